@@ -1,0 +1,70 @@
+// INI text rules: trimming, comments, case-insensitive names, first key wins, CR LF output, merge.
+#include "common/IniFile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+TEST(IniFile, ReadingRules)
+{
+    const IniFile ini = IniFile::FromText(QStringLiteral(
+        "# before any section\nkey=ignored\n  [ Main ]  \n; comment\n Name = a = b \nname=second\n"
+        "NoEquals\n =empty key\nEmpty=\n[main.tags]\r\ntitle=Intro\\: x\r\n"));
+    EXPECT_TRUE(ini.HasSection("MAIN"));
+    EXPECT_EQ(ini.ReadString("main", "NAME"), "a = b");
+    EXPECT_EQ(ini.ReadString("MAIN", "Empty", "def"), "");
+    EXPECT_EQ(ini.ReadString("MAIN", "missing", "def"), "def");
+    EXPECT_EQ(ini.ReadString("main.tags", "title"), "Intro\\: x");
+    EXPECT_EQ(ini.Pairs("MAIN").size(), 2);
+    EXPECT_FALSE(ini.HasKey("MAIN", "key"));
+}
+
+TEST(IniFile, NumbersAndBooleans)
+{
+    const IniFile ini = IniFile::FromText("[A]\ni=-12\nb=5\nz=0\nx=abc\n");
+    EXPECT_EQ(ini.ReadInteger("A", "i", 7), -12);
+    EXPECT_EQ(ini.ReadInteger("A", "x", 7), 7);
+    EXPECT_TRUE(ini.ReadBool("A", "b", false));
+    EXPECT_FALSE(ini.ReadBool("A", "z", true));
+    EXPECT_TRUE(ini.ReadBool("A", "x", true));
+    EXPECT_FALSE(ini.ReadBool("A", "missing", false));
+}
+
+TEST(IniFile, WritesCrLfAndKeepsOtherSections)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.ini");
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("\xEF\xBB\xBF[Other]\nkeep=\xC5\xBC\xC3\xB3\xC5\x82w\n[MAIN]\nold=1\n");
+    }
+    IniFile changes;
+    changes.WriteString("main", "old", "2");
+    changes.WriteBool("MAIN", "flag", true);
+    ASSERT_TRUE(changes.MergeInto(path));
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray bytes = f.readAll();
+    EXPECT_EQ(bytes, QByteArray("[Other]\r\nkeep=\xC5\xBC\xC3\xB3\xC5\x82w\r\n\r\n[MAIN]\r\nold=2\r\nflag=1\r\n"));
+}
+
+TEST(IniFile, DecodesUtf16Boms)
+{
+    const QString text = QStringLiteral("[L]\nk=żółw");
+    QByteArray le("\xFF\xFE");
+    for (QChar c : text) {
+        le.append(char(c.unicode() & 0xFF));
+        le.append(char(c.unicode() >> 8));
+    }
+    EXPECT_EQ(IniFile::DecodeText(le), text);
+    EXPECT_EQ(IniFile::FromText(IniFile::DecodeText(le)).ReadString("L", "k"), QStringLiteral("żółw"));
+}
+
+TEST(IniFile, SaveIntoUnwritableFolderFailsWithoutTouchingAnything)
+{
+    IniFile ini;
+    ini.WriteString("A", "b", "c");
+    EXPECT_FALSE(ini.Save("/nonexistent-folder/x.ini"));
+}

@@ -1,0 +1,10 @@
+// Shared main of every test executable: tests need a QCoreApplication for Qt's file and process classes.
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
