@@ -1,0 +1,66 @@
+// One row of the file list: a file or one chapter of a split file, every cell by its column name.
+#pragma once
+
+#include <QString>
+
+/// Cell values of one file-list row. Blank number cells read as 0, so every number starts at 0
+/// except the ones a file row sets to -1 on purpose (see the defaults below).
+struct TFileRow
+{
+    int colNo = 0;           // 1-based row number
+    bool colActive = false;  // checked: converted when true
+    int colIcon = -1;        // image index of the file-type icon, -1 = none
+    QString colFullFileName; // full path; chapter rows: eight blanks + full path
+    QString colFileName;     // name with extension; chapter rows: eight blanks + name
+    QString colDirectory;    // folder of the file, no trailing separator (except a root)
+    double colSize = 0;      // bytes; chapter rows: estimated size
+    double colDuration = 0;  // milliseconds
+    int colMenu = 0;         // 1 when the file was split into chapter rows
+    int colChapterCount = 0; // chapters when split
+    int colChapterNo = -1;   // 1-based on chapter rows, -1 on file rows
+    QString colChapterTitle;
+    int colChapterStart = -1; // ms, -1 on file rows
+    int colChapterEnd = -1;   // ms, -1 on file rows
+    QString colTagArtist;
+    QString colTagTrackNo; // "n" or "n / total"
+    QString colTagTitle;
+    QString colTagAlbum;
+    QString colTagYear;
+    QString colTagGenre;
+    QString colAudio; // summary of the first audio stream
+    QString colAudioCodec;
+    QString colAudioCodecID;
+    QString colAudioProfile;
+    int colAudioBitrate = 0; // kbit/s
+    int colAudioChannels = 0;
+    int colAudioSampling = 0;      // Hz
+    double colAudioStreamSize = 0; // bytes
+    QString colVideo;              // summary of the first video stream
+    QString colStatus;             // "Ready" after adding, the conversion result later
+    int colStatusInt = 0;          // internal, nothing writes it
+    int colFileType = 0;           // internal: 0 file row, 1 chapter row
+
+    bool operator==(const TFileRow&) const = default;
+};
+
+/// True for a chapter row (colFileType 1).
+inline bool IsChapterRow(const TFileRow& row)
+{
+    return row.colFileType == 1;
+}
+
+/// The raw folder text of the row.
+inline QString GetNgDirectory(const TFileRow& row)
+{
+    return row.colDirectory;
+}
+
+/// The raw name text of the row (a chapter row keeps its eight leading blanks).
+inline QString GetNgShortFileName(const TFileRow& row)
+{
+    return row.colFileName;
+}
+
+/// The input path of the row: folder + separator + trimmed name, so a chapter row yields the path
+/// of its file. A folder that already ends in a separator (a root) gets none added.
+QString GetNgFullFileName(const TFileRow& row);
