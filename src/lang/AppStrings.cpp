@@ -86,6 +86,8 @@ void TAppStrings::SetEN()
 
 bool TAppStrings::LoadFromFile(const QString& path)
 {
+    if (path.isEmpty())
+        return false;
     bool ok = false;
     const IniFile ini = IniFile::Load(path, &ok);
     if (!ok)
