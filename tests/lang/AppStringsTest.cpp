@@ -11,6 +11,12 @@ namespace {
 
 const QString kPolish = QString::fromUtf8("Zażółć gęślą jaźń");
 
+// The bytes of a literal, embedded NULs included.
+template <size_t N> QByteArray Bytes(const char (&text)[N])
+{
+    return QByteArray(text, N - 1);
+}
+
 QString WriteFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
 {
     const QString path = dir.filePath(name);
@@ -208,8 +214,8 @@ TEST(AppStrings, MalformedFilesDoNotBreakTheTexts)
         noise.append(char((i * 7919 + 13) % 256));
     const QList<QByteArray> files{
         noise,
-        QByteArray("\xFF\xFE[\0M\0", 6), // UTF-16 cut in the middle of a character
-        QByteArray("[MAIN\nYes\n=Tak\n[\n]\n[]\nYes=\0Tak\n", 33),
+        Bytes("\xFF\xFE[\0M\0A\0I\0N\0]\0\n\0Y"), // UTF-16 cut in the middle of a character
+        Bytes("[MAIN]\nYes\n=Tak\n[\n]\nNo=\0Nie\n[]\nYes=Tak\n[MAIN\nYes=Tak\n"),
         QByteArray("\xEF\xBB\xBF"),
     };
     for (const QByteArray& bytes : files) {
