@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -261,6 +262,25 @@ TEST(AppStrings, ShippedEnglishFileMatchesTheBuiltInTexts)
     loaded.Main.Yes = "Tak";
     ASSERT_TRUE(loaded.LoadFromFile(path));
     EXPECT_TRUE(Differences(loaded, TAppStrings()).empty());
+}
+
+// A misspelt key in a shipped translation would silently show English.
+TEST(AppStrings, ShippedTranslationsUseOnlyKnownKeys)
+{
+    QSet<QString> known{QStringLiteral("INFO/LANGNAME_NATIVE")};
+    for (const TAppStringEntry& e : TAppStrings().AllEntries())
+        known.insert((e.section + '/' + e.key).toUpper());
+    const QDir langDir(QStringLiteral(VORCASTA_TEST_DATA_DIR "/../../lang"));
+    for (const QString& name : langDir.entryList({"*.ini"}, QDir::Files)) {
+        const IniFile ini = IniFile::Load(langDir.filePath(name));
+        EXPECT_FALSE(ini.ReadString("INFO", "LangName_InEnglish").isEmpty()) << name.toStdString();
+        Names unknown;
+        for (const QString& section : ini.Sections())
+            for (const auto& pair : ini.Pairs(section))
+                if (!known.contains((section + '/' + pair.first).toUpper()))
+                    unknown.push_back((name + ": " + section + '/' + pair.first).toStdString());
+        EXPECT_EQ(unknown, Names()) << name.toStdString();
+    }
 }
 
 } // namespace
