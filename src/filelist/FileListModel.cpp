@@ -1,0 +1,273 @@
+// The file list model: rows, duplicate index, check states and the grid's roles.
+#include "filelist/FileListModel.h"
+
+#include "filelist/CellDisplay.h"
+
+#include <QCollator>
+#include <algorithm>
+
+FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+int FileListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : RowCount();
+}
+
+int FileListModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kFileColumnCount;
+}
+
+QVariant FileListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || !IsValidRowIndex(index.row()) || index.column() >= kFileColumnCount)
+        return {};
+    const TFileRow& row = Row(index.row());
+    const auto column = static_cast<TFileColumn>(index.column());
+    switch (role) {
+    case Qt::DisplayRole:
+        return CellDisplayText(row, column, m_yesText);
+    case Qt::EditRole:
+    case kRawValueRole:
+        return CellValue(row, column);
+    case Qt::CheckStateRole:
+        if (column == TFileColumn::colActive)
+            return row.colActive ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (FileColumnDef(column).align == TColumnAlign::Center)
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+    case kBoldRole:
+        return CellIsBold(row, column);
+    case kIconIndexRole:
+        return row.colIcon;
+    case kChapterRowRole:
+        return ::IsChapterRow(row);
+    default:
+        return {};
+    }
+}
+
+bool FileListModel::setData(const QModelIndex& index, const QVariant& value, int role)
+{
+    // Only the check box is edited in the grid.
+    if (!index.isValid() || !IsValidRowIndex(index.row()) ||
+        index.column() != static_cast<int>(TFileColumn::colActive))
+        return false;
+    if (role != Qt::CheckStateRole && role != Qt::EditRole)
+        return false;
+    const bool checked = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
+    SetChecked(index.row(), checked);
+    return true;
+}
+
+Qt::ItemFlags FileListModel::flags(const QModelIndex& index) const
+{
+    if (!index.isValid())
+        return Qt::ItemIsDropEnabled;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+    if (index.column() == static_cast<int>(TFileColumn::colActive))
+        f |= Qt::ItemIsUserCheckable;
+    return f;
+}
+
+QVariant FileListModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || section < 0 || section >= kFileColumnCount)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (role == Qt::DisplayRole)
+        return section < m_headerCaptions.size() ? m_headerCaptions[section] : QString();
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    return {};
+}
+
+void FileListModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kFileColumnCount || m_rows.size() < 2)
+        return;
+    const auto col = static_cast<TFileColumn>(column);
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const auto less = [&](const TFileRow& a, const TFileRow& b) {
+        const QVariant va = CellValue(a, col);
+        const QVariant vb = CellValue(b, col);
+        if (va.typeId() == QMetaType::QString)
+            return collator.compare(va.toString(), vb.toString()) < 0;
+        return va.toDouble() < vb.toDouble(); // bool, int and double alike
+    };
+    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    // Remember where each persistent row went by tagging rows with their old place.
+    std::vector<int> perm(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i)
+        perm[i] = static_cast<int>(i);
+    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+        return order == Qt::AscendingOrder ? less(m_rows[a], m_rows[b]) : less(m_rows[b], m_rows[a]);
+    });
+    std::vector<TFileRow> sorted;
+    sorted.reserve(m_rows.size());
+    std::vector<int> newPlace(m_rows.size());
+    for (size_t i = 0; i < perm.size(); ++i) {
+        sorted.push_back(std::move(m_rows[perm[i]]));
+        newPlace[perm[i]] = static_cast<int>(i);
+    }
+    m_rows = std::move(sorted);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& idx : before)
+        after << index(newPlace[idx.row()], idx.column());
+    changePersistentIndexList(before, after);
+    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::SetDisplayTexts(const QStringList& headerCaptions, const QString& yesText)
+{
+    m_headerCaptions = headerCaptions;
+    m_yesText = yesText;
+    Q_EMIT headerDataChanged(Qt::Horizontal, 0, kFileColumnCount - 1);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1), {Qt::DisplayRole});
+}
+
+bool FileListModel::IsChapterRow(int row) const
+{
+    return IsValidRowIndex(row) && ::IsChapterRow(Row(row));
+}
+
+QString FileListModel::GetNgFullFileName(int row) const
+{
+    return IsValidRowIndex(row) ? ::GetNgFullFileName(Row(row)) : QString();
+}
+
+QString FileListModel::GetNgDirectory(int row) const
+{
+    return IsValidRowIndex(row) ? Row(row).colDirectory : QString();
+}
+
+QString FileListModel::GetNgShortFileName(int row) const
+{
+    return IsValidRowIndex(row) ? Row(row).colFileName : QString();
+}
+
+bool FileListModel::IsFileOnList(const QString& fName) const
+{
+    return m_pathIndex.contains(fName.toUpper());
+}
+
+void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
+{
+    if (rows.empty())
+        return;
+    const int first = RowCount();
+    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    m_rows.insert(m_rows.end(), rows.begin(), rows.end());
+    for (const TFileRow& r : rows)
+        IndexAdd(r);
+    endInsertRows();
+}
+
+void FileListModel::SetRow(int row, const TFileRow& value)
+{
+    if (!IsValidRowIndex(row))
+        return;
+    IndexRemove(Row(row));
+    m_rows[static_cast<size_t>(row)] = value;
+    IndexAdd(value);
+    EmitRowChanged(row);
+}
+
+void FileListModel::SetStatus(int row, const QString& status)
+{
+    if (!IsValidRowIndex(row))
+        return;
+    m_rows[static_cast<size_t>(row)].colStatus = status;
+    const QModelIndex cell = index(row, static_cast<int>(TFileColumn::colStatus));
+    Q_EMIT dataChanged(cell, cell);
+}
+
+void FileListModel::SetChecked(int row, bool checked)
+{
+    if (!IsValidRowIndex(row) || Row(row).colActive == checked)
+        return;
+    m_rows[static_cast<size_t>(row)].colActive = checked;
+    const QModelIndex cell = index(row, static_cast<int>(TFileColumn::colActive));
+    Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole, Qt::DisplayRole, Qt::EditRole});
+}
+
+void FileListModel::SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide)
+{
+    if (m_rows.empty())
+        return;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].colActive = decide(static_cast<int>(i), m_rows[i]);
+    // Row colours follow the check state, so the whole rows change.
+    Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1));
+}
+
+void FileListModel::RemoveRowsAt(std::vector<int> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !IsValidRowIndex(r); }),
+               rows.end());
+    // From the last to the first, so the indexes still to come stay valid; runs of neighbouring
+    // rows go in one step.
+    auto it = rows.rbegin();
+    while (it != rows.rend()) {
+        const int last = *it;
+        int first = last;
+        while (++it != rows.rend() && *it == first - 1)
+            first = *it;
+        beginRemoveRows({}, first, last);
+        for (int r = first; r <= last; ++r)
+            IndexRemove(Row(r));
+        m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
+        endRemoveRows();
+    }
+}
+
+void FileListModel::Clear()
+{
+    if (m_rows.empty())
+        return;
+    beginResetModel();
+    m_rows.clear();
+    m_pathIndex.clear();
+    endResetModel();
+}
+
+void FileListModel::RenumNg()
+{
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_rows[i].colNo = static_cast<int>(i) + 1;
+    if (!m_rows.empty()) {
+        const int col = static_cast<int>(TFileColumn::colNo);
+        Q_EMIT dataChanged(index(0, col), index(RowCount() - 1, col));
+    }
+}
+
+QString FileListModel::DuplicateKey(const TFileRow& row)
+{
+    return ::GetNgFullFileName(row).toUpper();
+}
+
+void FileListModel::IndexAdd(const TFileRow& row)
+{
+    ++m_pathIndex[DuplicateKey(row)];
+}
+
+void FileListModel::IndexRemove(const TFileRow& row)
+{
+    const auto it = m_pathIndex.find(DuplicateKey(row));
+    if (it == m_pathIndex.end())
+        return;
+    if (--it.value() <= 0)
+        m_pathIndex.erase(it);
+}
+
+void FileListModel::EmitRowChanged(int row)
+{
+    Q_EMIT dataChanged(index(row, 0), index(row, kFileColumnCount - 1));
+}

@@ -1,0 +1,82 @@
+// The file list: rows of named cells for the grid, the conversion and the job builder.
+#pragma once
+
+#include "filelist/FileColumns.h"
+#include "filelist/FileRow.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+/// Table model over TFileRow values. Lives on one thread (the window's); the adding code prepares
+/// rows elsewhere and hands them over with AppendRows.
+class FileListModel : public QAbstractTableModel
+{
+    Q_OBJECT
+
+  public:
+    /// Extra data roles for the views (core has no fonts or pictures).
+    enum Role {
+        kRawValueRole = Qt::UserRole + 1, ///< the cell's own value, for sorting
+        kBoldRole,                        ///< bool: draw the text bold
+        kIconIndexRole,                   ///< int: image index of colIcon, -1 none
+        kChapterRowRole,                  ///< bool: the row is a chapter row
+    };
+
+    explicit FileListModel(QObject* parent = nullptr);
+
+    // QAbstractTableModel
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+
+    /// Header captions by column number (see ColumnHeaderCaption) and the "Yes" of colMenu.
+    void SetDisplayTexts(const QStringList& headerCaptions, const QString& yesText);
+
+    int RowCount() const { return static_cast<int>(m_rows.size()); }
+    const TFileRow& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
+    const std::vector<TFileRow>& Rows() const { return m_rows; }
+
+    // Row accessors: an index outside the list gives an empty text / false.
+    bool IsValidRowIndex(int row) const { return row >= 0 && row < RowCount(); }
+    bool IsChapterRow(int row) const;
+    QString GetNgFullFileName(int row) const;
+    QString GetNgDirectory(int row) const;
+    QString GetNgShortFileName(int row) const;
+
+    /// The duplicate test: fName (already absolute) against every row's input path, both in full
+    /// Unicode upper case.
+    bool IsFileOnList(const QString& fName) const;
+
+    /// Appends the rows in one insertion (a file row and its chapter rows, or a whole batch).
+    void AppendRows(const std::vector<TFileRow>& rows);
+    /// Replaces one row (the conversion's status, a refreshed analysis).
+    void SetRow(int row, const TFileRow& value);
+    void SetStatus(int row, const QString& status);
+    void SetChecked(int row, bool checked);
+    /// Sets colActive of every row to decide(row index, row); one change notification.
+    void SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide);
+    /// Deletes the rows whose index is listed (any order, repeats ignored).
+    void RemoveRowsAt(std::vector<int> rows);
+    void Clear();
+    /// colNo of row i := i + 1.
+    void RenumNg();
+
+  private:
+    static QString DuplicateKey(const TFileRow& row);
+    void IndexAdd(const TFileRow& row);
+    void IndexRemove(const TFileRow& row);
+    void EmitRowChanged(int row);
+
+    std::vector<TFileRow> m_rows;
+    // Upper-cased input paths with their row counts: keeps the duplicate test cheap on long lists.
+    QHash<QString, int> m_pathIndex;
+    QStringList m_headerCaptions;
+    QString m_yesText = QStringLiteral("Yes");
+};
