@@ -1,0 +1,46 @@
+// Program folders and the paths of the external tools: defaults, resolution, first-run flag.
+#pragma once
+
+#include "app/Types.h"
+
+#include <QString>
+
+/// True until a settings file with [MAIN] Left=0 is seen (set by CheckIniFile).
+extern bool FirstRunLanguage;
+
+/// Build of the tools the version files must name.
+inline constexpr const char* kFFmpegToolsVersion = "N-90709-ga56580b117";
+inline constexpr const char* kMediaInfoToolsVersion = "18.05.0.0";
+inline constexpr const char* kToolsBits = "64";
+
+/// Fills the record with its initial values for the program folder GetAppDir().
+void InitAppParams(TAppParams& params);
+/// Same for a given program folder. Creates no folder and touches no file.
+void InitAppParams(TAppParams& params, const QString& appDir);
+
+/// Resolve one tool: configured path (relative to the current directory), ToolsDir default,
+/// version-file search beside the program folder, then PATH (for MediaInfo the system library
+/// folders). Stores the full path of an existing file, or empty, in the field and returns it.
+QString GetFFmpegExe(TAppParams& params);
+QString GetFFplayExe(TAppParams& params);
+QString GetFFprobeExe(TAppParams& params);
+QString GetMediaInfoDll(TAppParams& params);
+
+/// Searches "<parent>/_common", then "<parent>" (parent = folder containing startDir), 3 levels
+/// deep, for "<tool>.ver" files whose [MAIN] tool/bits/ver equal the wanted values (ignoring case);
+/// the first match decides: the tool file beside it, or empty when that file is missing.
+QString FindToolByVerFiles(const QString& startDir, const QString& tool, const QString& bits,
+                           const QString& version);
+
+/// File name of a tool on this platform ("ffmpeg", "libmediainfo.so.0"; ".exe"/".dll" on Windows).
+/// tool is "ffmpeg", "ffplay", "ffprobe" or "MediaInfo" (any case); empty for other names.
+QString ToolFileName(const QString& tool);
+/// Version file name of a tool ("ffmpeg.ver", "MediaInfo.ver"); empty for unknown tools.
+QString ToolVerFileName(const QString& tool);
+
+/// Sets FirstRunLanguage from the settings file (true unless [MAIN] Left reads 0) and returns it.
+bool CheckIniFile(const TAppParams& params);
+
+/// The tool-missing message: the language text with its escapes expanded and the placeholders
+/// filled with the portable archive's name and the program's name.
+QString ToolMissingMsgText(const QString& ffmpegNotExistsTemplate);

@@ -1,0 +1,80 @@
+// Records and enumerations shared by the whole program: application parameters and their parts.
+#pragma once
+
+#include "common/Colors.h"
+
+#include <QList>
+#include <QString>
+
+enum TFileAnalysis { faNone, faQuick, faFull };
+enum TOverwriteParams { opRename, opOverwrite, opSkip };
+enum TMP3BitrateMode { bmCbr, bmAbr, bmPreset };
+enum TMP3TagsToWrite { mttwID3v1, mttwID3v2, mttwBoth };
+enum TAACTagsToWrite { attwAPE, attwID3, atteBoth };
+
+struct TFontParams
+{
+    QString Name;
+    int Size = 0;
+};
+
+/// One entry of a list file: the check mark and the text.
+struct TListFileRec
+{
+    bool Active = false;
+    QString ItemValue;
+};
+
+/// What the command line decided.
+struct TRunParams
+{
+    bool bAutoConvert = false;
+    bool bAutoClose = false;
+    TOverwriteParams Overwrite = opRename;
+    bool bOverwriteParams = false;
+    QString OutFile;
+    QString OutDir;
+    int Silent = 0; // 0 normal, 1 no progress window, 2 also no error window/messages
+    bool bSaveHtml = false;
+};
+
+/// Folders, files, tools and options of the program. Zero-initialised; InitAppParams fills it.
+struct TAppParams
+{
+    bool DeleteIncomplete = false;
+    QString LanguageIni;
+    bool AcceptAllMediaFiles = false;
+    QString ffmpeg;
+    QString ffplay;
+    QString ffprobe;
+    QString MediaInfoDll;
+    QString ToolsDir;
+    QString LangDir;
+    QString DataDir;
+    QString StylesDir;
+    QString DirListFile;
+    QString LastDir;
+    QString IniName;
+    QString LnkShortName;
+    QString AudioBitratesFile;
+    QString ProfilesDir;
+    QString LastProfileFile;
+    QString LogDir;
+    TColor ColorProgressDark = 0;
+    TColor ColorProgressLight = 0;
+    TColor ColorOK = 0;
+    TColor ColorError = 0;
+    bool DragAcceptDirectories = false;
+    QString BatPreview;
+    TRunParams RunParams;
+    bool OpenFileAfterIconClick = false;
+    TFileAnalysis FileAnalysis = faNone;
+    QString StyleName;
+    TMP3TagsToWrite MP3TagsToWrite = mttwID3v1;
+    TAACTagsToWrite AACTagsToWrite = attwAPE;
+    bool SplitChapters = false;
+    TFontParams MonospaceFont;
+    QString ListFile_Directories;
+    QList<TListFileRec> ArrListOutputDirectories;
+    bool KeepFileDates = false;
+};
