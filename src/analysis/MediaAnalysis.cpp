@@ -1,0 +1,158 @@
+// The analysers that run ffmpeg and ffprobe on a file, and the analysis of a file added to the list.
+#include "analysis/MediaAnalysis.h"
+
+#include "analysis/AnalysisNumbers.h"
+#include "analysis/FFmpegBanner.h"
+#include "analysis/FFprobe.h"
+#include "analysis/MediaInfoAnalysis.h"
+#include "app/AppParams.h"
+#include "common/Conversion.h"
+#include "common/Files.h"
+#include "common/IniFile.h"
+#include "run/ConRun.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+using namespace AnalysisNumbers;
+
+namespace {
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// ffmpeg reads a relative "name:rest" as a protocol; an absolute path is always a file.
+QString ToolPath(const QString& fileName)
+{
+    return QFileInfo(fileName).absoluteFilePath();
+}
+
+qint32 ChapterTimeMs(const QString& text)
+{
+    return Clamped<qint32>(RoundHalfEven(StrToFloatAnySep(text, -1) * 1000));
+}
+
+// The INI writer of ffprobe also escapes "=" and "#"; a title is shown and written into tags and
+// file names, so it gets them back as well.
+QString ChapterTitleText(const QString& value)
+{
+    QString title = value;
+    title.replace(QStringLiteral("\\="), QStringLiteral("="));
+    title.replace(QStringLiteral("\\#"), QStringLiteral("#"));
+    return title;
+}
+
+bool VideoIncomplete(const TVideoFileInfo& info)
+{
+    if (info.NumberOfVideoStreams == 0)
+        return false;
+    const TVideoStreamInfo& v = info.VideoStreams[0];
+    return v.Bitrate < 1 || v.FPS <= 0;
+}
+
+} // namespace
+
+TAnalysisTools AnalysisToolsFrom(TAppParams& params)
+{
+    return {GetFFmpegExe(params), GetFFprobeExe(params), GetMediaInfoDll(params)};
+}
+
+void EstimateVideoStreamSize(TVideoFileInfo& info)
+{
+    TVideoStreamInfo& video = info.VideoStreams[0];
+    if (info.NumberOfVideoStreams != 1 || video.StreamSize > 0)
+        return;
+    qint64 audio = 0;
+    for (int i = 0; i < std::min<int>(info.NumberOfAudioStreams, kMaxAudioStreams); ++i)
+        audio += info.AudioStreams[i].StreamSize;
+    if (audio <= 0 || info.FileSize <= 0)
+        return;
+    video.StreamSize = info.FileSize - audio;
+    video.StreamSizeStr = GetFileSizeStr(video.StreamSize);
+    const qint64 percent = RoundHalfEven(double(video.StreamSize) * 100 / info.FileSize);
+    video.StreamSizeInPercent = quint8(std::clamp<qint64>(percent, 0, 100));
+}
+
+void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, const QString& ffmpegExe,
+                             const QString& mediaInfoDll, ConRun& runner)
+{
+    TVideoFileInfo result;
+    result.FileName = fileName;
+    result.FileSize = GetFileSizeInt(fileName);
+    info = result;
+    if (!IsFile(fileName) || !IsFile(ffmpegExe))
+        return;
+
+    QStringList lines;
+    // ffmpeg exits with 1 here ("At least one output file must be specified"); only the banner counts.
+    runner.RunConsoleApp(ffmpegExe, {QStringLiteral("-i"), ToolPath(fileName)}, &lines);
+    ParseFFmpegBanner(lines, result);
+    GetVideoFileInfo_MediaInfo(fileName, mediaInfoDll, result);
+    EstimateVideoStreamSize(result);
+    ApplySingleAudioRule(result);
+    info = result;
+}
+
+void ParseFFprobeChapters(const QStringList& outputLines, TVideoFileInfo& info)
+{
+    const IniFile ini = IniFile::FromText(UnescapeFFprobeIni(outputLines.join(QStringLiteral("\r\n"))));
+    for (int n = 0; n < kMaxChapters; ++n) {
+        TMediaChapter& chapter = info.Chapters[n];
+        const QString section = QStringLiteral("chapters.chapter.") + QString::number(n);
+        if (!ini.HasSection(section)) {
+            chapter.Exists = false;
+            return;
+        }
+        chapter.IDStr = ini.ReadString(section, QStringLiteral("id"));
+        chapter.StartTimeStr = ini.ReadString(section, QStringLiteral("start_time"));
+        chapter.EndTimeStr = ini.ReadString(section, QStringLiteral("end_time"));
+        chapter.StartTimeMs = ChapterTimeMs(chapter.StartTimeStr);
+        chapter.EndTimeMs = ChapterTimeMs(chapter.EndTimeStr);
+        if (chapter.StartTimeMs < 0 || chapter.EndTimeMs < 0) {
+            chapter.Exists = false;
+            return;
+        }
+        chapter.DurationMs = chapter.EndTimeMs - chapter.StartTimeMs;
+        chapter.Exists = true;
+        ++info.ChapterCount;
+        const QString tags = section + QStringLiteral(".tags");
+        if (ini.HasSection(tags)) {
+            chapter.Title = ChapterTitleText(ini.ReadString(tags, QStringLiteral("title")));
+            if (chapter.Title.isEmpty())
+                chapter.Title = QStringLiteral("Chapter ") + QString::number(info.ChapterCount);
+        }
+    }
+}
+
+void GetChapters_FFprobe(const QString& fileName, const QString& ffprobeExe, TVideoFileInfo& info,
+                         ConRun& runner)
+{
+    if (!IsFile(fileName) || !IsFile(ffprobeExe))
+        return;
+    QStringList lines;
+    runner.RunConsoleApp(ffprobeExe,
+                         {QStringLiteral("-show_chapters"), QStringLiteral("-print_format"),
+                          QStringLiteral("ini"), QStringLiteral("-i"), ToolPath(fileName)},
+                         &lines);
+    ParseFFprobeChapters(lines, info);
+}
+
+void AnalyseAddedFile(TVideoFileInfo& info, const QString& fileName, TFileAnalysis mode, bool splitChapters,
+                      const TAnalysisTools& tools, ConRun& runner, const TReadTagsStep& readTags)
+{
+    ClearVideoFileInfo(info);
+    info.FileName = fileName;
+    info.FileSize = GetFileSizeInt(fileName);
+    if (mode == faNone)
+        return;
+    GetVideoFileInfo_MediaInfo(fileName, tools.mediaInfoDll, info);
+    if (readTags)
+        readTags(fileName);
+    // Without ffmpeg the full analysis would only empty what MediaInfo found.
+    if (mode == faFull && (info.Duration <= 0 || VideoIncomplete(info)) && IsFile(tools.ffmpegExe))
+        GetVideoFileInfo_FFmpeg(info, fileName, tools.ffmpegExe, tools.mediaInfoDll, runner);
+    if (info.MenuExists && splitChapters)
+        GetChapters_FFprobe(fileName, tools.ffprobeExe, info, runner);
+}

@@ -1,0 +1,49 @@
+// The analysers that run ffmpeg and ffprobe on a file, and the analysis of a file added to the list.
+#pragma once
+
+#include "analysis/VideoFileInfo.h"
+#include "app/Types.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ConRun;
+
+/// Tool paths an analysis needs, resolved beforehand so the analysis can run on any thread.
+struct TAnalysisTools
+{
+    QString ffmpegExe;
+    QString ffprobeExe;
+    QString mediaInfoDll;
+};
+
+/// The paths from the application parameters (GetFFmpegExe, GetFFprobeExe, GetMediaInfoDll).
+TAnalysisTools AnalysisToolsFrom(TAppParams& params);
+
+/// Replaces the record with a fresh analysis: `ffmpeg -i` banner first, then MediaInfo over it
+/// (MediaInfo's values win where it has them), the video stream size estimate and the single-audio
+/// rule. With a missing file or tool the record holds only the name and size.
+/// A tool that cannot be started raises the runner's ConRunError.
+void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, const QString& ffmpegExe,
+                             const QString& mediaInfoDll, ConRun& runner);
+
+/// Runs ffprobe for the chapter list and fills Chapters, raising ChapterCount. Nothing happens when
+/// the file or the tool is missing. A tool that cannot be started raises the runner's ConRunError.
+void GetChapters_FFprobe(const QString& fileName, const QString& ffprobeExe, TVideoFileInfo& info,
+                         ConRun& runner);
+
+/// The chapter rules over ffprobe's output lines (as the runner delivered them).
+void ParseFFprobeChapters(const QStringList& outputLines, TVideoFileInfo& info);
+
+/// The stream size of the only video stream, when MediaInfo gave none: the file less its audio.
+void EstimateVideoStreamSize(TVideoFileInfo& info);
+
+/// Called with the file name where an added file's audio tags are to be read (quick and full modes).
+using TReadTagsStep = std::function<void(const QString& fileName)>;
+
+/// Analyses a file added to the list: none (name and size), quick (MediaInfo, tags) or full (quick,
+/// then ffmpeg when MediaInfo left the duration or the first video stream incomplete); chapters
+/// only for a file with a menu stream when chapters are split.
+void AnalyseAddedFile(TVideoFileInfo& info, const QString& fileName, TFileAnalysis mode, bool splitChapters,
+                      const TAnalysisTools& tools, ConRun& runner, const TReadTagsStep& readTags = {});
