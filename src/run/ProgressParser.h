@@ -1,0 +1,46 @@
+// Reads ffmpeg's progress line into the texts the conversion window shows.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/// The counters of the running conversion the display depends on.
+struct TProgressCounters
+{
+    int CurrentFileNo = 0;
+    int CheckedCount = 0;
+    qint64 ExpectedSeconds = 0;
+};
+
+/// Language texts of the progress display.
+struct TProgressTexts
+{
+    QString ConvertingFile = QStringLiteral("Converting file:");
+    QString ConversionComplete = QStringLiteral("Complete:");
+    QString Progress = QStringLiteral("Progress:");
+};
+
+/// What one call of the line handler shows. A field without a value leaves its label unchanged.
+struct TProgressView
+{
+    /// A "Multiple frames in a packet" line was found: nothing is updated at all.
+    bool Ignored = false;
+    int Percentage = 0; // 0..100; 0 keeps status, bar and titles as they were
+    qint64 EncodedSeconds = -1;
+    std::optional<QString> TimeText; // "00:00:10.00 / 00:00:40"
+    std::optional<QString> SizeText;
+    std::optional<QString> BitrateText;
+    std::optional<QString> SpeedText;
+    QString StatusText;  // shown only when Percentage > 0
+    QString AppTitle;    // shown only when Percentage > 0
+    QString WindowTitle; // shown only when Percentage > 0
+};
+
+/// The program's title as the application title shows it.
+QString ProgramTitle();
+
+/// Walks the output lines from the last to the first; values of the topmost progress line win.
+/// Accepts sizes in "kB" and in "KiB" (newer ffmpeg releases).
+TProgressView ParseProgress(const QStringList& outputLines, const TProgressCounters& counters,
+                            const TProgressTexts& texts = {});
