@@ -1,0 +1,31 @@
+// Reading, copying, writing and removing the audio tags of source and output files.
+#pragma once
+
+#include "analysis/TagRec.h"
+
+#include <QString>
+
+/// Tag value that keeps the file's own value of that tag in WriteFileTags.
+inline constexpr const char* kTagCopyMarker = "<@COPY>";
+
+/// Clears `tags`, then fills it from every tag kind found in the file (the best kind first).
+/// False when the file is missing, damaged or of a kind without tags; `tags` stays empty then.
+bool ReadFileTags(const QString& file, TTagRec& tags);
+
+/// Saves every tag of `src` that the kind can hold into `dst` as tags of that kind (replacing the
+/// destination's tags of that kind). False when a file is missing, damaged or read-only.
+bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType);
+
+/// Sets the ten fields of `tags` in the file's tags of the given kind; other frames, items and
+/// pictures stay. A field that is exactly "<@COPY>" keeps the file's own value; an empty field
+/// removes that tag. False when the file is missing, damaged or read-only.
+bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType);
+
+/// Removes the tags of that kind; `ttAutomatic` removes every kind the file has. Kinds the format
+/// cannot hold are left alone (true). False when the file is missing, damaged or read-only.
+bool RemoveFileTags(const QString& file, TTagType tagType);
+
+/// The kind CopyFileTags/WriteFileTags really write for the request: a kind that the container
+/// cannot store properly (APEv2 or ID3 inside MP4, ID3 inside FLAC/Ogg, ...) becomes the
+/// container's own kind. `ttNone` when the file cannot be opened.
+TTagType StoredTagType(const QString& file, TTagType tagType);

@@ -1,0 +1,584 @@
+// One audio file opened with TagLib: its tags of every kind as one neutral set, written or
+// removed kind by kind.
+#include "analysis/TagFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <taglib/apetag.h>
+#include <taglib/asffile.h>
+#include <taglib/flacfile.h>
+#include <taglib/id3v1tag.h>
+#include <taglib/id3v2header.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/infotag.h>
+#include <taglib/mp4file.h>
+#include <taglib/mpegfile.h>
+#include <taglib/oggfile.h>
+#include <taglib/wavfile.h>
+#include <taglib/xiphcomment.h>
+
+namespace {
+
+using namespace TagLib;
+using Kind = TagFile::Kind;
+using Format = TagFile::Format;
+
+// Other programs keep the encoder settings and the track count under these names too.
+const char* const kSettingsAliases[] = {"SOFTWARESETTINGS", "ENCODERSETTINGS"};
+const char* const kTotalAliases[] = {"TOTALTRACKS", "TRACKTOTAL"};
+// Formats without a settings field of their own get it as a free-form entry.
+const char* const kFreeSettingsKey = "ENCODERSETTINGS";
+const char* const kMp4SettingsItem = "----:com.apple.iTunes:ENCODERSETTINGS";
+const char* const kAsfSettings = "WM/EncodingSettings";
+
+// RIFF INFO holds only a few fixed four-letter fields.
+struct InfoField
+{
+    const char* id;
+    const char* key;
+};
+const InfoField kInfoFields[] = {{"INAM", "TITLE"},       {"IART", "ARTIST"},    {"IPRD", "ALBUM"},
+                                 {"ICMT", "COMMENT"},     {"IGNR", "GENRE"},     {"ICRD", "DATE"},
+                                 {"IPRT", "TRACKNUMBER"}, {"ITCH", "ENCODEDBY"}, {"ISFT", "ENCODING"}};
+
+String First(const TagSet& set, const char* key)
+{
+    const auto it = set.find(key);
+    return it == set.end() || it->second.isEmpty() ? String() : it->second.front();
+}
+
+void Put(TagSet& set, const char* key, const String& value)
+{
+    if (value.isEmpty())
+        set.erase(key);
+    else
+        set.replace(key, StringList(value));
+}
+
+// Brings the formats' spellings of track count and settings to the set's fixed keys.
+TagSet Normalised(TagSet set)
+{
+    String total;
+    for (const char* key : kTotalAliases) {
+        if (total.isEmpty())
+            total = First(set, key).stripWhiteSpace();
+        set.erase(key);
+    }
+    String track = First(set, "TRACKNUMBER").stripWhiteSpace();
+    const int slash = track.find("/");
+    if (slash >= 0) {
+        if (total.isEmpty())
+            total = track.substr(slash + 1).stripWhiteSpace();
+        track = track.substr(0, slash).stripWhiteSpace();
+    }
+    Put(set, "TRACKNUMBER", track);
+    Put(set, "TOTALTRACKS", total);
+
+    String settings = First(set, "ENCODING");
+    for (const char* key : kSettingsAliases) {
+        if (settings.isEmpty())
+            settings = First(set, key);
+        set.erase(key);
+    }
+    Put(set, "ENCODING", settings);
+    return set;
+}
+
+String LeadingDigits(const String& text)
+{
+    const std::string s = text.to8Bit(true);
+    size_t n = 0;
+    while (n < s.size() && s[n] >= '0' && s[n] <= '9')
+        ++n;
+    return String(s.substr(0, n), String::UTF8);
+}
+
+// The set in the spelling of one kind. Where a format has no field for the track count, the count
+// travels with the track number as "n/total".
+TagSet ForKind(Kind kind, TagSet set)
+{
+    const String track = First(set, "TRACKNUMBER");
+    const String total = track.isEmpty() ? String() : First(set, "TOTALTRACKS");
+    set.erase("TOTALTRACKS");
+    switch (kind) {
+    case Kind::Xiph:
+        // Both spellings of the count are in common use among Vorbis comment readers.
+        Put(set, "TRACKTOTAL", total);
+        Put(set, "TOTALTRACKS", total);
+        break;
+    case Kind::Id3v1:
+        Put(set, "TRACKNUMBER", LeadingDigits(track));
+        break;
+    default:
+        Put(set, "TRACKNUMBER", total.isEmpty() ? track : track + "/" + total);
+        break;
+    }
+    if (kind == Kind::Xiph || kind == Kind::Ape) {
+        Put(set, kFreeSettingsKey, First(set, "ENCODING"));
+        set.erase("ENCODING");
+    }
+    return set;
+}
+
+bool StartsWithAdtsFrame(MPEG::File& file)
+{
+    long offset = 0;
+    if (file.hasID3v2Tag())
+        offset = static_cast<long>(file.ID3v2Tag()->header()->completeTagSize());
+    file.seek(offset);
+    const ByteVector head = file.readBlock(2);
+    return head.size() == 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
+           (static_cast<unsigned char>(head[1]) & 0xF6) == 0xF0;
+}
+
+} // namespace
+
+TagFile::TagFile(const QString& path) : m_name(QFile::encodeName(path))
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return;
+    // Raw ADTS carries ID3 and APE tags like MP3 does, but TagLib only knows it as MPEG.
+    if (info.suffix().compare(QLatin1String("aac"), Qt::CaseInsensitive) == 0) {
+        auto file = std::make_unique<MPEG::File>(m_name.constData(), false);
+        if (file->isValid() && StartsWithAdtsFrame(*file)) {
+            m_format = Format::Adts;
+            m_file = file.get();
+            m_own = std::move(file);
+        }
+        return;
+    }
+    m_ref = FileRef(m_name.constData(), false);
+    if (m_ref.isNull())
+        return;
+    File* file = m_ref.file();
+    if (auto* mpeg = dynamic_cast<MPEG::File*>(file)) {
+        // TagLib takes any bytes for MPEG; without one audio frame it is not ours to tag.
+        if (mpeg->firstFrameOffset() < 0)
+            return;
+        m_format = Format::Mpeg;
+    } else if (dynamic_cast<MP4::File*>(file)) {
+        m_format = Format::Mp4;
+    } else if (dynamic_cast<FLAC::File*>(file)) {
+        m_format = Format::Flac;
+    } else if (dynamic_cast<Ogg::File*>(file) && dynamic_cast<Ogg::XiphComment*>(file->tag())) {
+        m_format = Format::Ogg;
+    } else if (dynamic_cast<RIFF::WAV::File*>(file)) {
+        m_format = Format::Wav;
+    } else if (dynamic_cast<ASF::File*>(file)) {
+        m_format = Format::Asf;
+    }
+    m_file = file;
+}
+
+TagFile::~TagFile() = default;
+
+bool TagFile::isWritable() const
+{
+    return m_file && !m_file->readOnly();
+}
+
+TagSet TagFile::load() const
+{
+    TagSet merged;
+    for (Kind kind : readKinds()) {
+        const TagSet set = readKind(kind);
+        for (const auto& [key, values] : set)
+            if (!merged.contains(key))
+                merged.insert(key, values);
+    }
+    return merged;
+}
+
+bool TagFile::write(TTagType tagType, const TagSet& set, Mode mode)
+{
+    if (!isWritable())
+        return false;
+    const QList<Kind> kinds = writeKinds(tagType);
+    if (kinds.isEmpty())
+        return false;
+    for (Kind kind : kinds)
+        writeKind(kind, set, mode);
+    return saveKinds(kinds);
+}
+
+bool TagFile::remove(TTagType tagType)
+{
+    if (!isWritable() || tagType == ttNone)
+        return false;
+    const QList<Kind> kinds = removeKinds(tagType);
+    if (kinds.isEmpty())
+        return true;
+    switch (m_format) {
+    case Format::Mpeg:
+    case Format::Adts: {
+        int mask = 0;
+        for (Kind kind : kinds)
+            mask |= kind == Kind::Id3v1   ? MPEG::File::ID3v1
+                    : kind == Kind::Id3v2 ? MPEG::File::ID3v2
+                                          : MPEG::File::APE;
+        return static_cast<MPEG::File*>(m_file)->strip(mask);
+    }
+    case Format::Mp4:
+        return static_cast<MP4::File*>(m_file)->strip();
+    case Format::Wav: {
+        int mask = 0;
+        for (Kind kind : kinds)
+            mask |= kind == Kind::Id3v2 ? RIFF::WAV::File::ID3v2 : RIFF::WAV::File::Info;
+        static_cast<RIFF::WAV::File*>(m_file)->strip(static_cast<RIFF::WAV::File::TagTypes>(mask));
+        return true;
+    }
+    case Format::Flac: {
+        auto* flac = static_cast<FLAC::File*>(m_file);
+        int mask = 0;
+        for (Kind kind : kinds)
+            mask |= kind == Kind::Id3v1   ? FLAC::File::ID3v1
+                    : kind == Kind::Id3v2 ? FLAC::File::ID3v2
+                                          : FLAC::File::XiphComment;
+        if (kinds.contains(Kind::Xiph))
+            flac->removePictures();
+        flac->strip(mask);
+        return flac->save();
+    }
+    case Format::Ogg: {
+        auto* xiph = static_cast<Ogg::XiphComment*>(m_file->tag());
+        xiph->removeAllFields();
+        xiph->removeAllPictures();
+        return m_file->save();
+    }
+    case Format::Asf: {
+        auto* tag = static_cast<ASF::File*>(m_file)->tag();
+        tag->setTitle(String());
+        tag->setArtist(String());
+        tag->setComment(String());
+        tag->setCopyright(String());
+        tag->setRating(String());
+        const ASF::AttributeListMap attributes = tag->attributeListMap();
+        for (const auto& entry : attributes)
+            tag->removeItem(entry.first);
+        return m_file->save();
+    }
+    case Format::Other:
+        m_file->setProperties(PropertyMap());
+        return m_file->save();
+    }
+    return false;
+}
+
+TTagType TagFile::storedType(TTagType tagType) const
+{
+    if (!m_file || tagType == ttNone)
+        return ttNone;
+    const auto oneOf = [tagType](std::initializer_list<TTagType> types) {
+        return std::find(types.begin(), types.end(), tagType) != types.end();
+    };
+    switch (m_format) {
+    case Format::Mpeg:
+    case Format::Adts:
+        return oneOf({ttAutomatic, ttID3v1, ttID3v2, ttAPEv2}) ? tagType : ttID3v2;
+    case Format::Mp4:
+        return tagType == ttAutomatic ? ttAutomatic : ttMP4;
+    case Format::Flac:
+        return tagType == ttAutomatic ? ttAutomatic : ttFlac;
+    case Format::Ogg:
+        return tagType == ttAutomatic ? ttAutomatic : ttOpusVorbis;
+    case Format::Wav:
+        return oneOf({ttWAV, ttID3v2}) ? tagType : ttAutomatic;
+    case Format::Asf:
+        return tagType == ttAutomatic ? ttAutomatic : ttWMA;
+    case Format::Other:
+        return ttAutomatic;
+    }
+    return ttNone;
+}
+
+QList<TagFile::Kind> TagFile::readKinds() const
+{
+    if (!m_file)
+        return {};
+    switch (m_format) {
+    case Format::Mpeg:
+    case Format::Adts:
+        return {Kind::Id3v2, Kind::Ape, Kind::Id3v1};
+    case Format::Flac:
+        return {Kind::Xiph, Kind::Id3v2, Kind::Id3v1};
+    case Format::Ogg:
+        return {Kind::Xiph};
+    case Format::Mp4:
+        return {Kind::Mp4};
+    case Format::Wav:
+        return {Kind::Id3v2, Kind::Info};
+    case Format::Asf:
+        return {Kind::Asf};
+    case Format::Other:
+        return {Kind::Generic};
+    }
+    return {};
+}
+
+QList<TagFile::Kind> TagFile::writeKinds(TTagType tagType) const
+{
+    switch (storedType(tagType)) {
+    case ttNone:
+        return {};
+    case ttID3v1:
+        return {Kind::Id3v1};
+    case ttID3v2:
+        return {Kind::Id3v2};
+    case ttAPEv2:
+        return {Kind::Ape};
+    case ttMP4:
+        return {Kind::Mp4};
+    case ttFlac:
+    case ttOpusVorbis:
+        return {Kind::Xiph};
+    case ttWAV:
+        return {Kind::Info};
+    case ttWMA:
+        return {Kind::Asf};
+    case ttAutomatic:
+        break;
+    }
+    switch (m_format) {
+    case Format::Mpeg:
+    case Format::Adts: {
+        // ID3v2 belongs to MP3; tags of the other kinds that are already there are kept in step.
+        QList<Kind> kinds{Kind::Id3v2};
+        if (hasKind(Kind::Id3v1))
+            kinds << Kind::Id3v1;
+        if (hasKind(Kind::Ape))
+            kinds << Kind::Ape;
+        return kinds;
+    }
+    case Format::Wav:
+        // INFO is what every WAV reader knows, but it has room only for the basic fields.
+        return {Kind::Info, Kind::Id3v2};
+    case Format::Mp4:
+        return {Kind::Mp4};
+    case Format::Flac:
+    case Format::Ogg:
+        return {Kind::Xiph};
+    case Format::Asf:
+        return {Kind::Asf};
+    case Format::Other:
+        return {Kind::Generic};
+    }
+    return {};
+}
+
+QList<TagFile::Kind> TagFile::removeKinds(TTagType tagType) const
+{
+    // Only kinds the file can really hold: a request for another kind must not take the
+    // container's own tags with it.
+    const bool all = tagType == ttAutomatic;
+    QList<Kind> kinds;
+    const auto add = [&](TTagType type, Kind kind) {
+        if (all || tagType == type)
+            kinds << kind;
+    };
+    switch (m_format) {
+    case Format::Mpeg:
+    case Format::Adts:
+        add(ttID3v1, Kind::Id3v1);
+        add(ttID3v2, Kind::Id3v2);
+        add(ttAPEv2, Kind::Ape);
+        break;
+    case Format::Flac:
+        add(ttFlac, Kind::Xiph);
+        add(ttID3v1, Kind::Id3v1);
+        add(ttID3v2, Kind::Id3v2);
+        break;
+    case Format::Ogg:
+        add(ttOpusVorbis, Kind::Xiph);
+        break;
+    case Format::Mp4:
+        add(ttMP4, Kind::Mp4);
+        break;
+    case Format::Wav:
+        add(ttWAV, Kind::Info);
+        add(ttID3v2, Kind::Id3v2);
+        break;
+    case Format::Asf:
+        add(ttWMA, Kind::Asf);
+        break;
+    case Format::Other:
+        if (all)
+            kinds << Kind::Generic;
+        break;
+    }
+    return kinds;
+}
+
+bool TagFile::hasKind(Kind kind) const
+{
+    if (auto* mpeg = dynamic_cast<MPEG::File*>(m_file)) {
+        switch (kind) {
+        case Kind::Id3v1:
+            return mpeg->hasID3v1Tag();
+        case Kind::Id3v2:
+            return mpeg->hasID3v2Tag();
+        case Kind::Ape:
+            return mpeg->hasAPETag();
+        default:
+            return false;
+        }
+    }
+    return false;
+}
+
+TagSet TagFile::readKind(Kind kind) const
+{
+    auto* mpeg = dynamic_cast<MPEG::File*>(m_file);
+    auto* flac = dynamic_cast<FLAC::File*>(m_file);
+    auto* wav = dynamic_cast<RIFF::WAV::File*>(m_file);
+    TagSet set;
+    switch (kind) {
+    case Kind::Id3v1:
+        if (mpeg && mpeg->hasID3v1Tag())
+            set = mpeg->ID3v1Tag()->properties();
+        else if (flac && flac->hasID3v1Tag())
+            set = flac->ID3v1Tag()->properties();
+        break;
+    case Kind::Id3v2:
+        if (mpeg && mpeg->hasID3v2Tag())
+            set = mpeg->ID3v2Tag()->properties();
+        else if (flac && flac->hasID3v2Tag())
+            set = flac->ID3v2Tag()->properties();
+        else if (wav && wav->hasID3v2Tag())
+            set = wav->ID3v2Tag()->properties();
+        break;
+    case Kind::Ape:
+        if (mpeg && mpeg->hasAPETag())
+            set = mpeg->APETag()->properties();
+        break;
+    case Kind::Xiph:
+        if (flac && flac->hasXiphComment())
+            set = flac->xiphComment()->properties();
+        else if (auto* xiph = dynamic_cast<Ogg::XiphComment*>(m_file->tag()); xiph && m_format == Format::Ogg)
+            set = xiph->properties();
+        break;
+    case Kind::Mp4:
+        if (auto* tag = static_cast<MP4::File*>(m_file)->tag()) {
+            set = tag->properties();
+            if (tag->contains(kMp4SettingsItem))
+                set.replace("ENCODING", tag->item(kMp4SettingsItem).toStringList());
+        }
+        break;
+    case Kind::Asf:
+        if (auto* tag = static_cast<ASF::File*>(m_file)->tag()) {
+            set = tag->properties();
+            const ASF::AttributeList settings = tag->attribute(kAsfSettings);
+            if (!settings.isEmpty())
+                Put(set, "ENCODING", settings.front().toString());
+        }
+        break;
+    case Kind::Info:
+        if (wav && wav->hasInfoTag()) {
+            const RIFF::Info::Tag* info = wav->InfoTag();
+            for (const InfoField& field : kInfoFields)
+                Put(set, field.key, info->fieldText(field.id));
+            if (!set.contains("TRACKNUMBER"))
+                Put(set, "TRACKNUMBER", info->fieldText("ITRK"));
+        }
+        break;
+    case Kind::Generic:
+        set = m_file->properties();
+        break;
+    }
+    return Normalised(set);
+}
+
+void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
+{
+    TagSet target = mode == Mode::Overlay ? readKind(kind) : TagSet();
+    for (const auto& [key, values] : set) {
+        if (values.isEmpty() || (values.size() == 1 && values.front().isEmpty()))
+            target.erase(key);
+        else
+            target.replace(key, values);
+    }
+    target = ForKind(kind, target);
+
+    auto* mpeg = dynamic_cast<MPEG::File*>(m_file);
+    switch (kind) {
+    case Kind::Id3v1:
+        mpeg->ID3v1Tag(true)->setProperties(target);
+        break;
+    case Kind::Id3v2:
+        if (mpeg)
+            mpeg->ID3v2Tag(true)->setProperties(target);
+        else
+            static_cast<RIFF::WAV::File*>(m_file)->ID3v2Tag()->setProperties(target);
+        break;
+    case Kind::Ape:
+        mpeg->APETag(true)->setProperties(target);
+        break;
+    case Kind::Xiph:
+        if (auto* flac = dynamic_cast<FLAC::File*>(m_file))
+            flac->xiphComment(true)->setProperties(target);
+        else
+            static_cast<Ogg::XiphComment*>(m_file->tag())->setProperties(target);
+        break;
+    case Kind::Mp4: {
+        MP4::Tag* tag = static_cast<MP4::File*>(m_file)->tag();
+        const String settings = First(target, "ENCODING");
+        target.erase("ENCODING");
+        tag->setProperties(target);
+        if (settings.isEmpty())
+            tag->removeItem(kMp4SettingsItem);
+        else
+            tag->setItem(kMp4SettingsItem, MP4::Item(StringList(settings)));
+        break;
+    }
+    case Kind::Asf: {
+        ASF::Tag* tag = static_cast<ASF::File*>(m_file)->tag();
+        const String settings = First(target, "ENCODING");
+        target.erase("ENCODING");
+        tag->setProperties(target);
+        if (settings.isEmpty())
+            tag->removeItem(kAsfSettings);
+        else
+            tag->setAttribute(kAsfSettings, ASF::Attribute(settings));
+        break;
+    }
+    case Kind::Info: {
+        RIFF::Info::Tag* info = static_cast<RIFF::WAV::File*>(m_file)->InfoTag();
+        if (mode == Mode::Replace)
+            for (const auto& field : info->fieldListMap())
+                info->removeField(field.first);
+        info->removeField("ITRK");
+        for (const InfoField& field : kInfoFields) {
+            const String value = First(target, field.key);
+            if (value.isEmpty())
+                info->removeField(field.id);
+            else
+                info->setFieldText(field.id, value);
+        }
+        break;
+    }
+    case Kind::Generic:
+        m_file->setProperties(target);
+        break;
+    }
+}
+
+bool TagFile::saveKinds(const QList<Kind>& kinds)
+{
+    if (m_format == Format::Mpeg || m_format == Format::Adts) {
+        int mask = 0;
+        for (Kind kind : kinds)
+            mask |= kind == Kind::Id3v1   ? MPEG::File::ID3v1
+                    : kind == Kind::Id3v2 ? MPEG::File::ID3v2
+                                          : MPEG::File::APE;
+        // ID3v2.3: the version that every player still reads.
+        return static_cast<MPEG::File*>(m_file)->save(mask, File::StripNone, ID3v2::v3, File::DoNotDuplicate);
+    }
+    if (m_format == Format::Wav) {
+        int mask = 0;
+        for (Kind kind : kinds)
+            mask |= kind == Kind::Id3v2 ? RIFF::WAV::File::ID3v2 : RIFF::WAV::File::Info;
+        return static_cast<RIFF::WAV::File*>(m_file)->save(static_cast<RIFF::WAV::File::TagTypes>(mask),
+                                                           File::StripNone, ID3v2::v3);
+    }
+    return m_file->save();
+}

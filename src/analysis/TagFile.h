@@ -1,0 +1,58 @@
+// One audio file opened with TagLib: its tags of every kind as one neutral set, written or
+// removed kind by kind.
+#pragma once
+
+#include "analysis/TagRec.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <memory>
+#include <taglib/fileref.h>
+#include <taglib/tpropertymap.h>
+
+/// Tags under TagLib's property names, with three fixed meanings across formats: DATE holds the
+/// year, TRACKNUMBER and TOTALTRACKS hold the bare numbers, ENCODING holds the encoder settings.
+using TagSet = TagLib::PropertyMap;
+
+class TagFile
+{
+  public:
+    enum class Format { Mpeg, Adts, Mp4, Flac, Ogg, Wav, Asf, Other };
+    enum class Kind { Id3v1, Id3v2, Ape, Xiph, Mp4, Asf, Info, Generic };
+    /// Replace: the kind's tags become the set. Overlay: only the keys in the set change (an
+    /// empty value removes the key), everything else of the kind stays.
+    enum class Mode { Replace, Overlay };
+
+    explicit TagFile(const QString& path);
+    ~TagFile();
+    TagFile(const TagFile&) = delete;
+    TagFile& operator=(const TagFile&) = delete;
+
+    /// A file TagLib understands whose audio we could find (an empty or foreign file is not).
+    bool isOpen() const { return m_file != nullptr; }
+    bool isWritable() const;
+    Format format() const { return m_format; }
+
+    /// Every kind the file has, merged; a key of a better kind wins.
+    TagSet load() const;
+    bool write(TTagType tagType, const TagSet& set, Mode mode);
+    bool remove(TTagType tagType);
+    /// The kind written for a request, after moving kinds the container cannot hold.
+    TTagType storedType(TTagType tagType) const;
+
+  private:
+    QList<Kind> readKinds() const;
+    QList<Kind> writeKinds(TTagType tagType) const;
+    QList<Kind> removeKinds(TTagType tagType) const;
+    TagSet readKind(Kind kind) const;
+    void writeKind(Kind kind, const TagSet& set, Mode mode);
+    bool saveKinds(const QList<Kind>& kinds);
+    bool hasKind(Kind kind) const;
+
+    QByteArray m_name;
+    TagLib::FileRef m_ref;
+    std::unique_ptr<TagLib::File> m_own;
+    TagLib::File* m_file = nullptr;
+    Format m_format = Format::Other;
+};

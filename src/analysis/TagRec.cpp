@@ -1,0 +1,7 @@
+// The common audio tag record.
+#include "analysis/TagRec.h"
+
+void ClearTagRec(TTagRec& tags)
+{
+    tags = TTagRec{};
+}
