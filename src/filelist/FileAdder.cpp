@@ -1,0 +1,201 @@
+// Adding files to the list.
+#include "filelist/FileAdder.h"
+
+#include "analysis/Metadata.h"
+#include "app/AppParams.h"
+#include "common/FileSearch.h"
+#include "common/Files.h"
+#include "filelist/FileIcons.h"
+#include "filelist/FileListFile.h"
+#include "filelist/FileListModel.h"
+#include "filelist/MediaExtensions.h"
+#include "lang/AppStrings.h"
+#include "run/ConRun.h"
+
+#include <QCollator>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+
+TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings)
+{
+    TAddContext ctx;
+    ctx.acceptAllMediaFiles = params.AcceptAllMediaFiles;
+    ctx.dragAcceptDirectories = params.DragAcceptDirectories;
+    ctx.splitChapters = params.SplitChapters;
+    ctx.fileAnalysis = params.FileAnalysis;
+    if (params.FileAnalysis != faNone)
+        ctx.tools = AnalysisToolsFrom(params);
+    ctx.texts.ready = strings.Main.Ready;
+    ctx.texts.channels = strings.FileInfo.lblChannels;
+    return ctx;
+}
+
+bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx)
+{
+    return IsAcceptedFile(fName, ctx.acceptAllMediaFiles);
+}
+
+QString AbsoluteFileName(const QString& fName)
+{
+    return QDir::cleanPath(QFileInfo(fName).absoluteFilePath());
+}
+
+std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, const TAddContext& ctx,
+                                         ConRun& runner)
+{
+    if (!IsAcceptedForAdding(fName, ctx))
+        return std::nullopt;
+    TAddedFileFacts facts;
+    facts.fullName = AbsoluteFileName(fName);
+    if (!QFileInfo(facts.fullName).isFile())
+        return std::nullopt;
+    facts.checked = checked;
+    facts.analysed = ctx.fileAnalysis != faNone;
+    facts.splitChapters = ctx.splitChapters;
+    TPreparedFile prepared;
+    prepared.fullName = facts.fullName;
+    try {
+        AnalyseAddedFile(facts.info, facts.fullName, ctx.fileAnalysis, ctx.splitChapters, ctx.tools, runner,
+                         [&facts](const QString& file) { ReadFileTags(file, facts.tags); });
+    } catch (const ConRunError& e) {
+        // The file is listed with what the analysis found before the tool failed to start.
+        prepared.analysisError = QString::fromLocal8Bit(e.what());
+    }
+    facts.size = GetFileSizeInt(facts.fullName);
+    prepared.rows = BuildFileRows(facts, ctx.texts);
+    return prepared;
+}
+
+bool AppendPreparedFile(FileListModel& model, TFileIcons* icons, const TPreparedFile& file)
+{
+    if (file.rows.empty() || model.IsFileOnList(file.fullName))
+        return false;
+    std::vector<TFileRow> rows = file.rows;
+    const int chapterIcon = icons ? icons->ChapterIconIndex() : -1;
+    int no = model.RowCount();
+    for (TFileRow& row : rows) {
+        row.colNo = ++no;
+        row.colIcon = IsChapterRow(row) ? chapterIcon : (icons ? icons->GetFileIconIndex(file.fullName) : -1);
+    }
+    model.AppendRows(rows);
+    return true;
+}
+
+bool AddToList(FileListModel& model, const QString& fName, bool checked, const TAddContext& ctx,
+               ConRun& runner, TFileIcons* icons)
+{
+    // The cheap tests first, so a duplicate costs no analysis.
+    if (!IsAcceptedForAdding(fName, ctx) || model.IsFileOnList(AbsoluteFileName(fName)))
+        return false;
+    const std::optional<TPreparedFile> prepared = PrepareFile(fName, checked, ctx, runner);
+    return prepared && AppendPreparedFile(model, icons, *prepared);
+}
+
+QStringList FileListLinesToNames(const QStringList& lines)
+{
+    QStringList names;
+    names.reserve(lines.size());
+    for (const QString& line : lines) {
+        const qsizetype slash = line.lastIndexOf(QLatin1Char('/'));
+        const QString dirPart = slash >= 0 ? line.left(slash + 1) : QString();
+        QString dir = NormalizeDir(dirPart);
+        if (!dir.isEmpty())
+            dir += QLatin1Char('/');
+        else if (dirPart == QStringLiteral("/"))
+            dir = dirPart; // the root folder would otherwise become a relative name
+        names << dir + line.mid(slash + 1);
+    }
+    return names;
+}
+
+QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
+                               const std::function<void()>& onSearchStep)
+{
+    QStringList files;
+    SearchFiles(QStringLiteral("*.*"), dir, files, kAddFolderDepth, [&](int entryCount) {
+        if (onSearchStep && entryCount % kSearchEntryStep == 0)
+            onSearchStep();
+        return !stopAdding.load(std::memory_order_relaxed);
+    });
+    for (qsizetype i = files.size() - 1; i >= 0; --i)
+        if (!IsAcceptedForAdding(files[i], ctx))
+            files.removeAt(i);
+    return files;
+}
+
+FileAddProcedure::FileAddProcedure(const TAddContext& ctx, const std::atomic_bool& stopAdding,
+                                   TAddHooks hooks)
+    : m_ctx(ctx), m_stop(stopAdding), m_hooks(std::move(hooks))
+{
+}
+
+void FileAddProcedure::AddFiles(const QStringList& names)
+{
+    for (const QString& name : names) {
+        if (Stopped())
+            return;
+        if (m_hooks.addOne)
+            m_hooks.addOne(name, true);
+    }
+}
+
+void FileAddProcedure::AddInBatches(const QStringList& names)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (Stopped())
+            return;
+        if (i % kAddBatchSize == 0 && m_hooks.progressStep)
+            m_hooks.progressStep();
+        if (m_hooks.addOne)
+            m_hooks.addOne(names[i], true);
+    }
+}
+
+void FileAddProcedure::AddFolder(const QString& dir)
+{
+    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep);
+    AddInBatches(files);
+}
+
+bool FileAddProcedure::LoadFileList(const QString& lstFile)
+{
+    QStringList lines;
+    QString reason;
+    if (!ReadFileList(lstFile, lines, &reason)) {
+        if (m_hooks.fileError)
+            m_hooks.fileError(lstFile, reason);
+        return false;
+    }
+    AddInBatches(FileListLinesToNames(lines));
+    return true;
+}
+
+void FileAddProcedure::AddDropped(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& p : paths)
+        if (!p.isEmpty())
+            names << p;
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::sort(names.begin(), names.end(),
+              [&collator](const QString& a, const QString& b) { return collator.compare(a, b) < 0; });
+    for (const QString& name : names) {
+        if (Stopped())
+            return;
+        const QFileInfo fi(name);
+        if (UpperFileExt(name) == QStringLiteral("LST")) {
+            LoadFileList(name);
+        } else if (fi.isDir() && m_ctx.dragAcceptDirectories) {
+            if (m_hooks.lastUsedFolder)
+                m_hooks.lastUsedFolder(name);
+            AddFolder(name);
+        } else {
+            if (m_hooks.addOne)
+                m_hooks.addOne(name, true);
+            if (m_hooks.lastUsedFolder)
+                m_hooks.lastUsedFolder(fi.path());
+        }
+    }
+}

@@ -1,0 +1,120 @@
+// Adding files to the list: the accepted test, analysis into rows, and the four ways of adding
+// (files, folder, list file, dropped items) with the stop flag honoured before every file.
+#pragma once
+
+#include "analysis/MediaAnalysis.h"
+#include "app/Types.h"
+#include "filelist/FileRowBuilder.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class ConRun;
+class FileListModel;
+class TAppStrings;
+class TFileIcons;
+
+/// Folder depth searched by Add folder and dropped folders.
+inline constexpr int kAddFolderDepth = 20;
+/// Files between two progress steps (grid update, footer) of a bulk add.
+inline constexpr int kAddBatchSize = 10;
+/// Folder entries between two calls of the search callback's event step.
+inline constexpr int kSearchEntryStep = 30;
+
+/// Everything adding needs, taken by value so the expensive part can run on any thread.
+struct TAddContext
+{
+    bool acceptAllMediaFiles = false;
+    bool dragAcceptDirectories = false;
+    bool splitChapters = false;
+    TFileAnalysis fileAnalysis = faNone;
+    TAnalysisTools tools;
+    TRowTexts texts;
+};
+
+/// The context from the settings and texts; the tool paths are resolved now (this is the part that
+/// needs the parameters to be writable).
+TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings);
+
+/// One analysed file, ready to be appended by the list's own thread.
+struct TPreparedFile
+{
+    QString fullName;           // absolute path, the duplicate key
+    std::vector<TFileRow> rows; // the file row, then its chapter rows
+    QString analysisError;      // a tool that could not be started; the rows are there all the same
+};
+
+/// The accepted test on the name as given (before it is made absolute).
+bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx);
+/// The absolute, cleaned form of a name (relative names against the current folder).
+QString AbsoluteFileName(const QString& fName);
+
+/// The expensive part of AddToList, callable on any thread: accepted test, absolute path, existing
+/// file, analysis by mode, chapters, the rows. No value for an unaccepted or missing file.
+/// The duplicate test is the caller's (it needs the list).
+std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, const TAddContext& ctx,
+                                         ConRun& runner);
+
+/// Appends a prepared file on the list's thread: false (nothing added) when the file is already on
+/// the list. Sets colNo and colIcon (icons may be null: no icons).
+bool AppendPreparedFile(FileListModel& model, TFileIcons* icons, const TPreparedFile& file);
+
+/// Adds one file: accepted test, absolute path, duplicate and existence tests, analysis, rows.
+/// True when rows were added.
+bool AddToList(FileListModel& model, const QString& fName, bool checked, const TAddContext& ctx,
+               ConRun& runner, TFileIcons* icons);
+
+/// The names a list file's lines stand for: folder part through NormalizeDir with a separator, then
+/// the name part.
+QStringList FileListLinesToNames(const QStringList& lines);
+
+/// Collects the accepted files of a folder and its subfolders (kAddFolderDepth levels).
+/// onSearchStep is called every kSearchEntryStep entries; the search ends once stopAdding is set.
+QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
+                               const std::function<void()>& onSearchStep = {});
+
+/// Callbacks of the adding procedures; every one may be empty.
+struct TAddHooks
+{
+    /// Adds one file (AddToList, or the worker's prepare step).
+    std::function<void(const QString& fName, bool checked)> addOne;
+    /// Before the 1st, 11th, 21st ... file of a folder or list file: show the progress.
+    std::function<void()> progressStep;
+    /// Every kSearchEntryStep entries of a folder search: keep the window alive.
+    std::function<void()> searchStep;
+    /// A folder that becomes the last-used folder.
+    std::function<void(const QString& dir)> lastUsedFolder;
+    /// A list file that could not be read: path and the system's reason.
+    std::function<void(const QString& path, const QString& reason)> fileError;
+};
+
+/// The loops of the add commands over addOne, each checking stopAdding before every file.
+/// The caller clears stopAdding before a command starts.
+class FileAddProcedure
+{
+  public:
+    FileAddProcedure(const TAddContext& ctx, const std::atomic_bool& stopAdding, TAddHooks hooks);
+
+    /// Add files: the names in order, checked.
+    void AddFiles(const QStringList& names);
+    /// Add folder / a dropped folder: search, filter, add with a progress step every 10 files.
+    void AddFolder(const QString& dir);
+    /// LoadFileList: every line's file, with a progress step every 10 lines. False when the file
+    /// cannot be read (fileError is called too).
+    bool LoadFileList(const QString& lstFile);
+    /// Dropped items: sorted (case-insensitive, user's locale); .lst files loaded, folders added when
+    /// allowed, everything else added as a file. The caller renumbers and recalculates the footer.
+    void AddDropped(const QStringList& paths);
+
+  private:
+    void AddInBatches(const QStringList& names);
+    bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
+
+    TAddContext m_ctx;
+    const std::atomic_bool& m_stop;
+    TAddHooks m_hooks;
+};
