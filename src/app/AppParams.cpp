@@ -68,14 +68,15 @@ QString FindSystemTool(const QString& tool)
 #endif
 }
 
-QString ResolveTool(QString& field, const QString& toolsDir, const QString& tool, const QString& version)
+QString ResolveTool(const TAppParams& params, QString& field, const QString& tool, const QString& version)
 {
+    const QString appDir = params.AppDir.isEmpty() ? GetAppDir() : params.AppDir;
     QString candidate =
         field.isEmpty() ? QString() : QDir::cleanPath(QDir::current().absoluteFilePath(field));
     if (!IsFile(candidate)) {
-        candidate = DefaultToolPath(toolsDir, tool);
+        candidate = DefaultToolPath(params.ToolsDir, tool);
         if (!IsFile(candidate))
-            candidate = FindToolByVerFiles(GetAppDir(), tool, QString::fromLatin1(kToolsBits), version);
+            candidate = FindToolByVerFiles(appDir, tool, QString::fromLatin1(kToolsBits), version);
     }
     if (!IsFile(candidate))
         candidate = FindSystemTool(tool);
@@ -147,29 +148,30 @@ void InitAppParams(TAppParams& params, const QString& appDir)
     params.RunParams = TRunParams{};
     params.RunParams.bSaveHtml = true;
     params.StyleName = QStringLiteral("Windows");
+    params.AppDir = appDir;
 }
 
 QString GetFFmpegExe(TAppParams& params)
 {
-    return ResolveTool(params.ffmpeg, params.ToolsDir, QStringLiteral("ffmpeg"),
+    return ResolveTool(params, params.ffmpeg, QStringLiteral("ffmpeg"),
                        QString::fromLatin1(kFFmpegToolsVersion));
 }
 
 QString GetFFplayExe(TAppParams& params)
 {
-    return ResolveTool(params.ffplay, params.ToolsDir, QStringLiteral("ffplay"),
+    return ResolveTool(params, params.ffplay, QStringLiteral("ffplay"),
                        QString::fromLatin1(kFFmpegToolsVersion));
 }
 
 QString GetFFprobeExe(TAppParams& params)
 {
-    return ResolveTool(params.ffprobe, params.ToolsDir, QStringLiteral("ffprobe"),
+    return ResolveTool(params, params.ffprobe, QStringLiteral("ffprobe"),
                        QString::fromLatin1(kFFmpegToolsVersion));
 }
 
 QString GetMediaInfoDll(TAppParams& params)
 {
-    return ResolveTool(params.MediaInfoDll, params.ToolsDir, QStringLiteral("MediaInfo"),
+    return ResolveTool(params, params.MediaInfoDll, QStringLiteral("MediaInfo"),
                        QString::fromLatin1(kMediaInfoToolsVersion));
 }
 

@@ -77,4 +77,7 @@ struct TAppParams
     QString ListFile_Directories;
     QList<TListFileRec> ArrListOutputDirectories;
     bool KeepFileDates = false;
+    /// Program folder the record was made for; the version-file search starts there
+    /// (empty: the folder of the running executable).
+    QString AppDir;
 };
