@@ -1,0 +1,63 @@
+// The encoder panel as a value: output format, LAME mode and preset, audio texts, volume, track, range.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+inline constexpr int kOutputFormatMp3 = 0;
+inline constexpr int kOutputFormatWav = 1;
+inline constexpr int kOutputFormatExtract = 2;
+
+inline constexpr int kDefaultLamePreset = 3;
+inline constexpr int kDefaultVolume = 100;
+inline constexpr int kMinVolume = 1;
+inline constexpr int kMaxVolume = 300;
+
+/// One end of the time range: its check box and the four values.
+struct TimeRangePoint
+{
+    bool enabled = false;
+    int hours = 0;   // 0-10
+    int minutes = 0; // 0-60
+    int seconds = 0; // 0-60
+    int ms = 0;      // 0-999
+
+    int TotalMs() const { return ms + 60000 * minutes + 3600000 * hours + 1000 * seconds; }
+    bool operator==(const TimeRangePoint&) const = default;
+};
+
+/// What the Audio and Additional panels hold, whether or not a control is enabled. The window,
+/// the profiles and the command line fill it; the argument builder only reads it.
+struct EncoderSettings
+{
+    int outputFormat = kOutputFormatMp3;            // cbOutputFormat: 0 MP3, 1 WAV, 2 extract the stream
+    int bitrateMode = 0;                            // cbBitrateMode: 0 CBR, 1 ABR, 2 (and above) LAME preset
+    int lamePreset = kDefaultLamePreset;            // cbPresets, 0-10
+    QString audioBitrate = QStringLiteral("Auto");  // cbAudioBitrate text, kbit/s or Auto
+    QString audioSampling = QStringLiteral("Auto"); // cbAudioSampling text, Hz or Auto
+    QString audioChannels = QStringLiteral("Auto"); // cbAudioChannels text ("2 - Stereo") or Auto
+    int volume = kDefaultVolume;                    // tbAudioVolume, percent
+    int audioTrackNo = 0;                           // cbAudioTrackNo: 0 Auto, k = k-th audio stream
+    TimeRangePoint timeStart;                       // chTimeStart + udTimeStart*
+    TimeRangePoint timeEnd;                         // chTimeEnd + udTimeEnd*
+    int afterConversion = 0;                        // cbAfterConversion: 0 nothing, 1 close, 2 power off
+    /// The language's Auto text that the lists show as their first item.
+    QString autoText = QStringLiteral("Auto");
+
+    bool operator==(const EncoderSettings&) const = default;
+};
+
+/// The defaults of the encoder panel (the metadata, output folder and overwrite settings are not
+/// part of it). The three list texts become the given Auto text.
+void SetDefaultParams(EncoderSettings& settings, const QString& autoText);
+/// A list text counts as Auto when, trimmed and upper-cased, it equals the upper-cased Auto text.
+bool IsAutoText(const QString& text, const QString& autoText);
+
+/// Items of the fixed lists after their Auto item (the window puts the Auto text first).
+QStringList AudioBitrateItems();
+QStringList AudioSamplingItems();
+QStringList AudioChannelsItems();
+/// The eleven LAME preset texts (not translated).
+QStringList LamePresetItems();
+/// The three output formats; the third is the language's extract text.
+QStringList OutputFormatItems(const QString& extractAudioStreamText);

@@ -1,0 +1,264 @@
+// The ffmpeg job of one row: encoder settings and the analysed file turned into arguments.
+#include "job/EncodingParams.h"
+
+#include "analysis/VideoFileInfo.h"
+#include "app/AppParams.h"
+#include "common/Conversion.h"
+#include "common/DateTime.h"
+#include "filelist/FileRow.h"
+#include "job/EncoderValues.h"
+#include "preview/FFplayParams.h"
+
+namespace {
+
+TMP3BitrateMode BitrateModeOf(const EncoderSettings& settings)
+{
+    if (settings.bitrateMode == 0)
+        return bmCbr;
+    if (settings.bitrateMode == 1)
+        return bmAbr;
+    return bmPreset;
+}
+
+// Bitrate of audio stream k of the file; the entries past the stored ones read as missing.
+int StreamBitrate(const TVideoFileInfo& info, int k)
+{
+    if (k < 0 || k >= kMaxAudioStreams)
+        return 0;
+    return info.AudioStreams[k].Bitrate;
+}
+
+// A bitrate that snaps into 64..320 the way LAME's CBR ladder does; missing becomes 128.
+int AutoBitrate(const EncoderSettings& settings, const TVideoFileInfo& info, TMP3BitrateMode mode)
+{
+    int value = StreamBitrate(info, qMax(settings.audioTrackNo - 1, 0));
+    if (value <= 0)
+        value = 128;
+    if (mode == bmCbr)
+        value = SnapMp3Bitrate(value, 64, 64, 320);
+    return value;
+}
+
+QString PresetArgument(int preset)
+{
+    if (preset == 0)
+        return QStringLiteral(" -b:a 320k");
+    return QStringLiteral(" -q:a ") + QString::number(preset - 1);
+}
+
+QString DurationArgument(int durationMs)
+{
+    return QStringLiteral(" -t ") + MsToSecStr(durationMs, 0);
+}
+
+} // namespace
+
+QString GetAudioCodecStr(const EncoderSettings& settings)
+{
+    if (settings.outputFormat == kOutputFormatMp3)
+        return QStringLiteral("libmp3lame");
+    if (settings.outputFormat == kOutputFormatExtract)
+        return QStringLiteral("copy");
+    return {};
+}
+
+QString GetMapParams(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo)
+{
+    const int k = settings.audioTrackNo;
+    if (k < 1 || k > currentFileInfo.NumberOfAudioStreams || k > kMaxAudioStreams)
+        return {};
+    return QStringLiteral("-map 0:") + QString::number(currentFileInfo.AudioStreams[k - 1].StreamIndex);
+}
+
+QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
+                          const TVideoFileInfo& currentFileInfo)
+{
+    QString acc;
+    int errors = 0;
+    ep.AudioCodec = GetAudioCodecStr(settings);
+    ep.MP3BitrateMode = BitrateModeOf(settings);
+    ep.AudioBitrate = -1;
+    ep.LamePreset = -1;
+    const bool mp3 = settings.outputFormat == kOutputFormatMp3;
+    const bool bitrateApplies = ep.MP3BitrateMode == bmCbr || ep.MP3BitrateMode == bmAbr;
+
+    if (mp3 && bitrateApplies) {
+        const QString text = settings.audioBitrate.trimmed();
+        int value = 0;
+        if (IsAutoText(text, settings.autoText))
+            ep.AudioBitrate = AutoBitrate(settings, currentFileInfo, ep.MP3BitrateMode);
+        else if (TryStrToInt(text, value))
+            ep.AudioBitrate = value;
+        else
+            ++errors;
+    }
+
+    ep.AudioSampling = -1;
+    const QString sampling = settings.audioSampling.trimmed();
+    if (!IsAutoText(sampling, settings.autoText)) {
+        int value = 0;
+        if (TryStrToInt(sampling, value))
+            ep.AudioSampling = value;
+        else
+            ++errors;
+    }
+
+    ep.AudioChannels = -1;
+    const QString channels = settings.audioChannels.trimmed();
+    if (!IsAutoText(channels, settings.autoText)) {
+        const qsizetype blank = channels.indexOf(QChar(' '));
+        int value = 0;
+        if (TryStrToInt(blank >= 0 ? channels.left(blank) : channels, value))
+            ep.AudioChannels = value;
+    }
+
+    ep.AudioVolume = settings.volume;
+
+    if (ep.AudioBitrate > 0 && bitrateApplies) {
+        acc += QStringLiteral(" -b:a ") + QString::number(ep.AudioBitrate) + QChar('k');
+        if (ep.MP3BitrateMode == bmAbr)
+            acc += QStringLiteral(" -abr 1");
+    }
+    if (mp3 && ep.MP3BitrateMode == bmPreset)
+        acc += PresetArgument(settings.lamePreset);
+    if (ep.AudioSampling > 0)
+        acc += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
+    if (ep.AudioChannels > 0)
+        acc += QStringLiteral(" -ac ") + QString::number(ep.AudioChannels);
+    if (ep.AudioVolume != kDefaultVolume)
+        acc += QStringLiteral(" -af volume=") + VolumeToStr(ep.AudioVolume);
+    if (!ep.AudioCodec.isEmpty())
+        acc = QStringLiteral("-c:a ") + ep.AudioCodec + acc;
+    acc.remove(QChar('"'));
+
+    if (ep.AudioCodec == QStringLiteral("copy"))
+        acc = QStringLiteral("-c:a copy");
+    else if (errors > 0)
+        return QString::fromLatin1(kParamsError);
+
+    if (settings.audioTrackNo > 0)
+        acc += QChar(' ') + GetMapParams(settings, currentFileInfo);
+    return (QStringLiteral("-vn -sn ") + acc).trimmed();
+}
+
+QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row)
+{
+    if (row && IsChapterRow(*row)) {
+        const int s = row->colChapterStart;
+        const int e = row->colChapterEnd;
+        if (e - s > 0) {
+            ep.StartOffsetMs = s;
+            ep.EndOffsetMs = e;
+            ep.DurationMs = e - s;
+            return DurationArgument(ep.DurationMs).trimmed();
+        }
+        // A chapter without a positive length must not inherit the previous row's range: it runs
+        // from its start to the end of the file.
+        ep.StartOffsetMs = s > 0 ? s : -1;
+        ep.EndOffsetMs = -1;
+        ep.DurationMs = -1;
+        return {};
+    }
+
+    ep.DurationMs = -1;
+    ep.StartOffsetMs = -1;
+    if (settings.timeStart.enabled) {
+        const int t = settings.timeStart.TotalMs();
+        if (t > 0)
+            ep.StartOffsetMs = t;
+    }
+    ep.EndOffsetMs = -1;
+    if (settings.timeEnd.enabled) {
+        ep.EndOffsetMs = settings.timeEnd.TotalMs();
+        if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < ep.StartOffsetMs)
+            ep.EndOffsetMs = 0;
+        if (ep.EndOffsetMs >= 0) {
+            ep.DurationMs = ep.EndOffsetMs - ep.StartOffsetMs;
+            if (ep.StartOffsetMs < 0)
+                ep.DurationMs -= 1; // no start: the length is the end offset itself
+        }
+        if (ep.DurationMs < 0)
+            ep.DurationMs = 0;
+    }
+    if (ep.DurationMs >= 0)
+        return DurationArgument(ep.DurationMs).trimmed();
+    return {};
+}
+
+QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo, bool bIncludeDot)
+{
+    QString ext;
+    if (settings.outputFormat == kOutputFormatMp3) {
+        ext = QStringLiteral("mp3");
+    } else if (settings.outputFormat == kOutputFormatWav) {
+        ext = QStringLiteral("wav");
+    } else {
+        const int k = qMax(settings.audioTrackNo, 1);
+        QString codec;
+        if (k <= kMaxAudioStreams) {
+            const TAudioStreamInfo& stream = currentFileInfo.AudioStreams[k - 1];
+            codec = stream.CodecFF.isEmpty() ? stream.Codec : stream.CodecFF;
+        }
+        ext = CodecToExt(codec, QStringLiteral("UNSUPPORTED"));
+        if (ext == QStringLiteral("UNSUPPORTED"))
+            ext = QStringLiteral("WAV");
+    }
+    return bIncludeDot ? QChar('.') + ext : ext;
+}
+
+void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
+                         const TVideoFileInfo& currentFileInfo, const TFileRow* row)
+{
+    ep.DisableSubtitles = true;
+    ep.StartOffsetQuickMs = -1;
+    ep.StartOffsetSlowMs = -1;
+    ep.ParamsAudio = GetAudioParamsStr(ep, settings, currentFileInfo);
+    ep.ParamsAdditional = GetAdditionalParamsStr(ep, settings, row);
+
+    QString quickSeek;
+    QString slowSeek;
+    if (ep.StartOffsetMs > 0) {
+        const int q = ep.StartOffsetMs - SecToMs(kSlowSeekSeconds);
+        ep.StartOffsetQuickMs = q;
+        if (q > 0) {
+            quickSeek = QStringLiteral("-ss ") + MsToSecStr(q, 0);
+            ep.StartOffsetSlowMs = SecToMs(kSlowSeekSeconds);
+            slowSeek = QStringLiteral("-ss ") + MsToSecStr(SecToMs(kSlowSeekSeconds), 0) + QChar(' ');
+        } else {
+            slowSeek = QStringLiteral("-ss ") + MsToSecStr(ep.StartOffsetMs, 0) + QChar(' ');
+            ep.StartOffsetSlowMs = ep.StartOffsetMs;
+        }
+    }
+    // Without a range the whole file plays; this length feeds only the preview and the progress.
+    if (ep.StartOffsetMs <= 0 && ep.EndOffsetMs <= 0)
+        ep.DurationMs = static_cast<int>(currentFileInfo.Seconds) * 1000;
+
+    ep.FFplay = GetFFplayParams(ep);
+    ep.ParamsFFplay = ep.FFplay.Render();
+    ep.ParamsALL = ep.ParamsAudio + QChar(' ') + ep.ParamsAdditional;
+
+    ep.OnePass = CommandLine();
+    ep.OnePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
+        .AddPath(ep.fIn)
+        .AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + QChar(' ') + ep.ParamsAdditional + QChar(' '))
+        .AddPath(ep.fOut);
+    ep.Params_OnePass = ep.OnePass.Render();
+}
+
+void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
+                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, TAppParams& appParams)
+{
+    ep.ffmpeg = GetFFmpegExe(appParams);
+    ep.ffplay = GetFFplayExe(appParams);
+    BuildEncodingParams(ep, settings, currentFileInfo, row);
+}
+
+bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot)
+{
+    if (settings.outputFormat != kOutputFormatExtract || extWithDot != QStringLiteral(".WAV"))
+        return false;
+    if (!ep.OnePass.RemoveFirstOption(QStringLiteral("-c:a copy")))
+        return false;
+    ep.Params_OnePass = ep.OnePass.Render();
+    return true;
+}

@@ -1,0 +1,77 @@
+// The ffmpeg job of one row: encoder settings and the analysed file turned into arguments.
+#pragma once
+
+#include "app/Types.h"
+#include "job/CommandLine.h"
+#include "job/EncoderSettings.h"
+
+#include <QString>
+
+struct TAppParams;
+struct TFileRow;
+struct TVideoFileInfo;
+
+/// Everything one build produces. OnePass is what ffmpeg runs (OnePass.Arguments());
+/// Params_OnePass is the same command rendered as display text, byte for byte the classic string.
+struct TEncodingParams
+{
+    QString AudioCodec; // "libmp3lame", empty for WAV, "copy" when extracting
+    int AudioBitrate = -1;
+    int AudioQuality = 0; // kept for the record; no step sets it
+    int AudioSampling = -1;
+    int AudioChannels = -1;
+    int AudioVolume = kDefaultVolume;
+    int AudioTrack = 0; // kept for the record; no step sets it
+    TMP3BitrateMode MP3BitrateMode = bmCbr;
+    int LamePreset = -1;
+    QString ParamsAudio;      // audio arguments, or exactly "ERROR" for invalid settings
+    QString ParamsAdditional; // range arguments ("-t ...") or empty
+    QString ParamsALL;
+    QString ffmpeg; // resolved encoder path, empty when none was found
+    QString ffplay; // resolved player path
+    QString fIn;    // set by the caller before the build
+    QString fOut;   // set by the caller before the build
+    bool DisableSubtitles = false;
+    CommandLine OnePass;    // the encoder's arguments
+    QString Params_OnePass; // OnePass rendered for display
+    CommandLine FFplay;     // the player's arguments
+    QString ParamsFFplay;   // FFplay rendered for display
+    QString ParamsPreviewEncoding;
+    int StartOffsetMs = -1;
+    int EndOffsetMs = -1;
+    int DurationMs = -1;
+    int StartOffsetQuickMs = -1;
+    int StartOffsetSlowMs = -1;
+    QString OutputExt;
+};
+
+/// The marker ParamsAudio takes for settings that cannot be turned into arguments.
+inline constexpr const char* kParamsError = "ERROR";
+/// Seconds before the start that the input is entered quickly; the rest is decoded exactly.
+inline constexpr int kSlowSeekSeconds = 40;
+
+/// "libmp3lame" for MP3, "copy" for extract mode, empty for WAV.
+QString GetAudioCodecStr(const EncoderSettings& settings);
+/// "-map 0:<stream index>" of the chosen audio track when 1 <= track <= the file's audio streams.
+QString GetMapParams(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo);
+/// The audio arguments; fills the audio fields of ep. "ERROR" for an invalid bitrate or sampling
+/// text (never in extract mode).
+QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
+                          const TVideoFileInfo& currentFileInfo);
+/// The range arguments for the row (null: no row); fills StartOffsetMs, EndOffsetMs, DurationMs.
+QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row);
+/// Output extension: "mp3", "wav", or for extract mode the chosen stream's codec extension, with
+/// the upper-case "WAV" marking a stream that no known container takes.
+QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo, bool bIncludeDot);
+
+/// Builds every argument field of ep for the row (null: no row) from fIn, fOut (set by the caller)
+/// and the analysed file. Leaves ep.ffmpeg and ep.ffplay as they are.
+void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
+                         const TVideoFileInfo& currentFileInfo, const TFileRow* row);
+/// As BuildEncodingParams, after resolving ep.ffmpeg and ep.ffplay afresh through the tool lookup.
+void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
+                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, TAppParams& appParams);
+
+/// Extract mode with the extension ".WAV" (exactly): the first "-c:a copy" leaves the encoder's
+/// arguments, so ffmpeg writes its default WAV coding. True when it was removed.
+bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot);
