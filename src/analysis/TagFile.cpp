@@ -570,15 +570,15 @@ bool TagFile::saveKinds(const QList<Kind>& kinds)
             mask |= kind == Kind::Id3v1   ? MPEG::File::ID3v1
                     : kind == Kind::Id3v2 ? MPEG::File::ID3v2
                                           : MPEG::File::APE;
-        // ID3v2.3: the version that every player still reads.
-        return static_cast<MPEG::File*>(m_file)->save(mask, File::StripNone, ID3v2::v3, File::DoNotDuplicate);
+        // ID3v2.4: saving as 2.3 would drop the 2.4-only frames a file may already have.
+        return static_cast<MPEG::File*>(m_file)->save(mask, File::StripNone, ID3v2::v4, File::DoNotDuplicate);
     }
     if (m_format == Format::Wav) {
         int mask = 0;
         for (Kind kind : kinds)
             mask |= kind == Kind::Id3v2 ? RIFF::WAV::File::ID3v2 : RIFF::WAV::File::Info;
         return static_cast<RIFF::WAV::File*>(m_file)->save(static_cast<RIFF::WAV::File::TagTypes>(mask),
-                                                           File::StripNone, ID3v2::v3);
+                                                           File::StripNone, ID3v2::v4);
     }
     return m_file->save();
 }

@@ -1,0 +1,474 @@
+// Audio tags written by us, read back by TagLib and by an independent reader (mutagen).
+#include "MediaFixtures.h"
+#include "analysis/Metadata.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <taglib/attachedpictureframe.h>
+#include <taglib/id3v2tag.h>
+#include <taglib/mpegfile.h>
+#include <taglib/textidentificationframe.h>
+
+namespace {
+
+// Prints the tags mutagen finds as one JSON object. For MP3 the three kinds are looked at one by
+// one: "v1" from the last 128 bytes, "v2" from the ID3v2 header only, "ape" from the APE footer.
+const char* const kMutagenScript = R"PY(
+import sys, json, mutagen
+from mutagen.id3 import ID3, ID3NoHeaderError
+from mutagen.apev2 import APEv2, APENoHeaderError
+
+def text(v):
+    if isinstance(v, list):
+        v = v[0] if len(v) == 1 else v
+    return str(v)
+
+p = sys.argv[1]
+out = {}
+if p.lower().endswith('.mp3'):
+    tail = open(p, 'rb').read()[-128:]
+    if tail[:3] == b'TAG':
+        field = lambda a, b: tail[a:b].split(b'\0')[0].decode('latin-1').strip()
+        out['v1'] = {'title': field(3, 33), 'artist': field(33, 63), 'album': field(63, 93),
+                     'year': field(93, 97), 'track': str(tail[126]) if tail[125] == 0 else ''}
+    try:
+        tags = ID3(p, load_v1=False)
+        out['v2'] = {k: text(v) for k, v in tags.items()}
+        out['v2version'] = '%d.%d' % tags.version[:2]
+    except ID3NoHeaderError:
+        pass
+    try:
+        out['ape'] = {k: text(v) for k, v in APEv2(p).items()}
+    except APENoHeaderError:
+        pass
+else:
+    f = mutagen.File(p)
+    out['tags'] = {k: text(v) for k, v in (f.tags or {}).items()}
+print(json.dumps(out))
+)PY";
+
+QJsonObject ReadWithMutagen(const QString& file)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            {QStringLiteral("-c"), QString::fromUtf8(kMutagenScript), file});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "mutagen failed on " << file.toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+
+QByteArray Bytes(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray Hash(const QString& file)
+{
+    return QCryptographicHash::hash(Bytes(file), QCryptographicHash::Sha1);
+}
+
+TTagRec FullRecord()
+{
+    TTagRec r;
+    r.Artist = QStringLiteral("Zażółć Щука");
+    r.Album = QStringLiteral("Album 音楽");
+    r.Title = QStringLiteral("Title One");
+    r.Genre = QStringLiteral("Audiobook");
+    r.Year = QStringLiteral("2021");
+    r.Comment = QStringLiteral("line one\r\nline two");
+    r.TrackNo = QStringLiteral("3");
+    r.TrackCount = QStringLiteral("12");
+    r.EncodedBy = QStringLiteral("Vorcasta 1.3");
+    r.EncoderSettings = QStringLiteral("-c:a libmp3lame -b:a 128k");
+    return r;
+}
+
+void ExpectSame(const TTagRec& a, const TTagRec& b)
+{
+    EXPECT_EQ(a.Artist, b.Artist);
+    EXPECT_EQ(a.Album, b.Album);
+    EXPECT_EQ(a.Title, b.Title);
+    EXPECT_EQ(a.Genre, b.Genre);
+    EXPECT_EQ(a.Year, b.Year);
+    EXPECT_EQ(a.Comment, b.Comment);
+    EXPECT_EQ(a.TrackNo, b.TrackNo);
+    EXPECT_EQ(a.TrackCount, b.TrackCount);
+    EXPECT_EQ(a.EncodedBy, b.EncodedBy);
+    EXPECT_EQ(a.EncoderSettings, b.EncoderSettings);
+}
+
+bool IsEmpty(const TTagRec& r)
+{
+    return r.Artist.isEmpty() && r.Album.isEmpty() && r.Title.isEmpty() && r.Genre.isEmpty() &&
+           r.Year.isEmpty() && r.Comment.isEmpty() && r.TrackNo.isEmpty() && r.TrackCount.isEmpty() &&
+           r.EncodedBy.isEmpty() && r.EncoderSettings.isEmpty();
+}
+
+// Untagged one-second files of every output kind, made once.
+class Tags : public ::testing::Test
+{
+  protected:
+    static void SetUpTestSuite()
+    {
+        s_dir = new QTemporaryDir;
+        const QStringList sine{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=1"};
+        const QStringList bare{"-map_metadata", "-1", "-fflags", "+bitexact", "-flags:a", "+bitexact"};
+        const QList<QPair<QString, QStringList>> outputs{
+            {"mp3", {"-c:a", "libmp3lame", "-write_id3v2", "0"}},
+            {"aac", {"-c:a", "aac"}},
+            {"m4a", {"-c:a", "aac"}},
+            {"flac", {"-c:a", "flac"}},
+            {"ogg", {"-c:a", "libvorbis"}},
+            {"opus", {"-c:a", "libopus"}},
+            {"wav", {"-c:a", "pcm_s16le"}},
+            {"wma", {"-c:a", "wmav2"}},
+        };
+        for (const auto& [ext, codec] : outputs) {
+            QString error;
+            if (!RunFfmpegForTest(sine + codec + bare + QStringList{Plain(ext)}, &error))
+                ADD_FAILURE() << "ffmpeg could not make " << ext.toStdString() << ": " << error.toStdString();
+        }
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_dir;
+        s_dir = nullptr;
+    }
+    static QString Plain(const QString& ext) { return s_dir->filePath("plain." + ext); }
+
+    /// A fresh copy of `source` in this test's own folder.
+    QString CopyOf(const QString& source, const QString& name = QString())
+    {
+        const QString target = m_dir.filePath(name.isEmpty() ? QFileInfo(source).fileName() : name);
+        QFile::remove(target);
+        EXPECT_TRUE(QFile::copy(source, target)) << source.toStdString();
+        QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
+        return target;
+    }
+
+    QTemporaryDir m_dir;
+    static QTemporaryDir* s_dir;
+};
+
+QTemporaryDir* Tags::s_dir = nullptr;
+
+TEST_F(Tags, ReadsEveryFieldOfTheSourceFile)
+{
+    TTagRec tags;
+    tags.Comment = QStringLiteral("stale");
+    ASSERT_TRUE(ReadFileTags(MediaFixtures::Get().mp3Tagged, tags));
+    EXPECT_EQ(tags.Title, "Tone");
+    EXPECT_EQ(tags.Artist, "Test Artist");
+    EXPECT_EQ(tags.Album, "Fixtures");
+    EXPECT_EQ(tags.TrackNo, "3");
+    EXPECT_EQ(tags.TrackCount, "");
+    EXPECT_EQ(tags.Genre, "Pop");
+    EXPECT_EQ(tags.Year, "2024");
+    EXPECT_EQ(tags.Comment, "made by ffmpeg");
+}
+
+TEST_F(Tags, FilesWithoutTagsGiveEmptyFields)
+{
+    for (const QString ext : {"mp3", "aac", "m4a", "flac", "ogg", "opus", "wav", "wma"}) {
+        TTagRec tags = FullRecord();
+        EXPECT_TRUE(ReadFileTags(Plain(ext), tags)) << ext.toStdString();
+        EXPECT_TRUE(IsEmpty(tags)) << ext.toStdString() << " title " << tags.Title.toStdString()
+                                   << " settings " << tags.EncoderSettings.toStdString();
+    }
+}
+
+TEST_F(Tags, UnreadableFilesGiveFalseAndAnEmptyRecord)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QString emptyMp3 = CopyOf(m.empty, "empty.mp3");
+    const QString garbageMp3 = CopyOf(m.garbageFlv, "garbage.mp3");
+    for (const QString& file : {m_dir.filePath("missing.mp3"), QString(), m_dir.path(), m.empty, m.garbageFlv,
+                                m.flvMp3, emptyMp3, garbageMp3}) {
+        TTagRec tags = FullRecord();
+        EXPECT_FALSE(ReadFileTags(file, tags)) << file.toStdString();
+        EXPECT_TRUE(IsEmpty(tags)) << file.toStdString();
+    }
+}
+
+// Every output kind keeps all ten fields, non-Latin texts included, and loses them all on removal.
+TEST_F(Tags, EveryFormatRoundTripsAndRemovesTheTenFields)
+{
+    struct Case
+    {
+        const char* ext;
+        TTagType stored; // for a request of APEv2, the kind the container really gets
+        const char* titleKey;
+        const char* trackKey;
+        const char* trackValue;
+    };
+    const Case cases[] = {
+        {"mp3", ttAPEv2, nullptr, nullptr, nullptr}, // MP3 kinds have their own test
+        {"aac", ttAPEv2, nullptr, nullptr, nullptr}, // mutagen does not read raw ADTS
+        {"m4a", ttMP4, "©nam", "trkn", "(3, 12)"},
+        {"flac", ttFlac, "title", "tracktotal", "12"},
+        {"ogg", ttOpusVorbis, "title", "tracktotal", "12"},
+        {"opus", ttOpusVorbis, "title", "tracktotal", "12"},
+        {"wav", ttAutomatic, "TIT2", "TRCK", "3/12"},
+        {"wma", ttWMA, "Title", "WM/TrackNumber", "3/12"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        const QString file = CopyOf(Plain(c.ext));
+        EXPECT_EQ(StoredTagType(file, ttAPEv2), c.stored);
+        ASSERT_TRUE(WriteFileTags(file, FullRecord(), ttAutomatic));
+        TTagRec back;
+        ASSERT_TRUE(ReadFileTags(file, back));
+        ExpectSame(back, FullRecord());
+        if (c.titleKey) {
+            const QJsonObject tags = ReadWithMutagen(file).value("tags").toObject();
+            EXPECT_EQ(tags.value(QString::fromUtf8(c.titleKey)).toString(), "Title One");
+            EXPECT_EQ(tags.value(QString::fromUtf8(c.trackKey)).toString(), c.trackValue);
+        }
+        ASSERT_TRUE(RemoveFileTags(file, ttAutomatic));
+        EXPECT_TRUE(ReadFileTags(file, back));
+        EXPECT_TRUE(IsEmpty(back)) << back.Title.toStdString();
+    }
+}
+
+// APEv2 appended to an MP4 makes other programs call the file truncated: the atoms are written.
+TEST_F(Tags, KindsAContainerCannotHoldBecomeItsOwnKind)
+{
+    const QString m4a = CopyOf(Plain("m4a"));
+    ASSERT_TRUE(WriteFileTags(m4a, FullRecord(), ttAPEv2));
+    EXPECT_FALSE(Bytes(m4a).contains("APETAGEX"));
+    EXPECT_EQ(ReadWithMutagen(m4a).value("tags").toObject().value("trkn").toString(), "(3, 12)");
+
+    const QString flac = CopyOf(Plain("flac"));
+    ASSERT_TRUE(WriteFileTags(flac, FullRecord(), ttID3v2));
+    EXPECT_FALSE(Bytes(flac).startsWith("ID3"));
+    EXPECT_EQ(ReadWithMutagen(flac).value("tags").toObject().value("title").toString(), "Title One");
+
+    // Removing a kind the container cannot hold leaves its own tags alone.
+    EXPECT_TRUE(RemoveFileTags(m4a, ttID3v1));
+    TTagRec back;
+    ReadFileTags(m4a, back);
+    EXPECT_EQ(back.Title, "Title One");
+}
+
+TEST_F(Tags, Mp3KindsAsAnIndependentReaderSeesThem)
+{
+    struct Case
+    {
+        const char* name;
+        QList<TTagType> writes;
+        TTagType removed;
+        bool v1, v2;
+    };
+    // As the tag step does it: write the chosen kinds, then drop the other one (ffmpeg's output
+    // starts with an ID3v2 tag of its own).
+    const Case cases[] = {
+        {"ID3v1 only", {ttID3v1}, ttID3v2, true, false},
+        {"ID3v2 only", {ttID3v2}, ttID3v1, false, true},
+        {"both", {ttID3v1, ttID3v2}, ttNone, true, true},
+    };
+    TTagRec record = FullRecord();
+    record.Artist = QStringLiteral("Plain Artist"); // ID3v1 holds Latin-1 only
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = CopyOf(Plain("mp3"));
+        for (TTagType kind : c.writes)
+            ASSERT_TRUE(WriteFileTags(file, record, kind));
+        if (c.removed != ttNone)
+            ASSERT_TRUE(RemoveFileTags(file, c.removed));
+
+        TTagRec back;
+        ASSERT_TRUE(ReadFileTags(file, back));
+        EXPECT_EQ(back.Title, "Title One");
+        EXPECT_EQ(back.TrackNo, "3");
+
+        const QJsonObject seen = ReadWithMutagen(file);
+        EXPECT_FALSE(seen.contains("ape"));
+        ASSERT_EQ(seen.contains("v1"), c.v1);
+        ASSERT_EQ(seen.contains("v2"), c.v2);
+        if (c.v1) {
+            const QJsonObject v1 = seen.value("v1").toObject();
+            EXPECT_EQ(v1.value("title").toString(), "Title One");
+            EXPECT_EQ(v1.value("artist").toString(), "Plain Artist");
+            EXPECT_EQ(v1.value("year").toString(), "2021");
+            EXPECT_EQ(v1.value("track").toString(), "3");
+        }
+        if (c.v2) {
+            const QJsonObject v2 = seen.value("v2").toObject();
+            EXPECT_EQ(seen.value("v2version").toString(), "2.4");
+            EXPECT_EQ(v2.value("TIT2").toString(), "Title One");
+            EXPECT_EQ(v2.value("TALB").toString(), QStringLiteral("Album 音楽"));
+            EXPECT_EQ(v2.value("TRCK").toString(), "3/12");
+            EXPECT_EQ(v2.value("TCON").toString(), "Audiobook");
+            EXPECT_EQ(v2.value("TDRC").toString(), "2021");
+            EXPECT_EQ(v2.value("TENC").toString(), "Vorcasta 1.3");
+            EXPECT_EQ(v2.value("TSSE").toString(), "-c:a libmp3lame -b:a 128k");
+            EXPECT_EQ(v2.value("COMM::XXX").toString(), "line one\r\nline two");
+        }
+    }
+}
+
+TEST_F(Tags, CopyMarkerKeepsTheFileValueAndOtherFramesSurvive)
+{
+    const QString file = CopyOf(MediaFixtures::Get().mp3Tagged);
+    {
+        // A picture and a frame outside the ten fields, which a write must not lose.
+        TagLib::MPEG::File mp3(QFile::encodeName(file).constData());
+        auto* picture = new TagLib::ID3v2::AttachedPictureFrame;
+        picture->setMimeType("image/png");
+        picture->setType(TagLib::ID3v2::AttachedPictureFrame::FrontCover);
+        picture->setPicture(TagLib::ByteVector("\x89PNG\r\n\x1a\n", 8));
+        mp3.ID3v2Tag(true)->addFrame(picture);
+        auto* mood = new TagLib::ID3v2::TextIdentificationFrame("TMOO", TagLib::String::UTF8);
+        mood->setText("calm");
+        mp3.ID3v2Tag()->addFrame(mood);
+        ASSERT_TRUE(mp3.save());
+    }
+    TTagRec record;
+    for (QString* field : {&record.Artist, &record.Album, &record.Genre, &record.Year, &record.TrackNo,
+                           &record.TrackCount, &record.EncodedBy, &record.EncoderSettings})
+        *field = QString::fromLatin1(kTagCopyMarker);
+    record.Title = QStringLiteral("X");
+    record.Comment = QString(); // an empty field removes the tag
+
+    ASSERT_TRUE(WriteFileTags(file, record, ttID3v2));
+    TTagRec back;
+    ASSERT_TRUE(ReadFileTags(file, back));
+    EXPECT_EQ(back.Artist, "Test Artist");
+    EXPECT_EQ(back.Album, "Fixtures");
+    EXPECT_EQ(back.Genre, "Pop");
+    EXPECT_EQ(back.TrackNo, "3");
+    EXPECT_EQ(back.Title, "X");
+    EXPECT_EQ(back.Comment, "");
+
+    const QJsonObject v2 = ReadWithMutagen(file).value("v2").toObject();
+    EXPECT_TRUE(v2.contains("APIC:"));
+    EXPECT_EQ(v2.value("TMOO").toString(), "calm");
+    EXPECT_EQ(v2.value("TPE1").toString(), "Test Artist");
+
+    // A kind the file does not have yet takes "<@COPY>" values from the kinds it has.
+    ASSERT_TRUE(WriteFileTags(file, record, ttID3v1));
+    EXPECT_EQ(ReadWithMutagen(file).value("v1").toObject().value("artist").toString(), "Test Artist");
+}
+
+TEST_F(Tags, RemovingOneMp3KindLeavesTheOthers)
+{
+    struct Case
+    {
+        TTagType kind;
+        bool v1, v2, ape;
+    };
+    const Case cases[] = {
+        {ttID3v1, false, true, true},       {ttID3v2, true, false, true}, {ttAPEv2, true, true, false},
+        {ttAutomatic, false, false, false}, {ttWMA, true, true, true}, // not a kind an MP3 holds: nothing to
+                                                                       // remove
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const QString file = CopyOf(Plain("mp3"));
+        for (TTagType kind : {ttID3v1, ttID3v2, ttAPEv2})
+            ASSERT_TRUE(WriteFileTags(file, FullRecord(), kind));
+        ASSERT_TRUE(RemoveFileTags(file, c.kind));
+        const QJsonObject seen = ReadWithMutagen(file);
+        EXPECT_EQ(seen.contains("v1"), c.v1);
+        EXPECT_EQ(seen.contains("v2"), c.v2);
+        EXPECT_EQ(seen.contains("ape"), c.ape);
+        if (c.ape)
+            EXPECT_EQ(seen.value("ape").toObject().value("TRACK").toString(), "3/12");
+    }
+}
+
+TEST_F(Tags, CopyCarriesTheSourceTagsIntoAnotherFormat)
+{
+    const QString source = MediaFixtures::Get().mp3Tagged;
+    const QByteArray sourceHash = Hash(source);
+    TTagRec expected;
+    ReadFileTags(source, expected);
+    for (const QString ext : {"m4a", "mp3", "flac", "wav"}) {
+        SCOPED_TRACE(ext.toStdString());
+        const QString target = CopyOf(Plain(ext));
+        ASSERT_TRUE(CopyFileTags(source, target, ttAutomatic));
+        TTagRec back;
+        ReadFileTags(target, back);
+        ExpectSame(back, expected);
+    }
+    EXPECT_EQ(Hash(source), sourceHash);
+
+    const QString target = CopyOf(Plain("mp3"));
+    const QByteArray targetHash = Hash(target);
+    EXPECT_FALSE(CopyFileTags(source, m_dir.filePath("missing.mp3"), ttAutomatic));
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath("missing.mp3")));
+    EXPECT_FALSE(CopyFileTags(m_dir.filePath("missing.mp3"), target, ttAutomatic));
+    // A source TagLib cannot read leaves what ffmpeg put into the output alone.
+    EXPECT_FALSE(CopyFileTags(MediaFixtures::Get().flvMp3, target, ttAutomatic));
+    EXPECT_EQ(Hash(target), targetHash);
+}
+
+TEST_F(Tags, NonLatinFileNamesWork)
+{
+    const QString file = CopyOf(Plain("mp3"), QStringLiteral("Żółć Щука 音楽 'q' $x.mp3"));
+    ASSERT_TRUE(WriteFileTags(file, FullRecord(), ttID3v2));
+    TTagRec back;
+    ASSERT_TRUE(ReadFileTags(file, back));
+    ExpectSame(back, FullRecord());
+    EXPECT_EQ(ReadWithMutagen(file).value("v2").toObject().value("TPE1").toString(),
+              QStringLiteral("Zażółć Щука"));
+    ASSERT_TRUE(RemoveFileTags(file, ttAutomatic));
+    ReadFileTags(file, back);
+    EXPECT_TRUE(IsEmpty(back));
+}
+
+TEST_F(Tags, DamagedOrMissingFilesAreLeftUntouched)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QString truncatedM4a = m_dir.filePath("truncated.m4a");
+    {
+        QFile f(truncatedM4a);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(Bytes(Plain("m4a")).left(3000));
+    }
+    const QStringList damaged{CopyOf(m.empty, "empty.mp3"),         CopyOf(m.garbageFlv, "garbage.mp3"),
+                              CopyOf(m.garbageFlv, "garbage.aac"),  truncatedM4a,
+                              CopyOf(m.garbageFlv, "garbage.flac"), CopyOf(m.flvMp3)};
+    for (const QString& file : damaged) {
+        SCOPED_TRACE(file.toStdString());
+        const QByteArray before = Hash(file);
+        EXPECT_FALSE(WriteFileTags(file, FullRecord(), ttAutomatic));
+        EXPECT_FALSE(RemoveFileTags(file, ttAutomatic));
+        EXPECT_FALSE(CopyFileTags(m.mp3Tagged, file, ttAutomatic));
+        EXPECT_EQ(Hash(file), before);
+    }
+    const QString missing = m_dir.filePath("missing.mp3");
+    EXPECT_FALSE(WriteFileTags(missing, FullRecord(), ttID3v2));
+    EXPECT_FALSE(RemoveFileTags(missing, ttAutomatic));
+    EXPECT_FALSE(WriteFileTags(m_dir.path(), FullRecord(), ttID3v2));
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(StoredTagType(missing, ttID3v2), ttNone);
+}
+
+TEST_F(Tags, ReadOnlyFilesAreNotWritten)
+{
+    const QString file = CopyOf(Plain("mp3"));
+    QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+    if (QFile(file).open(QIODevice::ReadWrite))
+        GTEST_SKIP() << "this user can write read-only files (root)";
+    const QByteArray before = Hash(file);
+    EXPECT_FALSE(WriteFileTags(file, FullRecord(), ttID3v2));
+    EXPECT_FALSE(RemoveFileTags(file, ttAutomatic));
+    EXPECT_FALSE(CopyFileTags(MediaFixtures::Get().mp3Tagged, file, ttAutomatic));
+    EXPECT_EQ(Hash(file), before);
+    TTagRec back;
+    EXPECT_TRUE(ReadFileTags(file, back));
+}
+
+} // namespace
