@@ -1,0 +1,159 @@
+// Output path of one row: folder mode or command-line target, chapter names, the existing-file rule.
+#include "job/OutputFileName.h"
+
+#include "common/Files.h"
+#include "common/Strings.h"
+#include "filelist/FileRow.h"
+#include "lang/AppStrings.h"
+#include "lang/FormatMsg.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+const QChar kSep = QChar('/');
+
+// Doubled separators come from joining a folder that already ends in one; a path keeps its root.
+QString CollapseSeparators(QString path)
+{
+    const QString doubled = QString(2, kSep);
+    while (path.contains(doubled))
+        path.replace(doubled, QString(kSep));
+    return path;
+}
+
+// Position of the extension's dot in the last path element, -1 when the name has none.
+qsizetype ExtDot(const QString& path)
+{
+    const qsizetype dot = path.lastIndexOf(QChar('.'));
+    const qsizetype sep = path.lastIndexOf(kSep);
+    return dot > sep ? dot : -1;
+}
+
+QString RemoveExt(const QString& path)
+{
+    const qsizetype dot = ExtDot(path);
+    return dot < 0 ? path : path.left(dot);
+}
+
+QString ChangeExt(const QString& path, const QString& ext)
+{
+    return RemoveExt(path) + ext;
+}
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(kSep) + 1);
+}
+
+QString FolderOf(const QString& path)
+{
+    const qsizetype sep = path.lastIndexOf(kSep);
+    return sep < 0 ? QString() : path.left(sep);
+}
+
+// ffmpeg runs in the program's folder, so a relative path from the command line is made absolute
+// against the folder the user started the program in.
+QString Absolute(const QString& path)
+{
+    return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+QString SpecialFolder(int mode)
+{
+    const TSpecialFolder folder = mode == kOutDirMusic       ? TSpecialFolder::Music
+                                  : mode == kOutDirDocuments ? TSpecialFolder::Documents
+                                                             : TSpecialFolder::Desktop;
+    return NormalizeDir(GetSpecialFolderPath(folder, {}));
+}
+
+bool SameFile(const QString& a, const QString& b)
+{
+    return a == b || QFileInfo(a) == QFileInfo(b);
+}
+
+} // namespace
+
+QString GetFreeNumberedName(const QString& path)
+{
+    const QString base = RemoveExt(path);
+    const qsizetype dot = ExtDot(path);
+    const QString ext = dot < 0 ? QString() : path.mid(dot);
+    for (int n = 1; n <= kMaxNumberedName; ++n) {
+        const QString candidate = base + QChar('_') + PadLeft(QString::number(n), 3, QChar('0')) + ext;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+    return {};
+}
+
+QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo)
+{
+    const QString number = PadLeft(QString::number(chapterNo), 2, QChar('0'));
+    QString title = chapterTitle.trimmed();
+    if (title.isEmpty())
+        title = QStringLiteral("Chapter ") + number;
+    title = ReplaceInvalidFileNameChars(title, QStringLiteral("_"), true);
+    const QString trimmed = title.trimmed();
+    if (trimmed.isEmpty() || !CharIsDigit(trimmed.at(0)))
+        title = number + QStringLiteral(" - ") + title;
+    return title;
+}
+
+QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter, QString& sStatus,
+                          QString& sErr, const OutputSettings& output, const TRunParams& runParams,
+                          const TMainModuleStrings& strings, bool* closeRequested)
+{
+    const QString input = CollapseSeparators(GetNgFullFileName(row));
+    QString path;
+    if (runParams.bAutoConvert && !runParams.OutFile.isEmpty()) {
+        path = runParams.OutFile;
+        if (FolderOf(path).isEmpty()) {
+            const QString folder =
+                runParams.OutDir.isEmpty() ? NormalizeDir(FolderOf(input)) : runParams.OutDir;
+            path = folder + kSep + path;
+        }
+        path = Absolute(path);
+    } else if (runParams.bAutoConvert && !runParams.OutDir.isEmpty()) {
+        const QString folder = Absolute(runParams.OutDir);
+        if (!DirExists(folder))
+            QDir().mkpath(folder);
+        if (!DirExists(folder) && runParams.Silent < 2) {
+            sErr = FormatMsg(strings.CantCreateDirectory, folder);
+            if (closeRequested)
+                *closeRequested = true;
+            return {};
+        }
+        path = ChangeExt(NormalizeDir(folder) + kSep + FileNameOf(input), Ext);
+    } else {
+        if (output.outDirMode == kOutDirSameAsInput)
+            path = input;
+        else if (output.outDirMode == kOutDirCustom)
+            path = NormalizeDir(output.outDir.trimmed()) + kSep + FileNameOf(input);
+        else
+            path = SpecialFolder(output.outDirMode) + kSep + FileNameOf(input);
+        path = ChangeExt(path, Ext);
+    }
+
+    if (bChapter)
+        path = RemoveExt(path) + QStringLiteral(" - ") +
+               ChapterFileNamePart(row.colChapterTitle, row.colChapterNo) + Ext;
+    path = CollapseSeparators(path);
+
+    if (QFileInfo::exists(path)) {
+        const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
+        if (rule == opSkip) {
+            sStatus = strings.Skipped;
+            sErr = QString::fromLatin1(kSkipRow);
+        } else if (rule == opOverwrite) {
+            sStatus = strings.OK_Overwritten;
+            if (SameFile(path, input))
+                path = GetFreeNumberedName(path);
+        } else {
+            path = GetFreeNumberedName(path);
+            sStatus = strings.OK_Renamed;
+        }
+    }
+    return CollapseSeparators(path);
+}

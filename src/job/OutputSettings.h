@@ -1,0 +1,21 @@
+// The output panel as a value: where the files go and what happens when one exists already.
+#pragma once
+
+#include "app/Types.h"
+
+#include <QString>
+
+inline constexpr int kOutDirSameAsInput = 0;
+inline constexpr int kOutDirDesktop = 1;
+inline constexpr int kOutDirMusic = 2;
+inline constexpr int kOutDirDocuments = 3;
+inline constexpr int kOutDirCustom = 4;
+
+struct OutputSettings
+{
+    int outDirMode = kOutDirSameAsInput;      // cbOutDirMode
+    QString outDir;                           // cbOutDir text: the custom folder
+    TOverwriteParams outputExists = opRename; // cbOutputExists
+
+    bool operator==(const OutputSettings&) const = default;
+};

@@ -1,0 +1,185 @@
+// Output naming: folder modes, command-line targets, chapter names and the existing-file rule.
+#include "job/OutputFileName.h"
+#include "common/Files.h"
+#include "filelist/FileRow.h"
+#include "lang/AppStrings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class OutputFileNameTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_tmp.isValid());
+        m_dir = m_tmp.path();
+    }
+
+    QString Touch(const QString& name) const
+    {
+        const QString path = m_dir + "/" + name;
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        return path;
+    }
+
+    TFileRow Row(const QString& name, const QString& dir = {}) const
+    {
+        TFileRow row;
+        row.colDirectory = dir.isEmpty() ? m_dir : dir;
+        row.colFileName = name;
+        return row;
+    }
+
+    TFileRow Chapter(const QString& name, int no, const QString& title) const
+    {
+        TFileRow row = Row("        " + name);
+        row.colFileType = 1;
+        row.colChapterNo = no;
+        row.colChapterTitle = title;
+        return row;
+    }
+
+    QString Name(const TFileRow& row, const QString& ext, OutputSettings out = {}, TRunParams run = {},
+                 bool* close = nullptr)
+    {
+        m_status.clear();
+        m_err.clear();
+        return GetOutputFileName(row, ext, IsChapterRow(row), m_status, m_err, out, run, m_strings.Main,
+                                 close);
+    }
+
+    QTemporaryDir m_tmp;
+    QString m_dir;
+    TAppStrings m_strings;
+    QString m_status;
+    QString m_err;
+};
+
+} // namespace
+
+TEST_F(OutputFileNameTest, SameFolderAndRenameNumbering)
+{
+    Touch("talk.flv");
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3"), m_dir + "/talk.mp3");
+    EXPECT_EQ(m_status, "");
+    EXPECT_EQ(m_err, "");
+
+    Touch("talk.mp3");
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3"), m_dir + "/talk_001.mp3");
+    EXPECT_EQ(m_status, "OK - Renamed");
+    Touch("talk_001.mp3");
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3"), m_dir + "/talk_002.mp3");
+}
+
+TEST_F(OutputFileNameTest, NumberingGrowsPastThreeDigits)
+{
+    const QString target = Touch("song.mp3");
+    for (int n = 1; n <= 999; ++n)
+        Touch(QString("song_%1.mp3").arg(n, 3, 10, QChar('0')));
+    EXPECT_EQ(GetFreeNumberedName(target), m_dir + "/song_1000.mp3");
+}
+
+TEST_F(OutputFileNameTest, OverwriteNeverTargetsTheInput)
+{
+    Touch("song.mp3");
+    OutputSettings out;
+    out.outputExists = opOverwrite;
+    EXPECT_EQ(Name(Row("song.mp3"), ".mp3", out), m_dir + "/song_001.mp3");
+    EXPECT_EQ(m_status, "OK - Overwritten");
+
+    Touch("talk.flv");
+    Touch("talk.mp3");
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", out), m_dir + "/talk.mp3");
+    EXPECT_EQ(m_status, "OK - Overwritten");
+}
+
+TEST_F(OutputFileNameTest, SkipAndCommandLineRule)
+{
+    Touch("talk.flv");
+    Touch("talk.mp3");
+    OutputSettings out;
+    out.outputExists = opSkip;
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", out), m_dir + "/talk.mp3");
+    EXPECT_EQ(m_err, "skip");
+    EXPECT_EQ(m_status, "Skipped");
+
+    TRunParams run;
+    run.bOverwriteParams = true;
+    run.Overwrite = opRename;
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", out, run), m_dir + "/talk_001.mp3");
+    EXPECT_EQ(m_err, "");
+}
+
+TEST_F(OutputFileNameTest, ChapterNames)
+{
+    const std::vector<std::tuple<int, const char*, const char*>> cases = {
+        {3, "Intro", "03 - Intro"},     {3, "  Intro  ", "03 - Intro"},
+        {3, "1. Intro", "1. Intro"},    {7, "", "07 - Chapter 07"},
+        {5, "A/B: C?", "05 - A_B_ C_"}, {2, R"(say "hi" <now>|*\)", "02 - say 'hi' _now____"},
+        {12, "..", "12 - .."},
+    };
+    for (auto [no, title, part] : cases)
+        EXPECT_EQ(ChapterFileNamePart(title, no).toStdString(), part) << title;
+
+    Touch("talk.flv");
+    EXPECT_EQ(Name(Chapter("talk.flv", 3, "Intro"), ".mp3"), m_dir + "/talk - 03 - Intro.mp3");
+    EXPECT_EQ(Name(Chapter("talk.flv", 5, "A/B: C?"), ".mp3"), m_dir + "/talk - 05 - A_B_ C_.mp3");
+}
+
+TEST_F(OutputFileNameTest, CustomAndSpecialFolders)
+{
+    Touch("talk.flv");
+    OutputSettings out;
+    out.outDirMode = kOutDirCustom;
+    for (const QString& folder : {QString("/data/Out/"), QString("/data/Out/."), QString("  /data/Out  ")}) {
+        out.outDir = folder;
+        EXPECT_EQ(Name(Row("talk.flv"), ".wav", out), "/data/Out/talk.wav") << folder.toStdString();
+    }
+    out.outDirMode = kOutDirMusic;
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", out),
+              NormalizeDir(GetSpecialFolderPath(TSpecialFolder::Music, {})) + "/talk.mp3");
+}
+
+TEST_F(OutputFileNameTest, UnattendedOutputFileAndFolder)
+{
+    Touch("talk.flv");
+    TRunParams run;
+    run.bAutoConvert = true;
+    run.OutFile = "x.wav";
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), m_dir + "/x.wav");
+    run.OutDir = m_dir + "/sub";
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), m_dir + "/sub/x.wav");
+    run.OutFile = "/elsewhere/y.mp3";
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), "/elsewhere/y.mp3");
+
+    run.OutFile.clear();
+    run.OutDir = m_dir + "/new/deeper";
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), m_dir + "/new/deeper/talk.mp3");
+    EXPECT_TRUE(QDir(m_dir + "/new/deeper").exists());
+}
+
+TEST_F(OutputFileNameTest, UnattendedFolderThatCannotBeMade)
+{
+    Touch("talk.flv");
+    Touch("blocker");
+    TRunParams run;
+    run.bAutoConvert = true;
+    run.OutDir = m_dir + "/blocker/out";
+    bool close = false;
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run, &close), "");
+    EXPECT_EQ(m_err, QString("Couldn't create directory \"%1\" !").arg(run.OutDir));
+    EXPECT_TRUE(close);
+
+    run.Silent = 2;
+    close = false;
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run, &close), m_dir + "/blocker/out/talk.mp3");
+    EXPECT_EQ(m_err, "");
+    EXPECT_FALSE(close);
+}
