@@ -1,0 +1,90 @@
+// The preview player with the real ffplay: its arguments for a row and stopping it from another thread.
+#include "preview/Preview.h"
+
+#include "MediaFixtures.h"
+#include "app/AppParams.h"
+#include "common/ProcessTools.h"
+#include "filelist/FileRow.h"
+#include "job/EncoderSettings.h"
+#include "run/ConRun.h"
+
+#include <QFileInfo>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+TFileRow RowFor(const QString& path)
+{
+    TFileRow row;
+    const QFileInfo info(path);
+    row.colFileName = info.fileName();
+    row.colDirectory = info.absolutePath();
+    row.colFullFileName = info.absoluteFilePath();
+    row.colActive = true;
+    return row;
+}
+
+TAppParams Params()
+{
+    TAppParams params;
+    InitAppParams(params);
+    return params;
+}
+
+} // namespace
+
+TEST(PreviewPlayer, ArgumentsCarryRangeVolumeAndTitle)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    ConRun runner;
+    PreviewPlayer player(runner);
+    EncoderSettings settings;
+    settings.volume = 150;
+    settings.timeStart = {true, 0, 0, 1, 0};
+    TAppParams params = Params();
+    const QStringList args = player.PlayerArguments(RowFor(m.quotesName), settings, params);
+    EXPECT_EQ(args.mid(0, 2), QStringList({"-i", m.quotesName}));
+    EXPECT_TRUE(args.contains("-ss"));
+    EXPECT_EQ(args[args.indexOf("-ss") + 1], "0001.000");
+    EXPECT_FALSE(args.contains("-t"));
+    EXPECT_TRUE(args.contains("volume=1.50"));
+    EXPECT_EQ(args.last(), "Vorcasta - " + QFileInfo(m.quotesName).fileName() + " - Press Q to exit!");
+}
+
+TEST(PreviewPlayer, ClosePreviewStopsARunningPlayer)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    qputenv("SDL_AUDIODRIVER", "dummy");
+    qputenv("SDL_VIDEODRIVER", "dummy");
+    ConRun runner;
+    PreviewPlayer player(runner);
+    TAppParams params = Params();
+    ASSERT_FALSE(GetFFplayExe(params).isEmpty());
+    quint32 code = 12345;
+    std::thread playing([&] { code = player.PlayRow(RowFor(m.mkvChapters), EncoderSettings{}, params); });
+    // The analysis runs through the same runner first: wait for the player itself.
+    const auto playerRuns = [&] { return GetProcessFileName(runner.ChildPid()).endsWith("/ffplay"); };
+    for (int i = 0; i < 500 && !playerRuns(); ++i)
+        QThread::msleep(10);
+    ASSERT_TRUE(playerRuns());
+    player.ClosePreview();
+    playing.join();
+    EXPECT_FALSE(runner.IsRunning());
+    EXPECT_NE(code, 12345u);
+}
+
+TEST(PreviewPlayer, MissingPlayerRaisesTheStartFailure)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    ConRun runner;
+    PreviewPlayer player(runner);
+    TAppParams params = Params();
+    params.ToolsDir = "/nonexistent";
+    params.ffplay = "/nonexistent/ffplay";
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", "/nonexistent-path");
+    EXPECT_THROW(player.PlayRow(RowFor(m.wav), EncoderSettings{}, params), ConRunError);
+    qputenv("PATH", path);
+}
