@@ -1,12 +1,12 @@
 // Footer, list operations, column layout values, extensions and list-file encoding.
+#include "filelist/FileListOps.h"
+#include "filelist/CellDisplay.h"
 #include "filelist/ColumnLayout.h"
+#include "filelist/FileIcons.h"
 #include "filelist/FileListFile.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileListOps.h"
-#include "filelist/FileIcons.h"
 #include "filelist/Footer.h"
 #include "filelist/IFileIconSource.h"
-#include "filelist/CellDisplay.h"
 #include "filelist/MediaExtensions.h"
 
 #include <gtest/gtest.h>
@@ -177,8 +177,9 @@ TEST(ColumnLayout, IniStrings)
         bool visible;
     };
     const Case cases[] = {
-        {"4, 220, 1", true, 4, 220, true}, {"2,100,0", true, 2, 100, false}, {"1,50,7", true, 1, 50, true},
-        {"4,220", false, 0, 0, false},     {"4,220,1,0", false, 0, 0, false}, {"4,wide,1", false, 0, 0, false},
+        {"4, 220, 1", true, 4, 220, true}, {"2,100,0", true, 2, 100, false},
+        {"1,50,7", true, 1, 50, true},     {"4,220", false, 0, 0, false},
+        {"4,220,1,0", false, 0, 0, false}, {"4,wide,1", false, 0, 0, false},
         {"", false, 0, 0, false},
     };
     for (const Case& c : cases) {
@@ -233,9 +234,9 @@ TEST(MediaExtensions, AcceptedFiles)
         bool flashOnly, allMedia;
     };
     const Case cases[] = {
-        {"/a/b.flv", true, true},    {"/a/b.FlV", true, true},       {"/a/b.mp4", false, true},
-        {"/a/noext", false, false},  {"/a.flv/noext", false, false}, {"/a/b.", false, false},
-        {"/a/b.dts-hd", false, true}, {"/a/b.txt", false, false},    {"x.f4b", true, true},
+        {"/a/b.flv", true, true},     {"/a/b.FlV", true, true},       {"/a/b.mp4", false, true},
+        {"/a/noext", false, false},   {"/a.flv/noext", false, false}, {"/a/b.", false, false},
+        {"/a/b.dts-hd", false, true}, {"/a/b.txt", false, false},     {"x.f4b", true, true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsAcceptedFile(QString::fromUtf8(c.name), false), c.flashOnly) << c.name;
@@ -261,7 +262,8 @@ TEST(FileListFile, EncodingAndBoms)
     utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
     EXPECT_EQ(DecodeFileListLines(utf16), names);
     // An 8-bit list from elsewhere is not valid UTF-8: its letters survive as Latin-1.
-    EXPECT_EQ(DecodeFileListLines(QByteArray("/m/caf\xE9.flv\n")), QStringList{QStringLiteral("/m/café.flv")});
+    EXPECT_EQ(DecodeFileListLines(QByteArray("/m/caf\xE9.flv\n")),
+              QStringList{QStringLiteral("/m/café.flv")});
     QStringList lines;
     QString reason;
     EXPECT_FALSE(ReadFileList(QStringLiteral("/nonexistent/x.lst"), lines, &reason));
@@ -273,7 +275,7 @@ namespace {
 
 class CountingIconSource : public IFileIconSource
 {
-public:
+  public:
     int requests = 0;
     int next = 0;
     int AppendFileTypeIcon(const QString& fileName) override

@@ -1,0 +1,199 @@
+// Adding generated media to the list with the real analysers, list files and dropped items.
+#include "filelist/FileAdder.h"
+#include "filelist/FileAddWorker.h"
+#include "filelist/FileIcons.h"
+#include "filelist/FileListFile.h"
+#include "filelist/FileListModel.h"
+#include "filelist/FileListOps.h"
+
+#include "MediaFixtures.h"
+#include "app/AppParams.h"
+#include "lang/AppStrings.h"
+#include "run/ConRun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+TAddContext Context(TFileAnalysis mode, bool acceptAll = true)
+{
+    TAppParams params;
+    InitAppParams(params, QCoreApplication::applicationDirPath());
+    params.FileAnalysis = mode;
+    params.AcceptAllMediaFiles = acceptAll;
+    params.SplitChapters = true;
+    params.DragAcceptDirectories = false;
+    return MakeAddContext(params, TAppStrings());
+}
+
+struct Adder
+{
+    FileListModel model;
+    ConRun runner;
+    std::atomic_bool stop{false};
+    TAddContext ctx;
+
+    explicit Adder(const TAddContext& c) : ctx(c) {}
+
+    FileAddProcedure Procedure()
+    {
+        TAddHooks hooks;
+        hooks.addOne = [this](const QString& f, bool checked) {
+            AddToList(model, f, checked, ctx, runner, nullptr);
+        };
+        return FileAddProcedure(ctx, stop, hooks);
+    }
+};
+
+// The chapter list comes from ffprobe through the console runner, whose output on this system ends
+// lines with LF alone.
+bool RunnerSplitsLfLines(const TAddContext& ctx)
+{
+    ConRun runner;
+    QStringList lines;
+    runner.RunConsoleApp(ctx.tools.ffprobeExe, {QStringLiteral("-version")}, &lines);
+    return lines.size() > 2;
+}
+
+} // namespace
+
+TEST(FileAdder, SplitFileSavedClearedAndLoadedGivesSameRows)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    Adder a(Context(faFull));
+    if (!RunnerSplitsLfLines(a.ctx))
+        GTEST_SKIP() << "the console runner delivers LF-ended tool output as one line: no chapters";
+    a.Procedure().AddFiles({media.flvMp3, media.mp4Chapters, media.flvAac});
+
+    ASSERT_EQ(a.model.RowCount(), 6);
+    const TFileRow& mp3 = a.model.Row(0);
+    EXPECT_EQ(mp3.colAudioCodec, QStringLiteral("MP3"));
+    EXPECT_EQ(mp3.colAudioBitrate, 128);
+    EXPECT_EQ(mp3.colStatus, QStringLiteral("Ready"));
+    EXPECT_TRUE(mp3.colAudio.startsWith(QStringLiteral("MP3, 128 kbit/s"))) << mp3.colAudio.toStdString();
+    EXPECT_TRUE(mp3.colVideo.contains(QStringLiteral("160 x 120"))) << mp3.colVideo.toStdString();
+    EXPECT_GT(mp3.colDuration, 3000);
+
+    const TFileRow& split = a.model.Row(1);
+    EXPECT_FALSE(split.colActive);
+    EXPECT_EQ(split.colMenu, 1);
+    EXPECT_EQ(split.colChapterCount, 3);
+    double chapterSizes = 0;
+    for (int i = 0; i < 3; ++i) {
+        const TFileRow& ch = a.model.Row(2 + i);
+        EXPECT_TRUE(IsChapterRow(ch));
+        EXPECT_TRUE(ch.colActive);
+        EXPECT_EQ(ch.colChapterNo, i + 1);
+        EXPECT_EQ(ch.colNo, 3 + i);
+        EXPECT_EQ(ch.colChapterStart, i * 3000);
+        EXPECT_EQ(ch.colChapterTitle, MediaFixtures::ChapterTitles()[i]);
+        EXPECT_EQ(GetNgFullFileName(ch), QDir::cleanPath(media.mp4Chapters));
+        EXPECT_GT(ch.colSize, 0);
+        chapterSizes += ch.colSize;
+    }
+    EXPECT_NEAR(chapterSizes, split.colSize, split.colSize * 0.02);
+
+    QTemporaryDir tmp;
+    const QString lst = tmp.filePath(QStringLiteral("list.lst"));
+    QStringList names;
+    for (int i = 0; i < a.model.RowCount(); ++i)
+        names << a.model.GetNgFullFileName(i);
+    ASSERT_TRUE(WriteFileList(lst, names));
+    const std::vector<TFileRow> before = a.model.Rows();
+    ClearFileList(a.model);
+    ASSERT_TRUE(a.Procedure().LoadFileList(lst));
+    EXPECT_EQ(a.model.Rows(), before);
+}
+
+TEST(FileAdder, DuplicatesMissingAndUnacceptedFilesAreSkipped)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    Adder a(Context(faNone, false));
+    QTemporaryDir tmp;
+    const QString upper = tmp.filePath(QStringLiteral("CLIP.FLV"));
+    ASSERT_TRUE(QFile::copy(media.flvMp3, upper));
+    const QString relative = QDir::current().relativeFilePath(upper);
+    a.Procedure().AddFiles({upper, tmp.filePath(QStringLiteral("clip.flv")), relative, media.mp4TwoAudio,
+                            tmp.filePath(QStringLiteral("missing.flv")), tmp.path(), media.nonLatinName});
+    ASSERT_EQ(a.model.RowCount(), 2);
+    EXPECT_EQ(a.model.Row(0).colFullFileName, upper);
+    EXPECT_EQ(a.model.Row(0).colDirectory, tmp.path());
+    EXPECT_EQ(a.model.Row(0).colSize, QFileInfo(upper).size());
+    EXPECT_EQ(a.model.Row(0).colDuration, 0); // no analysis in None mode
+    EXPECT_EQ(a.model.Row(1).colNo, 2);
+}
+
+TEST(FileAdder, DroppedItems)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(QDir(tmp.path()).mkpath(QStringLiteral("sub/deeper")));
+    ASSERT_TRUE(QFile::copy(media.flvAac, tmp.filePath(QStringLiteral("sub/deeper/a.flv"))));
+    const QString lst = tmp.filePath(QStringLiteral("drop.LST"));
+    ASSERT_TRUE(WriteFileList(lst, {media.flvMp3}));
+
+    Adder a(Context(faNone, true));
+    QStringList folders;
+    TAddHooks hooks;
+    hooks.addOne = [&](const QString& f, bool c) { AddToList(a.model, f, c, a.ctx, a.runner, nullptr); };
+    hooks.lastUsedFolder = [&](const QString& d) { folders << d; };
+    FileAddProcedure(a.ctx, a.stop, hooks).AddDropped({tmp.filePath(QStringLiteral("sub")), lst, QString()});
+    // The folder is ignored while folders are not accepted; the list file is loaded, not added.
+    ASSERT_EQ(a.model.RowCount(), 1);
+    EXPECT_EQ(a.model.Row(0).colFullFileName, media.flvMp3);
+
+    a.ctx.dragAcceptDirectories = true;
+    FileAddProcedure(a.ctx, a.stop, hooks).AddDropped({tmp.filePath(QStringLiteral("sub"))});
+    ASSERT_EQ(a.model.RowCount(), 2);
+    EXPECT_EQ(a.model.Row(1).colFileName, QStringLiteral("a.flv"));
+    EXPECT_TRUE(folders.contains(tmp.filePath(QStringLiteral("sub"))));
+
+    a.stop = true;
+    FileAddProcedure(a.ctx, a.stop, hooks).AddDropped({media.wav});
+    EXPECT_EQ(a.model.RowCount(), 2);
+}
+
+TEST(FileAdder, WorkerHandsRowsOverInBatches)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    QTemporaryDir tmp;
+    QStringList names;
+    for (int i = 0; i < 23; ++i) {
+        names << tmp.filePath(QStringLiteral("f%1.flv").arg(i));
+        ASSERT_TRUE(QFile::copy(media.flvMp3, names.last()));
+    }
+    names << names.first(); // a repeat is prepared once
+
+    std::atomic_bool stop{false};
+    FileListModel model;
+    TFileIcons icons(nullptr);
+    QThread thread;
+    auto* worker = new FileAddWorker(Context(faNone), stop);
+    worker->moveToThread(&thread);
+    QObject::connect(&thread, &QThread::finished, worker, &QObject::deleteLater);
+    std::vector<qsizetype> batches;
+    bool finished = false;
+    QObject::connect(worker, &FileAddWorker::BatchReady, &model, [&](const QList<TPreparedFile>& batch) {
+        batches.push_back(batch.size());
+        for (const TPreparedFile& f : batch)
+            AppendPreparedFile(model, &icons, f);
+    });
+    QObject::connect(worker, &FileAddWorker::Finished, &model, [&] { finished = true; });
+    thread.start();
+    QMetaObject::invokeMethod(worker, "RunAddFiles", Qt::QueuedConnection, Q_ARG(QStringList, names));
+    for (int i = 0; i < 600 && !finished; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QThread::msleep(10);
+    }
+    thread.quit();
+    thread.wait();
+    ASSERT_TRUE(finished);
+    EXPECT_EQ(model.RowCount(), 23);
+    EXPECT_EQ(batches, (std::vector<qsizetype>{10, 10, 3}));
+    EXPECT_EQ(model.Row(22).colNo, 23);
+}
