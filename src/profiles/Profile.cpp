@@ -1,0 +1,143 @@
+// Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
+#include "profiles/Profile.h"
+
+#include "common/Conversion.h"
+#include "common/IniFile.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kMain = QStringLiteral("MAIN");
+const QString kAudio = QStringLiteral("AUDIO");
+const QString kAdditional = QStringLiteral("ADDITIONAL");
+
+constexpr int kBitrateModeCount = 3;
+constexpr int kBitrateModeFallback = 2;
+constexpr int kLamePresetCount = 11;
+constexpr int kMaxTimeHours = 10;
+constexpr int kMaxTimeMinutes = 60;
+constexpr int kMaxTimeSeconds = 60;
+constexpr int kMaxTimeMs = 999;
+
+QString OutputFormatWord(int outputFormat)
+{
+    switch (outputFormat) {
+    case kOutputFormatWav:
+        return QStringLiteral("WAV");
+    case kOutputFormatExtract:
+        return QStringLiteral("extract");
+    default:
+        return QStringLiteral("MP3");
+    }
+}
+
+int OutputFormatFromWord(const QString& word)
+{
+    const QString w = word.trimmed().toLower();
+    if (w == QLatin1String("wav"))
+        return kOutputFormatWav;
+    if (w == QLatin1String("extract"))
+        return kOutputFormatExtract;
+    return kOutputFormatMp3;
+}
+
+// The trimmed text when it is a whole number, else the fallback that stands for Auto.
+QString NumberOr(const QString& text, const QString& fallback)
+{
+    const QString t = text.trimmed();
+    return IsValidInt(t) ? t : fallback;
+}
+
+// A whole number selects the list item that shows it; anything else (or a number the list lacks)
+// selects Auto.
+QString ListItemOrAuto(const QString& text, const QStringList& items, const QString& autoText)
+{
+    int n = 0;
+    if (!TryStrToInt(text, n))
+        return autoText;
+    const QString item = QString::number(n);
+    return items.contains(item) ? item : autoText;
+}
+
+void WritePoint(IniFile& ini, const QString& prefix, const TimeRangePoint& p)
+{
+    ini.WriteBool(kAdditional, prefix, p.enabled);
+    ini.WriteInteger(kAdditional, prefix + "H", p.hours);
+    ini.WriteInteger(kAdditional, prefix + "M", p.minutes);
+    ini.WriteInteger(kAdditional, prefix + "S", p.seconds);
+    ini.WriteInteger(kAdditional, prefix + "Ms", p.ms);
+}
+
+void ReadPoint(const IniFile& ini, const QString& prefix, TimeRangePoint& p)
+{
+    p.enabled = ini.ReadBool(kAdditional, prefix, p.enabled);
+    p.hours = ClampInt(ini.ReadInteger(kAdditional, prefix + "H", p.hours), 0, kMaxTimeHours);
+    p.minutes = ClampInt(ini.ReadInteger(kAdditional, prefix + "M", p.minutes), 0, kMaxTimeMinutes);
+    p.seconds = ClampInt(ini.ReadInteger(kAdditional, prefix + "S", p.seconds), 0, kMaxTimeSeconds);
+    p.ms = ClampInt(ini.ReadInteger(kAdditional, prefix + "Ms", p.ms), 0, kMaxTimeMs);
+}
+
+QString ChannelsTextForIndex(int index, const QString& autoText)
+{
+    if (index == 0)
+        return autoText;
+    const QStringList items = AudioChannelsItems();
+    // No item selected: the argument builder reads an empty text as Auto.
+    return index >= 1 && index <= items.size() ? items[index - 1] : QString();
+}
+
+} // namespace
+
+int AudioChannelsIndex(const EncoderSettings& settings)
+{
+    if (IsAutoText(settings.audioChannels, settings.autoText))
+        return 0;
+    const int i = int(AudioChannelsItems().indexOf(settings.audioChannels));
+    return i < 0 ? -1 : i + 1;
+}
+
+bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
+{
+    IniFile ini;
+    ini.WriteString(kMain, QStringLiteral("AppName"), kProfileAppName);
+    ini.WriteString(kMain, QStringLiteral("AppVer"), kProfileAppVer);
+    ini.WriteString(kAudio, QStringLiteral("OutputFormat"), OutputFormatWord(settings.outputFormat));
+    ini.WriteString(kAudio, QStringLiteral("AudioBitrate"), NumberOr(settings.audioBitrate, QString()));
+    ini.WriteInteger(kAudio, QStringLiteral("AudioBitrateMode"), settings.bitrateMode);
+    ini.WriteInteger(kAudio, QStringLiteral("LamePreset"), settings.lamePreset);
+    ini.WriteString(kAudio, QStringLiteral("AudioSampling"),
+                    NumberOr(settings.audioSampling, QStringLiteral("0")));
+    ini.WriteInteger(kAudio, QStringLiteral("AudioChannels"), AudioChannelsIndex(settings));
+    ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
+    WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
+    WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
+    return ini.MergeInto(presetFile);
+}
+
+bool LoadProfile(const QString& presetFile, EncoderSettings& s)
+{
+    if (!QFileInfo(presetFile).isFile())
+        return false;
+    bool ok = false;
+    const IniFile ini = IniFile::Load(presetFile, &ok);
+    if (!ok)
+        return false;
+
+    s.outputFormat = OutputFormatFromWord(ini.ReadString(kAudio, QStringLiteral("OutputFormat")));
+    s.audioBitrate = ListItemOrAuto(ini.ReadString(kAudio, QStringLiteral("AudioBitrate"), s.audioBitrate),
+                                    AudioBitrateItems(), s.autoText);
+    const int mode = ini.ReadInteger(kAudio, QStringLiteral("AudioBitrateMode"), s.bitrateMode);
+    s.bitrateMode = mode >= 0 && mode < kBitrateModeCount ? mode : kBitrateModeFallback;
+    const int preset = ini.ReadInteger(kAudio, QStringLiteral("LamePreset"), s.lamePreset);
+    s.lamePreset = preset >= 0 && preset < kLamePresetCount ? preset : kDefaultLamePreset;
+    s.audioSampling = ListItemOrAuto(ini.ReadString(kAudio, QStringLiteral("AudioSampling"), s.audioSampling),
+                                     AudioSamplingItems(), s.autoText);
+    s.audioChannels = ChannelsTextForIndex(
+        ini.ReadInteger(kAudio, QStringLiteral("AudioChannels"), AudioChannelsIndex(s)), s.autoText);
+    // The volume bar cannot go below its minimum, so a negative or zero value lands there.
+    s.volume = ClampInt(ini.ReadInteger(kAudio, QStringLiteral("Volume"), s.volume), kMinVolume, kMaxVolume);
+    ReadPoint(ini, QStringLiteral("TimeStart"), s.timeStart);
+    ReadPoint(ini, QStringLiteral("TimeEnd"), s.timeEnd);
+    return true;
+}
