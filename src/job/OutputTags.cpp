@@ -1,0 +1,160 @@
+// Tags of the finished output files: the typed record of a row, the kinds per extension, the tag step.
+#include "job/OutputTags.h"
+
+#include "analysis/Metadata.h"
+#include "common/Strings.h"
+#include "filelist/FileRow.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr const char* kProgramTitle = "Vorcasta 1.3  [64-bit]";
+constexpr const char* kProgramWebAddress = "https://vorcasta.example.org";
+
+QString UpperExt(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(QChar('.'));
+    return dot < 0 ? QString() : UpperTrim(name.mid(dot));
+}
+
+} // namespace
+
+QString EncodedByText()
+{
+    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") +
+           QString::fromLatin1(kProgramWebAddress);
+}
+
+TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const TagRowPlace& place,
+                    const QString& paramsAudio)
+{
+    TTagRec rec;
+    ClearTagRec(rec);
+    rec.Artist = settings.artist;
+    rec.Album = settings.album;
+    rec.Title = settings.title;
+    const qsizetype at = rec.Title.indexOf(QLatin1String(kFileNamePlaceholder));
+    if (at >= 0)
+        rec.Title.replace(at, QString::fromLatin1(kFileNamePlaceholder).size(),
+                          QFileInfo(srcFile).completeBaseName());
+    const bool chapter = place.row && IsChapterRow(*place.row);
+    if (chapter && rec.Title.isEmpty())
+        rec.Title = place.row->colChapterTitle;
+    rec.Genre = settings.genre;
+    rec.Year = settings.year;
+    rec.Comment = settings.comment;
+    rec.TrackNo = settings.trackNo;
+    rec.TrackCount = settings.trackCount;
+    if (settings.autoNumbering) {
+        rec.TrackNo.clear();
+        rec.TrackCount.clear();
+        if (chapter) {
+            rec.TrackNo = QString::number(place.row->colChapterNo);
+        } else if (place.row && place.rowIndex >= 0) {
+            rec.TrackNo = QString::number(place.rowIndex + 1);
+            rec.TrackCount = QString::number(place.rowCount);
+        }
+    }
+    if (settings.addEncoderInfo) {
+        rec.EncodedBy = EncodedByText();
+        rec.EncoderSettings = paramsAudio;
+    }
+    return rec;
+}
+
+QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds)
+{
+    const QString e = UpperTrim(ext);
+    if (e == QStringLiteral(".MP3")) {
+        if (mp3Kinds == mttwBoth)
+            return {ttID3v1, ttID3v2};
+        return {mp3Kinds == mttwID3v2 ? ttID3v2 : ttID3v1};
+    }
+    if (e == QStringLiteral(".AAC") || e == QStringLiteral(".M4A")) {
+        if (aacKinds == attwAPE)
+            return {ttAPEv2};
+        if (aacKinds == atteBoth)
+            return {ttAPEv2, ttID3v2};
+        return {ttID3v2};
+    }
+    return {ttAutomatic};
+}
+
+bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
+            const TagSettings& settings, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
+            TAACTagsToWrite aacKinds)
+{
+    const TTagRec rec = BuildTagRec(settings, SrcFile, place, paramsAudio);
+    const QString ext = UpperExt(Mp3File);
+    const bool stopAtFailure = ext == QStringLiteral(".MP3");
+    bool ok = true;
+    for (TTagType kind : TagKindsForExt(ext, mp3Kinds, aacKinds)) {
+        if (!WriteFileTags(Mp3File, rec, kind)) {
+            ok = false;
+            if (stopAtFailure)
+                break;
+        }
+    }
+    return ok;
+}
+
+bool TagStepApplies(int outputFormat, bool batchOnly)
+{
+    // MP3 (0) and extract mode (2); WAV output keeps no tags.
+    return !batchOnly && (outputFormat == 0 || outputFormat == 2);
+}
+
+void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
+                const TagRowPlace& place, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
+                TAACTagsToWrite aacKinds)
+{
+    if (settings.tagMode == kTagCopyFromSource) {
+        CopyFileTags(input, output, ttAutomatic);
+        return;
+    }
+    if (settings.tagMode == kTagNoMetadata) {
+        RemoveFileTags(output, ttAutomatic);
+        return;
+    }
+    const TTagType kind = settings.mp3TagsToWrite == 1   ? ttID3v2
+                          : settings.mp3TagsToWrite == 2 ? ttID3v1
+                                                         : ttAutomatic;
+    CopyFileTags(input, output, kind);
+    AddTag(input, output, place, settings, paramsAudio, mp3Kinds, aacKinds);
+    if (settings.mp3TagsToWrite == 1)
+        RemoveFileTags(output, ttID3v1);
+    else if (settings.mp3TagsToWrite == 2)
+        RemoveFileTags(output, ttID3v2);
+}
+
+QStringList GenreList()
+{
+    QStringList genres = {
+        "Audiobook",
+        // The extended ID3v1 list, numbers 0 to 147.
+        "Blues", "Classic Rock", "Country", "Dance", "Disco", "Funk", "Grunge", "Hip-Hop", "Jazz", "Metal",
+        "New Age", "Oldies", "Other", "Pop", "R&B", "Rap", "Reggae", "Rock", "Techno", "Industrial",
+        "Alternative", "Ska", "Death Metal", "Pranks", "Soundtrack", "Euro-Techno", "Ambient", "Trip-Hop",
+        "Vocal", "Jazz+Funk", "Fusion", "Trance", "Classical", "Instrumental", "Acid", "House", "Game",
+        "Sound Clip", "Gospel", "Noise", "AlternRock", "Bass", "Soul", "Punk", "Space", "Meditative",
+        "Instrumental Pop", "Instrumental Rock", "Ethnic", "Gothic", "Darkwave", "Techno-Industrial",
+        "Electronic", "Pop-Folk", "Eurodance", "Dream", "Southern Rock", "Comedy", "Cult", "Gangsta",
+        "Top 40", "Christian Rap", "Pop/Funk", "Jungle", "Native American", "Cabaret", "New Wave",
+        "Psychadelic", "Rave", "Showtunes", "Trailer", "Lo-Fi", "Tribal", "Acid Punk", "Acid Jazz", "Polka",
+        "Retro", "Musical", "Rock & Roll", "Hard Rock", "Folk", "Folk-Rock", "National Folk", "Swing",
+        "Fast Fusion", "Bebob", "Latin", "Revival", "Celtic", "Bluegrass", "Avantgarde", "Gothic Rock",
+        "Progressive Rock", "Psychedelic Rock", "Symphonic Rock", "Slow Rock", "Big Band", "Chorus",
+        "Easy Listening", "Acoustic", "Humour", "Speech", "Chanson", "Opera", "Chamber Music", "Sonata",
+        "Symphony", "Booty Bass", "Primus", "Porn Groove", "Satire", "Slow Jam", "Club", "Tango", "Samba",
+        "Folklore", "Ballad", "Power Ballad", "Rhythmic Soul", "Freestyle", "Duet", "Punk Rock", "Drum Solo",
+        "A capella", "Euro-House", "Dance Hall", "Goa", "Drum & Bass", "Club-House", "Hardcore", "Terror",
+        "Indie", "BritPop", "Negerpunk", "Polsk Punk", "Beat", "Christian Gangsta Rap", "Heavy Metal",
+        "Black Metal", "Crossover", "Contemporary Christian", "Christian Rock", "Merengue", "Salsa",
+        "Trash Metal", "Anime", "JPop", "SynthPop"};
+    std::sort(genres.begin(), genres.end(),
+              [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    return genres;
+}

@@ -1,0 +1,48 @@
+// Tags of the finished output files: the typed record of a row, the kinds per extension, the tag step.
+#pragma once
+
+#include "analysis/TagRec.h"
+#include "app/Types.h"
+#include "job/TagSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct TFileRow;
+
+/// What "Add encoder info" writes as the encoder note ("Vorcasta 1.3  [64-bit] - " and the address).
+QString EncodedByText();
+
+/// Where a row stands in the file list, for the title of a chapter and the automatic numbering.
+struct TagRowPlace
+{
+    const TFileRow* row = nullptr; // null: no valid row
+    int rowIndex = -1;             // position in the list, from 0
+    int rowCount = 0;              // rows in the list, chapter rows and unchecked rows included
+};
+
+/// The tag record "Add custom metadata" writes for a row: the typed texts with the file-name
+/// placeholder filled, the chapter title for an empty title, automatic track numbers and the
+/// encoder note (paramsAudio are the audio arguments of this conversion).
+TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const TagRowPlace& place,
+                    const QString& paramsAudio);
+/// Tag kinds written into a file with this extension (".MP3", ".m4a" ...), in order.
+QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds);
+/// Builds the row's record (BuildTagRec) and writes it into the output in the kinds of its
+/// extension. For both MP3 kinds the second is written only when the first succeeded. True when
+/// every write succeeded.
+bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
+            const TagSettings& settings, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
+            TAACTagsToWrite aacKinds);
+
+/// The tag step runs after a real conversion of MP3 output or extract mode only.
+bool TagStepApplies(int outputFormat, bool batchOnly);
+/// The tag step for one converted row: copy the source tags, add the typed tags (then keep only
+/// the chosen MP3 kind), or remove every tag. Results are not reported; missing files do nothing.
+void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
+                const TagRowPlace& place, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
+                TAACTagsToWrite aacKinds);
+
+/// "Audiobook" and the 148 genres of the extended ID3v1 list, in the sorted order the box shows.
+QStringList GenreList();

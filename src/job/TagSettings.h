@@ -1,0 +1,49 @@
+// The metadata panel as a value: what tags the output files get, the typed tag texts, the clipboard.
+#pragma once
+
+#include "analysis/TagRec.h"
+
+#include <QString>
+
+inline constexpr int kTagCopyFromSource = 0;
+inline constexpr int kTagAddCustom = 1;
+inline constexpr int kTagNoMetadata = 2;
+
+/// Title placeholder that takes the input file's name (the "<-FN" button puts it in).
+inline constexpr const char* kFileNamePlaceholder = "<FILE_NAME>";
+
+struct TagSettings
+{
+    int tagMode = kTagCopyFromSource; // cbTagSettings
+    QString artist;                   // edTagArtist
+    QString album;                    // edTagAlbum
+    QString title;                    // edTagTitle
+    QString year;                     // edTagYear
+    QString trackNo;                  // edTagTrackNo
+    QString trackCount;               // edTagTrackNo2
+    QString genre;                    // cbTagGenres
+    QString comment;                  // meTagComment, lines joined by CR LF
+    bool autoNumbering = true;        // chTagAutoNumbering
+    bool addEncoderInfo = true;       // chTagAddEncoderInfo
+    int mp3TagsToWrite = 0;           // cbMP3TagsToWrite: 0 ID3v1 & ID3v2, 1 ID3v2, 2 ID3v1
+    int aacTagsToWrite = 0;           // cbAACTagsToWrite: shown and stored, read by no step
+
+    bool operator==(const TagSettings&) const = default;
+};
+
+/// Empties the eight text fields (artist, album, title, genre, year, comment, both track numbers).
+void ClearTagFields(TagSettings& settings);
+
+/// The program-wide tag clipboard: the eight texts and whether it was ever filled.
+class TagClipboard
+{
+  public:
+    void Copy(const TagSettings& settings);
+    /// Puts the eight texts back; false (and nothing changed) while the clipboard was never filled.
+    bool Paste(TagSettings& settings) const;
+    bool IsFilled() const { return m_filled; }
+
+  private:
+    TTagRec m_rec;
+    bool m_filled = false;
+};

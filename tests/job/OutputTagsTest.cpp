@@ -1,0 +1,166 @@
+// Output metadata: the typed record of a row, the kinds per extension, the tag step on real MP3s.
+#include "job/OutputTags.h"
+#include "MediaFixtures.h"
+#include "analysis/Metadata.h"
+#include "filelist/FileRow.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <taglib/mpegfile.h>
+
+namespace {
+
+TFileRow ChapterRow(int no, const QString& title)
+{
+    TFileRow row;
+    row.colFileType = 1;
+    row.colChapterNo = no;
+    row.colChapterTitle = title;
+    return row;
+}
+
+} // namespace
+
+TEST(OutputTags, TitlePlaceholderAndChapterTitle)
+{
+    TagSettings s;
+    s.addEncoderInfo = false;
+    TFileRow plain;
+    const TagRowPlace place{&plain, 0, 1};
+    const std::vector<std::pair<const char*, const char*>> titles = {
+        {"<FILE_NAME>", "My Song"},
+        {"Live - <FILE_NAME>", "Live - My Song"},
+        {"<FILE_NAME> <FILE_NAME>", "My Song <FILE_NAME>"},
+        {"Fixed", "Fixed"},
+    };
+    for (auto [typed, expected] : titles) {
+        s.title = typed;
+        EXPECT_EQ(BuildTagRec(s, "/music/My Song.flv", place, {}).Title.toStdString(), expected);
+    }
+
+    const TFileRow chapter = ChapterRow(4, "Intro");
+    s.title.clear();
+    EXPECT_EQ(BuildTagRec(s, "/a/talk.flv", {&chapter, 5, 12}, {}).Title, "Intro");
+    s.title = "Mine";
+    EXPECT_EQ(BuildTagRec(s, "/a/talk.flv", {&chapter, 5, 12}, {}).Title, "Mine");
+}
+
+TEST(OutputTags, NumberingAndEncoderInfo)
+{
+    TagSettings s;
+    s.trackNo = "9";
+    s.trackCount = "99";
+    TFileRow plain;
+    TTagRec rec = BuildTagRec(s, "/a/b.flv", {&plain, 2, 12}, "-vn -sn -c:a libmp3lame -b:a 128k");
+    EXPECT_EQ(rec.TrackNo, "3");
+    EXPECT_EQ(rec.TrackCount, "12");
+    EXPECT_EQ(rec.EncodedBy, "Vorcasta 1.3  [64-bit] - https://vorcasta.example.org");
+    EXPECT_EQ(rec.EncoderSettings, "-vn -sn -c:a libmp3lame -b:a 128k");
+
+    const TFileRow chapter = ChapterRow(4, "x");
+    rec = BuildTagRec(s, "/a/b.flv", {&chapter, 7, 12}, {});
+    EXPECT_EQ(rec.TrackNo, "4");
+    EXPECT_EQ(rec.TrackCount, "");
+
+    rec = BuildTagRec(s, "/a/b.flv", {}, {});
+    EXPECT_EQ(rec.TrackNo, "");
+    EXPECT_EQ(rec.TrackCount, "");
+
+    s.autoNumbering = false;
+    s.addEncoderInfo = false;
+    rec = BuildTagRec(s, "/a/b.flv", {&plain, 2, 12}, "args");
+    EXPECT_EQ(rec.TrackNo, "9");
+    EXPECT_EQ(rec.TrackCount, "99");
+    EXPECT_EQ(rec.EncodedBy, "");
+    EXPECT_EQ(rec.EncoderSettings, "");
+}
+
+TEST(OutputTags, KindsByExtension)
+{
+    EXPECT_EQ(TagKindsForExt(".mp3", mttwBoth, attwAPE), QList<TTagType>({ttID3v1, ttID3v2}));
+    EXPECT_EQ(TagKindsForExt(" .MP3 ", mttwID3v2, attwAPE), QList<TTagType>({ttID3v2}));
+    EXPECT_EQ(TagKindsForExt(".mp3", mttwID3v1, attwAPE), QList<TTagType>({ttID3v1}));
+    EXPECT_EQ(TagKindsForExt(".m4a", mttwBoth, attwAPE), QList<TTagType>({ttAPEv2}));
+    EXPECT_EQ(TagKindsForExt(".AAC", mttwBoth, atteBoth), QList<TTagType>({ttAPEv2, ttID3v2}));
+    EXPECT_EQ(TagKindsForExt(".m4a", mttwBoth, attwID3), QList<TTagType>({ttID3v2}));
+    EXPECT_EQ(TagKindsForExt(".ogg", mttwBoth, attwAPE), QList<TTagType>({ttAutomatic}));
+    EXPECT_TRUE(TagStepApplies(0, false));
+    EXPECT_TRUE(TagStepApplies(2, false));
+    EXPECT_FALSE(TagStepApplies(1, false));
+    EXPECT_FALSE(TagStepApplies(0, true));
+}
+
+TEST(OutputTags, TagStepLeavesTheChosenMp3Kinds)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    struct Case
+    {
+        int mode;
+        int mp3Kinds;
+        bool id3v1;
+        bool id3v2;
+    };
+    const std::vector<Case> cases = {{kTagAddCustom, 0, true, true},
+                                     {kTagAddCustom, 1, false, true},
+                                     {kTagAddCustom, 2, true, false},
+                                     {kTagNoMetadata, 0, false, false}};
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const QString out = tmp.path() + QString("/out%1.mp3").arg(n++);
+        ASSERT_TRUE(QFile::copy(media.mp3Tagged, out));
+        TagSettings s;
+        s.tagMode = c.mode;
+        s.mp3TagsToWrite = c.mp3Kinds;
+        s.title = "<FILE_NAME>";
+        s.artist = "Typed";
+        TFileRow row;
+        RunTagStep(media.mp3Tagged, out, s, {&row, 0, 1}, "-vn", mttwBoth, attwAPE);
+
+        TagLib::MPEG::File f(out.toStdString().c_str(), false);
+        ASSERT_TRUE(f.isValid());
+        EXPECT_EQ(f.hasID3v1Tag(), c.id3v1);
+        EXPECT_EQ(f.hasID3v2Tag(), c.id3v2);
+        if (c.mode == kTagAddCustom) {
+            TTagRec read;
+            ReadFileTags(out, read);
+            EXPECT_EQ(read.Title, "tagged");
+            EXPECT_EQ(read.Artist, "Typed");
+        }
+    }
+}
+
+TEST(OutputTags, TagStepWithoutAnOutputDoesNothing)
+{
+    TagSettings s;
+    s.tagMode = kTagAddCustom;
+    RunTagStep("/nonexistent/in.flv", "/nonexistent/out.mp3", s, {}, {}, mttwBoth, attwAPE);
+    SUCCEED();
+}
+
+TEST(OutputTags, ClipboardAndGenres)
+{
+    TagClipboard clip;
+    TagSettings s;
+    s.artist = "A";
+    s.trackCount = "12";
+    TagSettings target;
+    EXPECT_FALSE(clip.Paste(target));
+    EXPECT_FALSE(clip.IsFilled());
+    clip.Copy(s);
+    ClearTagFields(s);
+    EXPECT_EQ(s.artist, "");
+    ASSERT_TRUE(clip.Paste(target));
+    EXPECT_EQ(target.artist, "A");
+    EXPECT_EQ(target.trackCount, "12");
+
+    const QStringList genres = GenreList();
+    EXPECT_EQ(genres.size(), 149);
+    EXPECT_EQ(QStringList(genres).removeDuplicates(), 0);
+    for (const char* g : {"Audiobook", "Blues", "SynthPop", "Trash Metal", "A capella"})
+        EXPECT_TRUE(genres.contains(g)) << g;
+    EXPECT_EQ(genres.first(), "A capella");
+}
