@@ -96,7 +96,11 @@ TEST(ListOps, RemoveChecked)
                 EXPECT_EQ(m.Row(i).colNo, i + 1);
         }
         // Removed rows leave the duplicate index too.
-        EXPECT_FALSE(m.IsFileOnList(QStringLiteral("/m/a")) && c.left.empty());
+        for (size_t i = 0; i < c.checks.size(); ++i) {
+            const QString name(QChar('a' + int(i)));
+            const bool kept = std::find(c.left.begin(), c.left.end(), name) != c.left.end();
+            EXPECT_EQ(m.IsFileOnList(QStringLiteral("/m/") + name), kept);
+        }
     }
 }
 
