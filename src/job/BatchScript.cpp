@@ -1,0 +1,110 @@
+// The conversion job saved as a script: a Windows batch file or a POSIX shell script.
+#include "job/BatchScript.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kCommentSlashes = 93;
+
+TQuoting QuotingOf(TBatchScriptKind kind)
+{
+    return kind == TBatchScriptKind::Bat ? TQuoting::Cmd : TQuoting::PosixSingle;
+}
+
+} // namespace
+
+TBatchScriptKind BatchScriptKindForFile(const QString& path)
+{
+    const QString lower = path.trimmed().toLower();
+    if (lower.endsWith(QStringLiteral(".bat")) || lower.endsWith(QStringLiteral(".cmd")))
+        return TBatchScriptKind::Bat;
+    return TBatchScriptKind::Sh;
+}
+
+BatchScript::BatchScript(TBatchScriptKind kind) : m_kind(kind) {}
+
+void BatchScript::AddHeader()
+{
+    if (m_kind == TBatchScriptKind::Bat) {
+        m_lines << QStringLiteral("@echo off") << QStringLiteral("chcp 65001")
+                << QStringLiteral("rem UTF-8 encoding") << QString();
+        return;
+    }
+    m_lines << QStringLiteral("#!/bin/sh") << QStringLiteral("# UTF-8 encoding") << QString();
+}
+
+void BatchScript::AddEncoderLine(const QString& ffmpegPath)
+{
+    const QString quoted = QuoteArgument(ffmpegPath, QuotingOf(m_kind));
+    if (m_kind == TBatchScriptKind::Bat &&
+        (ffmpegPath.contains(QChar('\n')) || ffmpegPath.contains(QChar('\r'))))
+        m_refused = QStringLiteral("The encoder path holds a line break, which a batch file cannot hold.");
+    m_lines << (m_kind == TBatchScriptKind::Bat ? QStringLiteral("set ffmpeg=") : QStringLiteral("ffmpeg=")) +
+                   quoted;
+}
+
+void BatchScript::AddFileComment(int fileNo)
+{
+    const QString mark = m_kind == TBatchScriptKind::Bat ? QStringLiteral("rem") : QStringLiteral("#");
+    m_lines << mark + QStringLiteral(" //////// file ") + QString::number(fileNo) + QChar(' ') +
+                   QString(kCommentSlashes, QChar('/'));
+}
+
+bool BatchScript::AddCommand(const CommandLine& args)
+{
+    if (m_kind == TBatchScriptKind::Bat) {
+        if (args.HasLineBreakInValues()) {
+            m_refused = QStringLiteral("A file name holds a line break, which a batch file cannot hold.");
+            return false;
+        }
+        m_lines << QStringLiteral("%ffmpeg% ") + args.Render(TQuoting::Cmd);
+        return true;
+    }
+    m_lines << QStringLiteral("\"$ffmpeg\" ") + args.Render(TQuoting::PosixSingle);
+    return true;
+}
+
+void BatchScript::AddPause()
+{
+    m_lines << QString();
+    if (m_kind == TBatchScriptKind::Bat)
+        m_lines << QStringLiteral("pause");
+    else
+        m_lines << QStringLiteral("printf 'Press Enter to continue . . . '; read -r answer || true");
+}
+
+QByteArray BatchScript::ToBytes() const
+{
+    const QByteArray eol = m_kind == TBatchScriptKind::Bat ? QByteArray("\r\n") : QByteArray("\n");
+    QByteArray bytes;
+    for (const QString& line : m_lines)
+        bytes += line.toUtf8() + eol;
+    return bytes;
+}
+
+bool BatchScript::SaveToFile(const QString& path, QString* error) const
+{
+    if (!m_refused.isEmpty()) {
+        if (error)
+            *error = m_refused;
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = ToBytes();
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    if (m_kind == TBatchScriptKind::Sh)
+        QFile::setPermissions(path,
+                              QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
+    return true;
+}

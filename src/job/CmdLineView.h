@@ -1,0 +1,27 @@
+// The text of the command-line view: the encoder and its arguments for the selected file.
+#pragma once
+
+#include "job/CommandLine.h"
+
+#include <QString>
+
+struct EncoderSettings;
+struct TAppParams;
+struct TEncodingParams;
+struct TFileRow;
+struct TVideoFileInfo;
+
+inline constexpr const char* kInputFilePlaceholder = "<input_file>";
+inline constexpr const char* kOutputFilePlaceholder = "<output_file>";
+
+/// The view text for a finished build whose fOut is the output placeholder: the encoder in quotes,
+/// a blank, the arguments (extract fallback applied, runs of three blanks made one) and the output
+/// placeholder turned into "output_file" with the extension of the analysed file.
+QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settings,
+                        const TVideoFileInfo& currentFileInfo, TQuoting quoting = NativeDisplayQuoting());
+
+/// The whole refresh: a build with both placeholders and no row, then, when a row is selected (its
+/// file analysed into selectedInfo by the caller), a build for that row's file. Returns the text.
+QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,
+                         const TVideoFileInfo& selectedInfo, TAppParams& appParams,
+                         TQuoting quoting = NativeDisplayQuoting());
