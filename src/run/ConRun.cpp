@@ -59,7 +59,13 @@ void ConRun::FeedBytes(TLineState& state, const char* data, qsizetype size)
 {
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
+        const bool afterCR = state.afterCR;
+        state.afterCR = c == '\r';
         if (c == '\n') {
+            // Windows tools end a line with CR LF and the CR has delivered it already; POSIX tools
+            // end it with LF alone, which must deliver the line itself.
+            if (!afterCR)
+                DeliverLine(state);
             state.newLine = true;
             continue;
         }

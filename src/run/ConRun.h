@@ -78,6 +78,7 @@ class ConRun
     {
         QByteArray line;
         bool newLine = true;
+        bool afterCR = false; // the previous byte was a CR
         QStringList* list = nullptr;
         TLineHandler callback;
         TLineHandler hook;

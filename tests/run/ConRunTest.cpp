@@ -68,8 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"30%", "done", ""},
                                 {"10%", "20%", "30%", "done", ""}},
                       TLineCase{"NoCr", "abc", {"abc"}, {"abc"}},
-                      // LF alone ends nothing: it only makes the next delivered line a new list line.
-                      TLineCase{"LfOnly", "x\\ny\\n", {"xy"}, {"xy"}},
+                      // POSIX tools end lines with LF alone: each is a line of its own, empty ones too.
+                      TLineCase{"LfOnly", "x\\n\\ny\\n", {"x", "", "y", ""}, {"x", "", "y", ""}},
+                      TLineCase{"ProgressThenLf",
+                                "1%%\\r2%%\\ndone\\n",
+                                {"2%", "done", ""},
+                                {"1%", "2%", "done", ""}},
                       TLineCase{"NothingAtAll", "", {""}, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
