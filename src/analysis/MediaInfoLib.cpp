@@ -118,6 +118,8 @@ MediaInfoSession::MediaInfoSession(const QString& fileName) : m_lock(LibMutex())
     const Library& lib = Lib();
     if (!lib.module)
         return;
+    // Something may have reset the locale since the library was loaded.
+    EnsureUtf8CharType();
     m_handle = lib.New();
     if (!m_handle)
         return;
