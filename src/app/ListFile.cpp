@@ -1,12 +1,12 @@
 // List files of folders: reading, writing, de-duplicating and the active items for the folder box.
 #include "app/ListFile.h"
 
+#include "app/SettingsFileWriter.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
 #include "common/Strings.h"
 
 #include <QDir>
-#include <QSaveFile>
 #include <QSet>
 
 namespace {
@@ -74,16 +74,8 @@ QString ListFileText(const QList<TListFileRec>& arr, bool encodingLine, const QS
 bool SaveListFile(const QString& fileName, const QList<TListFileRec>& arr, bool encodingLine,
                   const QString& comment, bool normalize)
 {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes =
-        QByteArray("\xEF\xBB\xBF") + ListFileText(arr, encodingLine, comment, normalize).toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WriteFileReplacing(fileName, QByteArray("\xEF\xBB\xBF") +
+                                            ListFileText(arr, encodingLine, comment, normalize).toUtf8());
 }
 
 int AddListItem(bool active, const QString& value, QList<TListFileRec>& arr)

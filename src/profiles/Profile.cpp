@@ -1,6 +1,7 @@
 // Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
 #include "profiles/Profile.h"
 
+#include "app/SettingsFileWriter.h"
 #include "common/Conversion.h"
 #include "common/IniFile.h"
 
@@ -99,7 +100,8 @@ int AudioChannelsIndex(const EncoderSettings& settings)
 
 bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
 {
-    IniFile ini;
+    // Other sections and keys of an existing profile (its display name, colours, ...) stay.
+    IniFile ini = IniFile::Load(presetFile);
     ini.WriteString(kMain, QStringLiteral("AppName"), kProfileAppName);
     ini.WriteString(kMain, QStringLiteral("AppVer"), kProfileAppVer);
     ini.WriteString(kAudio, QStringLiteral("OutputFormat"), OutputFormatWord(settings.outputFormat));
@@ -112,7 +114,7 @@ bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
     WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
-    return ini.MergeInto(presetFile);
+    return WriteFileReplacing(presetFile, ini.ToText().toUtf8());
 }
 
 bool LoadProfile(const QString& presetFile, EncoderSettings& s)

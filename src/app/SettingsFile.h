@@ -1,0 +1,39 @@
+// The settings file "Vorcasta.ini": read once at start-up, written once at shut-down.
+#pragma once
+
+#include "app/Settings.h"
+#include "app/Types.h"
+#include "job/EncoderSettings.h"
+#include "lang/AppStrings.h"
+
+#include <QRect>
+#include <QString>
+
+/// What the settings file reads into and writes from.
+struct SettingsTarget
+{
+    TAppParams& params;       // tools, folders, language, options
+    TAppStrings& strings;     // reloaded for LanguageIni
+    AppSettings& settings;    // window, panels, output, tags, file list
+    EncoderSettings& encoder; // only its after-conversion action
+};
+
+/// Reads [MAIN] of the file when it exists, in the order that lets later keys see earlier results:
+/// options, tool paths (re-resolved when the stored file is missing), ToolsDir and StylesDir (only
+/// existing folders), panels and tags, the language (texts reset to English, then the file),
+/// window bounds (Left/Top outside the screen become 0), output, analysis, columns, file list look
+/// (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
+/// folder), DragAcceptDirectories and StyleName. A missing or malformed value keeps what the target
+/// holds, except where the file's own default applies. A missing file changes nothing.
+void LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QRect& screen);
+
+/// Writes [MAIN] (keys that are only read are not written; Left, Top, Width and Height only while
+/// not maximised) and, when the program has a progress window, [PROGRESS]. Every other key of an
+/// existing file stays. The file is replaced only when the whole text was written, so a failure
+/// (unwritable folder, full disk) leaves the old file as it was; it is reported only by the result.
+bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
+                       const EncoderSettings& encoder);
+
+/// The progress window's part of [PROGRESS]: CloseAfterConversion and Width (the position and the
+/// height are written but never read).
+void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress);

@@ -1,0 +1,368 @@
+// The settings file: round trip, the reading rules of every key kind, and failures that lose nothing.
+#include "app/SettingsFile.h"
+#include "app/AppParams.h"
+#include "common/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+const QRect kScreen(0, 0, 1920, 1080);
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+TColumnInfo& Column(AppSettings& s, TFileColumn c)
+{
+    return s.fileList.columns[static_cast<int>(c)];
+}
+
+class SettingsFile : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        InitAppParams(m_params, m_dir.path());
+        SetDefaultParams(m_encoder, "Auto");
+        m_ini = m_dir.filePath("Vorcasta.ini");
+    }
+
+    void Load(const QByteArray& text, const QRect& screen = kScreen)
+    {
+        WriteText(m_ini, "[MAIN]\n" + text);
+        LoadSettingsFromIni(m_ini, {m_params, m_strings, m_settings, m_encoder}, screen);
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+    QString m_ini;
+    TAppParams m_params;
+    TAppStrings m_strings;
+    AppSettings m_settings;
+    EncoderSettings m_encoder;
+};
+
+} // namespace
+
+TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
+{
+    QDir(m_dir.path()).mkpath("Ścieżka wyjścia/ünïcode");
+    QDir(m_dir.path()).mkpath("styles2");
+    AppSettings s;
+    s.panels = {false, true, false, true, false};
+    s.tags.tagMode = kTagNoMetadata;
+    s.tags.addEncoderInfo = false;
+    s.tags.autoNumbering = false;
+    s.tags.mp3TagsToWrite = 2;
+    s.tags.aacTagsToWrite = 1;
+    s.output = {kOutDirCustom, Path("Ścieżka wyjścia/ünïcode"), opSkip};
+    s.keepFileDates = true;
+    s.window = {12, 34, 800, 600, false, true};
+    s.fileList.gridLines = false;
+    s.fileList.rowIndicator = false;
+    s.fileList.gridFooter = false;
+    s.fileList.rowHeight = 33;
+    s.fileList.allowRowMoving = false;
+    s.fileList.allowColumnMoving = false;
+    s.fileList.fontName = "Noto Sans Łódź 日本";
+    s.fileList.fontSize = 15;
+    Column(s, TFileColumn::colStatus) = [&] {
+        TColumnInfo c = Column(s, TFileColumn::colStatus);
+        c.Position = 2;
+        c.Width = 140;
+        c.Visible = false;
+        return c;
+    }();
+    s.lastDir = Path("Ścieżka wyjścia");
+    s.progress = ProgressWindowSettings{true, 5, 6, 700, 400};
+    s.styleManagerStyle = "Carbon";
+    m_params.StylesDir = Path("styles2");
+    m_params.LanguageIni = "";
+    m_params.FileAnalysis = faQuick;
+    m_params.OpenFileAfterIconClick = false;
+    m_params.DragAcceptDirectories = false;
+    m_params.SplitChapters = false;
+    m_encoder.afterConversion = 2;
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, s, m_encoder));
+
+    TAppParams p;
+    InitAppParams(p, m_dir.path());
+    EncoderSettings e;
+    AppSettings back;
+    back.progress = ProgressWindowSettings{};
+    back.styleManagerStyle = "Carbon";
+    LoadSettingsFromIni(m_ini, {p, m_strings, back, e}, kScreen);
+    LoadProgressSettings(m_ini, *back.progress);
+    back.progress->left = 5; // written, never read
+    back.progress->top = 6;
+    back.progress->height = 400;
+    EXPECT_EQ(back, s);
+    EXPECT_EQ(e.afterConversion, 2);
+    EXPECT_EQ(p.StylesDir, Path("styles2"));
+    EXPECT_EQ(p.FileAnalysis, faQuick);
+    EXPECT_EQ(p.StyleName, "Carbon");
+    EXPECT_FALSE(p.OpenFileAfterIconClick);
+    EXPECT_FALSE(p.DragAcceptDirectories);
+    EXPECT_FALSE(p.SplitChapters);
+    EXPECT_EQ(p.MP3TagsToWrite, mttwID3v1);
+    EXPECT_EQ(p.AACTagsToWrite, attwID3);
+}
+
+TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
+{
+    m_settings.progress = ProgressWindowSettings{};
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    const IniFile ini = IniFile::Load(m_ini);
+    QStringList keys;
+    for (const auto& pair : ini.Pairs("MAIN"))
+        keys << pair.first;
+    const QStringList head{"StylesDir",
+                           "fpOutputExpanded",
+                           "fpProfileExpanded",
+                           "fpAudioExpanded",
+                           "fpAdditionalExpanded",
+                           "fpTagExpanded",
+                           "TagSettings",
+                           "TagAddEncoderInfo",
+                           "TagAutoNumbering",
+                           "MP3TagsToWrite",
+                           "AACTagsToWrite",
+                           "LanguageIni",
+                           "Left",
+                           "Top",
+                           "Width",
+                           "Height",
+                           "Maximized",
+                           "RightPanelCollapsed",
+                           "cbOutputExists",
+                           "cbAfterConversion",
+                           "OutDirMode",
+                           "OutDir",
+                           "KeepFileDates",
+                           "GridLines",
+                           "RowIndicator",
+                           "GridFooter",
+                           "RowHeight",
+                           "AllowRowMoving",
+                           "AllowColumnMoving",
+                           "ListFontName",
+                           "ListFontSize",
+                           "FileAnalysis",
+                           "OpenFileAfterIconClick",
+                           "LastDir",
+                           "DragAcceptDirectories",
+                           "SplitChapters",
+                           "colNo"};
+    EXPECT_EQ(keys.mid(0, head.size()), head);
+    for (const char* readOnly : {"EscExit", "AcceptAllMediaFiles", "ffmpeg", "ffplay", "ffprobe",
+                                 "MediaInfoDll", "ToolsDir", "StyleName", "colStatusInt", "colFileType"})
+        EXPECT_FALSE(ini.HasKey("MAIN", readOnly)) << readOnly;
+    EXPECT_EQ(ini.ReadString("MAIN", "TagSettings"), "Copy");
+    EXPECT_EQ(ini.ReadString("MAIN", "MP3TagsToWrite"), "ID3v1+ID3v2");
+    EXPECT_EQ(ini.ReadString("MAIN", "OutDirMode"), "THESAME");
+    EXPECT_EQ(ini.ReadString("MAIN", "FileAnalysis"), "Full");
+    QStringList progress;
+    for (const auto& pair : ini.Pairs("PROGRESS"))
+        progress << pair.first;
+    EXPECT_EQ(progress, QStringList({"CloseAfterConversion", "Left", "Top", "Width", "Height"}));
+
+    m_settings.progress.reset();
+    QFile::remove(m_ini);
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    EXPECT_FALSE(IniFile::Load(m_ini).HasSection("PROGRESS"));
+}
+
+TEST_F(SettingsFile, HandEditedKeysSurviveASaveAndMaximisedKeepsTheNormalBounds)
+{
+    WriteText(m_ini,
+              "[MAIN]\nEscExit=1\nffmpeg=/opt/ff\nLeft=11\nTop=22\nWidth=333\nHeight=444\n[Mine]\nx=y\n");
+    m_settings.window = {500, 500, 1920, 1080, true, false};
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    const IniFile ini = IniFile::Load(m_ini);
+    EXPECT_EQ(ini.ReadString("MAIN", "EscExit"), "1");
+    EXPECT_EQ(ini.ReadString("MAIN", "ffmpeg"), "/opt/ff");
+    EXPECT_EQ(ini.ReadString("Mine", "x"), "y");
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Left", 0), 11);
+    EXPECT_EQ(ini.ReadInteger("MAIN", "Width", 0), 333);
+    EXPECT_TRUE(ini.ReadBool("MAIN", "Maximized", false));
+}
+
+struct ReadCase
+{
+    const char* lines;
+    std::function<bool(const AppSettings&, const TAppParams&, const EncoderSettings&)> check;
+    const char* what;
+};
+
+TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
+{
+    const std::vector<ReadCase> cases{
+        {"Left=5000", [](auto& s, auto&, auto&) { return s.window.left == 0; }, "Left beyond the screen"},
+        {"Left=-1921", [](auto& s, auto&, auto&) { return s.window.left == 0; }, "Left far to the left"},
+        {"Left=-300", [](auto& s, auto&, auto&) { return s.window.left == -300; }, "Left partly off screen"},
+        {"Top=-1", [](auto& s, auto&, auto&) { return s.window.top == 0; }, "Top above the screen"},
+        {"Top=1081", [](auto& s, auto&, auto&) { return s.window.top == 0; }, "Top below the screen"},
+        {"Top=1080", [](auto& s, auto&, auto&) { return s.window.top == 1080; }, "Top on the edge"},
+        {"RowHeight=80", [](auto& s, auto&, auto&) { return s.fileList.rowHeight == 50; }, "RowHeight 80"},
+        {"RowHeight=3", [](auto& s, auto&, auto&) { return s.fileList.rowHeight == 12; }, "RowHeight 3"},
+        {"ListFontSize=3", [](auto& s, auto&, auto&) { return s.fileList.fontSize == 6; }, "font size 3"},
+        {"ListFontSize=99", [](auto& s, auto&, auto&) { return s.fileList.fontSize == 20; }, "font size 99"},
+        {"TagSettings=  add  ", [](auto& s, auto&, auto&) { return s.tags.tagMode == kTagAddCustom; }, "add"},
+        {"TagSettings=none", [](auto& s, auto&, auto&) { return s.tags.tagMode == kTagNoMetadata; }, "none"},
+        {"TagSettings=copy please", [](auto& s, auto&, auto&) { return s.tags.tagMode == 0; },
+         "unknown tag mode"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return s.tags.tagMode == 0; }, "TagSettings missing: Copy"},
+        {"MP3TagsToWrite=id3v2", [](auto& s, auto&, auto&) { return s.tags.mp3TagsToWrite == 1; }, "id3v2"},
+        {"AACTagsToWrite=ape+id3", [](auto& s, auto&, auto&) { return s.tags.aacTagsToWrite == 2; },
+         "ape+id3"},
+        {"OutDirMode= custom", [](auto& s, auto&, auto&) { return s.output.outDirMode == kOutDirCustom; },
+         "custom"},
+        {"OutDirMode=Desktop2", [](auto& s, auto&, auto&) { return s.output.outDirMode == 0; },
+         "unknown dir mode"},
+        {"FileAnalysis=quick", [](auto&, auto& p, auto&) { return p.FileAnalysis == faQuick; }, "quick"},
+        {"FileAnalysis=none", [](auto&, auto& p, auto&) { return p.FileAnalysis == faNone; }, "none"},
+        {"FileAnalysis=fast", [](auto&, auto& p, auto&) { return p.FileAnalysis == faFull; },
+         "unknown analysis"},
+        {"cbOutputExists=2", [](auto& s, auto&, auto&) { return s.output.outputExists == opSkip; }, "skip"},
+        {"cbOutputExists=7", [](auto& s, auto&, auto&) { return s.output.outputExists == opOverwrite; },
+         "index out of range keeps"},
+        {"cbAfterConversion=2", [](auto&, auto&, auto& e) { return e.afterConversion == 2; },
+         "close windows"},
+        {"KeepFileDates=yes", [](auto& s, auto&, auto&) { return s.keepFileDates; },
+         "malformed Boolean keeps"},
+        {"KeepFileDates=0", [](auto& s, auto&, auto&) { return !s.keepFileDates; }, "Boolean 0"},
+        {"GridFooter=-7", [](auto& s, auto&, auto&) { return s.fileList.gridFooter; }, "non-zero is true"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return !s.window.rightPanelCollapsed; },
+         "RightPanelCollapsed default 0"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return s.fileList.gridLines; }, "GridLines default 1"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return s.escExit; }, "EscExit"},
+        {"AcceptAllMediaFiles=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; }, "accept all"},
+        {"LastDir=/nonexistent/folder", [](auto& s, auto&, auto&) { return s.lastDir == "/kept"; },
+         "missing LastDir"},
+        {"colNo=3, 50 ,0",
+         [](auto& s, auto&, auto&) {
+             const TColumnInfo& c = s.fileList.columns[0];
+             return c.Position == 3 && c.Width == 50 && !c.Visible;
+         },
+         "column layout"},
+        {"colNo=3,50", [](auto& s, auto&, auto&) { return s.fileList.columns[0].Position == 0; },
+         "malformed column layout"},
+    };
+    for (const ReadCase& c : cases) {
+        SetUp();
+        m_settings = AppSettings{};
+        m_settings.tags.tagMode = kTagAddCustom;
+        m_settings.output.outputExists = opOverwrite;
+        m_settings.keepFileDates = true;
+        m_settings.window.rightPanelCollapsed = true;
+        m_settings.fileList.gridLines = false;
+        m_settings.lastDir = "/kept";
+        Load(c.lines);
+        EXPECT_TRUE(c.check(m_settings, m_params, m_encoder)) << c.what;
+    }
+}
+
+TEST(SettingsChoiceWords, FileAnalysisIsUpperCasedButNotTrimmed)
+{
+    EXPECT_EQ(FileAnalysisFromIni("QuIcK"), faQuick);
+    EXPECT_EQ(FileAnalysisFromIni(" quick"), faFull);
+    EXPECT_EQ(TagModeFromIni("\t add "), kTagAddCustom);
+    EXPECT_EQ(HeaderHeightForFontSize(13), 22);
+    EXPECT_EQ(HeaderHeightForFontSize(14), 34);
+}
+
+TEST_F(SettingsFile, ToolKeysResolveAgainstTheCurrentFolderAndFallBack)
+{
+    WriteText(Path("work/bin/myffmpeg"), "x");
+    WriteText(Path("tools/FFmpeg64/ffplay"), "x");
+    QDir(m_dir.path()).mkpath("newtools/");
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(Path("work")));
+    Load("ffmpeg=bin/myffmpeg\nffplay=/nonexistent/ffplay\nToolsDir=../newtools/\nffprobe=" +
+         Path("work/bin/myffmpeg").toUtf8() + "\n");
+    QDir::setCurrent(oldCwd);
+    EXPECT_EQ(m_params.ffmpeg, Path("work/bin/myffmpeg"));
+    EXPECT_EQ(m_params.ffplay, Path("tools/FFmpeg64/ffplay")); // resolved before ToolsDir changed
+    EXPECT_EQ(m_params.ffprobe, Path("work/bin/myffmpeg"));
+    EXPECT_EQ(m_params.ToolsDir, Path("newtools"));
+
+    Load("ToolsDir=/nonexistent/tools\nStylesDir=/nonexistent/styles\n");
+    EXPECT_EQ(m_params.ToolsDir, Path("newtools"));
+    EXPECT_EQ(m_params.StylesDir, Path("styles"));
+}
+
+TEST_F(SettingsFile, LanguageKeyReloadsTheTextsFromEnglish)
+{
+    WriteText(Path("lang/Partial.ini"), "[INFO]\nLangName_InEnglish=Partial\n[MAIN]\nNo=Nie\n");
+    m_strings.Main.Yes = "Ja"; // left over from another language
+    Load("LanguageIni=Partial.ini\n");
+    EXPECT_EQ(m_params.LanguageIni, "Partial.ini");
+    EXPECT_EQ(m_strings.Main.No, "Nie");
+    EXPECT_EQ(m_strings.Main.Yes, "Yes");
+
+    Load("LanguageIni=Deleted.ini\n");
+    EXPECT_EQ(m_params.LanguageIni, "Deleted.ini");
+    EXPECT_EQ(m_strings.Main.No, "No");
+}
+
+TEST_F(SettingsFile, MissingFileChangesNothing)
+{
+    const AppSettings before = m_settings;
+    const TAppParams paramsBefore = m_params;
+    LoadSettingsFromIni(Path("absent.ini"), {m_params, m_strings, m_settings, m_encoder}, kScreen);
+    EXPECT_EQ(m_settings, before);
+    EXPECT_EQ(m_params.ffmpeg, paramsBefore.ffmpeg);
+    EXPECT_EQ(m_params.LanguageIni, paramsBefore.LanguageIni);
+}
+
+TEST_F(SettingsFile, UnwritablePlacesFailQuietlyAndKeepWhatWasThere)
+{
+    WriteText(Path("afile"), "x");
+    EXPECT_FALSE(SaveSettingsToIni(Path("afile/Vorcasta.ini"), m_params, m_settings, m_encoder));
+    EXPECT_EQ(ReadAll(Path("afile")), "x");
+
+    WriteText(Path("dir.ini/inside"), "keep");
+    EXPECT_FALSE(SaveSettingsToIni(Path("dir.ini"), m_params, m_settings, m_encoder));
+    EXPECT_EQ(ReadAll(Path("dir.ini/inside")), "keep");
+}
+
+#ifdef Q_OS_LINUX
+TEST_F(SettingsFile, FullDiskLeavesTheOldFileIntact)
+{
+    const QByteArray old = "[MAIN]\nLeft=1\n";
+    WriteText(m_ini, old);
+    // A file-size limit makes every write past it fail as on a full disk, also for root.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool ok = SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(ReadAll(m_ini), old);
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Vorcasta.ini"}));
+}
+#endif
