@@ -1,0 +1,159 @@
+// The command line: tool paths, files and list files, profile, output and unattended options.
+#include "app/RunParams.h"
+
+#include "app/AppParams.h"
+#include "common/Files.h"
+#include "profiles/Profile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace {
+
+bool IsFile(const QString& path)
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+// The value after an option's prefix, with every double quote removed.
+QString ValueAfter(const QString& param, const QString& prefix)
+{
+    QString value = param.mid(prefix.size());
+    value.remove(QChar('"'));
+    return value;
+}
+
+bool HasFolderPart(const QString& path)
+{
+    return path.contains(QChar('/')) || path.contains(QDir::separator());
+}
+
+void TakeToolIfExists(QString& field, const QString& path)
+{
+    if (IsFile(path))
+        field = path;
+}
+
+void ApplyToolsFolder(TAppParams& p, const QString& value)
+{
+    const QString folder = NormalizeDir(value);
+    if (!DirExists(folder))
+        return;
+    p.ToolsDir = folder;
+    // The tools folder of the command line keeps its tools in "FFmpeg" and "MediaInfo"; ffprobe
+    // is left as it was.
+    TakeToolIfExists(p.ffmpeg, folder + "/FFmpeg/" + ToolFileName("ffmpeg"));
+    TakeToolIfExists(p.ffplay, folder + "/FFmpeg/" + ToolFileName("ffplay"));
+    TakeToolIfExists(p.MediaInfoDll, folder + "/MediaInfo/" + ToolFileName("MediaInfo"));
+}
+
+void ApplyProfile(const QString& value, RunParamsTarget& t, RunParamsResult& result)
+{
+    if (value.toUpper() == QLatin1String("DEFAULT")) {
+        SetDefaultParams(t.encoder, t.autoText);
+        result.profileEntry = 1;
+        return;
+    }
+    QString file = value;
+    if (QFileInfo(file).suffix().toUpper() != QLatin1String("INI"))
+        file += QStringLiteral(".ini");
+    if (!IsFile(file) && !HasFolderPart(file))
+        file = QDir(t.params.ProfilesDir).filePath(file);
+    if (IsFile(file) && LoadProfile(file, t.encoder))
+        result.loadedProfiles << file;
+}
+
+bool SetOverwrite(const QString& upper, TRunParams& rp)
+{
+    static const QStringList kRename{"-OVERWRITE=0", "-OVERWRITE=FALSE", "-OVERWRITE=RENAME"};
+    static const QStringList kOverwrite{"-OVERWRITE=1", "-OVERWRITE=TRUE", "-OVERWRITE=OVERWRITE"};
+    static const QStringList kSkip{"-OVERWRITE=2", "-OVERWRITE=SKIP"};
+    TOverwriteParams value = opRename;
+    if (kRename.contains(upper))
+        value = opRename;
+    else if (kOverwrite.contains(upper))
+        value = opOverwrite;
+    else if (kSkip.contains(upper))
+        value = opSkip;
+    else
+        return false;
+    rp.bOverwriteParams = true;
+    rp.Overwrite = value;
+    return true;
+}
+
+bool SetSilent(const QString& upper, TRunParams& rp)
+{
+    static const QStringList kNormal{"-SILENT=0", "-SILENT=FALSE"};
+    static const QStringList kQuiet{"-SILENT", "-SILENT=1", "-SILENT=TRUE"};
+    static const QStringList kNoErrors{"-SILENT=2", "-SILENT=NOERRORS"};
+    if (kNormal.contains(upper))
+        rp.Silent = 0;
+    else if (kQuiet.contains(upper))
+        rp.Silent = 1;
+    else if (kNoErrors.contains(upper))
+        rp.Silent = 2;
+    else
+        return false;
+    return true;
+}
+
+void AddNamedFile(const QString& param, RunParamsTarget& t)
+{
+    // The system has already taken the quotes off; a name that only exists without them is a
+    // parameter quoted twice.
+    QString file = param;
+    if (!IsFile(file)) {
+        file.remove(QChar('"'));
+        if (!IsFile(file))
+            return;
+    }
+    const bool isList = QFileInfo(file).suffix().toUpper() == QLatin1String("LST");
+    const auto& action = isList ? t.loadFileList : t.addFile;
+    if (action)
+        action(file);
+}
+
+void ParseOne(const QString& param, RunParamsTarget& t, RunParamsResult& result)
+{
+    const QString upper = param.toUpper();
+    TAppParams& p = t.params;
+    TRunParams& rp = p.RunParams;
+    // Prefixes are compared on the parameter itself so the value starts right after them.
+    auto starts = [&](const char* prefix) {
+        return param.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+    };
+
+    if (starts("-FFMPEG="))
+        TakeToolIfExists(p.ffmpeg, ValueAfter(param, "-FFMPEG="));
+    else if (starts("-FFPLAY="))
+        TakeToolIfExists(p.ffplay, ValueAfter(param, "-FFPLAY="));
+    else if (starts("-MEDIAINFO="))
+        TakeToolIfExists(p.MediaInfoDll, ValueAfter(param, "-MEDIAINFO="));
+    else if (starts("-TOOLS="))
+        ApplyToolsFolder(p, ValueAfter(param, "-TOOLS="));
+    else if (upper == QLatin1String("-AUTOCONVERT"))
+        rp.bAutoConvert = true;
+    else if (upper == QLatin1String("-AUTOCLOSE"))
+        rp.bAutoClose = true;
+    else if (starts("-PROFILE="))
+        ApplyProfile(ValueAfter(param, "-PROFILE="), t, result);
+    else if (SetOverwrite(upper, rp) || SetSilent(upper, rp))
+        return;
+    else if (starts("-OUTDIR="))
+        rp.OutDir = NormalizeDir(ValueAfter(param, "-OUTDIR="));
+    else if (starts("-OUTFILE="))
+        rp.OutFile = ValueAfter(param, "-OUTFILE=");
+    else
+        AddNamedFile(param, t);
+}
+
+} // namespace
+
+RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target)
+{
+    RunParamsResult result;
+    for (const QString& arg : args)
+        ParseOne(arg.trimmed(), target, result);
+    return result;
+}

@@ -1,0 +1,35 @@
+// The command line: tool paths, files and list files, profile, output and unattended options.
+#pragma once
+
+#include "app/Types.h"
+#include "job/EncoderSettings.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+/// What the parameters act on. The file callbacks may be empty (the files are then ignored).
+struct RunParamsTarget
+{
+    TAppParams& params;
+    EncoderSettings& encoder;
+    QString autoText = QStringLiteral("Auto"); // the language's Auto text for the default settings
+    /// A parameter naming an existing ".lst" file (any case).
+    std::function<void(const QString& lstFile)> loadFileList;
+    /// A parameter naming any other existing file: added as a checked row.
+    std::function<void(const QString& file)> addFile;
+};
+
+/// What the parameters did besides changing the target.
+struct RunParamsResult
+{
+    /// The profile list entry to select: 1 after "-profile=default", -1 when no profile parameter
+    /// chose the default settings.
+    int profileEntry = -1;
+    QStringList loadedProfiles; ///< profile files loaded, in order
+};
+
+/// Walks the parameters once, in order, each acting at once (a later one overrides an earlier one
+/// of the same kind). Option names are matched without letter case on the trimmed parameter; their
+/// values keep their case and lose every double quote. Anything that names nothing is ignored.
+RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target);
