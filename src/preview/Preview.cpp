@@ -6,21 +6,9 @@
 #include "filelist/FileRow.h"
 #include "job/EncodingParams.h"
 #include "run/ConRun.h"
+#include "run/InputPath.h"
 
 #include <QThread>
-
-namespace {
-
-QString PreviewInputPath(const TFileRow& row)
-{
-    QString path = GetNgFullFileName(row);
-    if (path.startsWith(QChar('\\')))
-        path.remove(0, 1);
-    path.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    return path;
-}
-
-} // namespace
 
 void PreviewPlayer::ClosePreview()
 {
@@ -40,7 +28,7 @@ QStringList PreviewPlayer::PlayerArguments(const TFileRow& row, const EncoderSet
     TEncodingParams ep;
     TVideoFileInfo info;
     GetEncodingParams(ep, settings, info, &row, appParams);
-    const QString input = PreviewInputPath(row);
+    const QString input = ConversionInputPath(row);
     GetVideoFileInfo_FFmpeg(info, input, ep.ffmpeg, GetMediaInfoDll(appParams), m_runner);
     ep.fIn = input;
     ep.StartOffsetMs = 0;

@@ -1,0 +1,359 @@
+// The conversion loop: start steps, one pass per checked row, the end of the loop and the clean-up.
+#include "run/ConversionDriver.h"
+
+#include "analysis/MediaAnalysis.h"
+#include "app/AppParams.h"
+#include "common/Files.h"
+#include "filelist/FileRow.h"
+#include "job/OutputFileName.h"
+#include "job/OutputTags.h"
+#include "lang/AppStrings.h"
+#include "lang/FormatMsg.h"
+#include "run/ConversionObserver.h"
+#include "run/FileTimes.h"
+#include "run/InputPath.h"
+#include "run/OutputFilter.h"
+#include "run/ProgressParser.h"
+#include "run/TerminateApp.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QThread>
+#include <optional>
+
+namespace {
+
+constexpr int kRowPauseMs = 150;
+const QString kWarningTitle = QStringLiteral("Vorcasta");
+
+qint64 NowMs()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace
+
+ConversionDriver::ConversionDriver(TAppParams& appParams, const TAppStrings& strings,
+                                   IConversionObserver& observer)
+    : m_appParams(appParams), m_strings(strings), m_observer(observer)
+{
+    m_runner.SetLineHook([this](qint64, const QString&) { OnLine(); });
+    m_runner.SetIdleHook([this] { OnIdle(); });
+}
+
+void ConversionDriver::SetAbortTimings(int escalateMs, int quitWaitMs)
+{
+    m_escalateMs = escalateMs;
+    m_quitWaitMs = quitWaitMs;
+}
+
+bool ConversionDriver::RequestAbort()
+{
+    if (m_abortRequested)
+        return true;
+    if (!m_converting)
+        return false;
+    m_abortRequestedAtMs = NowMs();
+    m_abortRequested = true;
+    m_runner.WriteToStdIn(QStringLiteral("q"));
+    return true;
+}
+
+void ConversionDriver::OnIdle()
+{
+    // The abort timer: one period after Abort the encoder is ended by force.
+    if (m_abortRequested && !m_abortForced && NowMs() - m_abortRequestedAtMs >= m_escalateMs)
+        m_abortForced = true;
+    if (m_abortForced && m_runner.IsRunning())
+        ForcedAbortStep();
+}
+
+void ConversionDriver::OnLine()
+{
+    if (m_abortForced)
+        ForcedAbortStep();
+    if (!m_converting)
+        return;
+    const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
+                               m_strings.Progress.lblProgress};
+    const TProgressView view =
+        ParseProgress(m_outputLines, {m_currentFileNo, m_checkedCount, m_expectedSeconds}, texts);
+    if (!view.Ignored)
+        m_observer.ProgressUpdate(view);
+}
+
+void ConversionDriver::ForcedAbortStep()
+{
+    if (m_runner.WriteToStdIn(QStringLiteral("q")))
+        QThread::msleep(m_quitWaitMs);
+    // The encoder may run under another name (a wrapper, a link): our own child goes in any case.
+    if (!TerminateApp(m_ep.ffmpeg))
+        m_runner.KillChild();
+}
+
+void ConversionDriver::Pause(const TConversionJob& job) const
+{
+    if (job.rowPauses)
+        QThread::msleep(kRowPauseMs);
+}
+
+TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow>& rows, const TConversionJob& job)
+{
+    TConversionResult result;
+    m_abortForced = false;
+    m_abortRequested = false;
+    m_converting = true;
+    m_errorLog.ClearErrorLog();
+    m_observer.ErrorLogChanged(m_errorLog);
+    if (m_closePreview)
+        m_closePreview();
+
+    const StartOutcome start = Start(rows, job);
+    result.checkedCount = m_checkedCount;
+    if (start != StartOutcome::Go) {
+        result.stoppedEarly = start == StartOutcome::Stop;
+        CleanUp();
+        return result;
+    }
+
+    int processed = 0;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (!rows[index].colActive)
+            continue;
+        Pause(job);
+        m_currentFileNo = ++processed;
+        const RowOutcome outcome = ConvertRow(rows, index, job);
+        if (outcome == RowOutcome::Stop) {
+            result.errorCount = m_errorLog.ErrorCount();
+            result.stoppedEarly = true;
+            CleanUp();
+            return result;
+        }
+        if (outcome == RowOutcome::Abort)
+            break;
+    }
+    result.errorCount = m_errorLog.ErrorCount();
+    result.aborted = m_abortRequested || m_abortForced;
+    EndOfLoop(job, result);
+    return result;
+}
+
+ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& rows, const TConversionJob& job)
+{
+    m_ep = TEncodingParams{};
+    m_ep.StartOffsetMs = 0;
+    m_appParams.KeepFileDates = job.keepFileDates;
+    m_observer.SetErrorWindowTitle(m_strings.Errors.Caption);
+    ClearVideoFileInfo(m_currentFileInfo);
+    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, nullptr, m_appParams);
+    m_observer.DisableAll();
+
+    m_script = BatchScript(BatchScriptKindForFile(job.batchFileName));
+    m_script.AddHeader();
+    m_checkedCount = 0;
+    if (m_ep.ffmpeg.isEmpty() || !QFileInfo(m_ep.ffmpeg).isFile()) {
+        m_observer.ShowToolMissing(ToolMissingMsgText(m_strings.Main.FFmpegNotExists));
+        return StartOutcome::Stop;
+    }
+    m_script.AddEncoderLine(m_ep.ffmpeg);
+    m_observer.ProgressBar(0);
+    m_observer.SetAbortCaption(m_strings.Main.Abort);
+
+    for (const TFileRow& row : rows)
+        m_checkedCount += row.colActive ? 1 : 0;
+    if (m_checkedCount == 0)
+        return StartOutcome::NoRows;
+    const TRunParams& run = m_appParams.RunParams;
+    if (!job.batchOnly && !(run.bAutoConvert && run.Silent >= 1))
+        m_observer.ShowProgressWindow();
+    return StartOutcome::Go;
+}
+
+ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows, int index,
+                                                          const TConversionJob& job)
+{
+    const TFileRow row = rows[index];
+    const QString input = ConversionInputPath(row);
+    ClearVideoFileInfo(m_currentFileInfo);
+    try {
+        GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, GetFFmpegExe(m_appParams),
+                                GetMediaInfoDll(m_appParams), m_runner);
+    } catch (const ConRunError& e) {
+        m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
+        return RowOutcome::Stop;
+    }
+    const bool chapter = IsChapterRow(row);
+
+    Pause(job);
+    m_observer.ProgressInput(m_currentFileNo, m_checkedCount, input);
+    m_observer.ProgressStatus(QString(), kWindowTextColor);
+
+    const QString ext = GetExt(job.encoder, m_currentFileInfo, true);
+    QString status;
+    QString error;
+    bool closeRequested = false;
+    const QString output = GetOutputFileName(row, ext, chapter, status, error, job.output,
+                                             m_appParams.RunParams, m_strings.Main, &closeRequested);
+    if (error == QLatin1String(kSkipRow)) {
+        if (!job.batchOnly && !status.isEmpty()) {
+            rows[index].colStatus = status;
+            m_observer.RowStatus(index, status, m_appParams.ColorOK);
+        }
+        return RowOutcome::Next;
+    }
+    if (closeRequested) {
+        if (!error.isEmpty() && m_appParams.RunParams.Silent < 2)
+            m_observer.ShowWarning(error, kWarningTitle);
+        m_observer.CloseProgram();
+        return RowOutcome::Stop;
+    }
+    if (!error.isEmpty() || output.isEmpty()) {
+        m_observer.ShowWarning(
+            error.isEmpty() ? FormatMsg(m_strings.Main.CantCreateDirectory, output) : error, kWarningTitle);
+        return RowOutcome::Stop;
+    }
+
+    const QString folder = QFileInfo(output).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        m_observer.ShowWarning(FormatMsg(m_strings.Main.CantCreateDirectory, folder), kWarningTitle);
+        return RowOutcome::Stop;
+    }
+
+    m_observer.ProgressBar(0);
+    m_observer.ProgressOutput(output);
+    m_outputLines.clear();
+    m_observer.ProgressStatus(m_strings.Main.PleaseWait, kWindowTextColor);
+
+    m_ep.fIn = input;
+    m_ep.fOut = output;
+    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, &row, m_appParams);
+    ApplyExtractFallback(m_ep, job.encoder, ext);
+
+    m_expectedSeconds = m_ep.DurationMs / 1000;
+    if (m_ep.StartOffsetMs > 0 && m_ep.EndOffsetMs < 0)
+        m_expectedSeconds = qint64(m_currentFileInfo.Seconds) - m_ep.StartOffsetMs / 1000;
+
+    m_script.AddFileComment(m_currentFileNo);
+    if (m_ep.ParamsAudio == QLatin1String(kParamsError) ||
+        m_ep.ParamsAdditional == QLatin1String(kParamsError))
+        return RowOutcome::Stop;
+    // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
+    m_script.AddCommand(m_ep.OnePass);
+
+    quint32 exitCode = 0;
+    std::optional<TFileTimes> times;
+    if (!job.batchOnly) {
+        m_outputLines.clear();
+        m_observer.ProgressClearValues();
+        if (m_appParams.KeepFileDates)
+            times = ReadFileTimes(input);
+        try {
+            exitCode = RunEncoder(index, input, job);
+        } catch (const ConRunError& e) {
+            m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
+            return RowOutcome::Stop;
+        }
+    }
+    FinishRow(rows, index,
+              exitCode != 0 ? m_strings.Main.Error + QStringLiteral(" (%1)").arg(exitCode) : status, exitCode,
+              input, output, job);
+    if (times && !job.batchOnly && QFileInfo::exists(output))
+        WriteFileTimes(output, *times);
+    return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
+}
+
+quint32 ConversionDriver::RunEncoder(int index, const QString& input, const TConversionJob& job)
+{
+    (void)job;
+    if (m_abortForced || m_abortRequested)
+        return 0;
+    const quint32 exitCode = m_runner.RunConsoleApp(m_ep.ffmpeg, m_ep.OnePass.Arguments(), &m_outputLines);
+    if (exitCode == 0)
+        return exitCode;
+    const int number = m_errorLog.CountError();
+    FilterOutputLines(m_outputLines);
+    const QString text = QStringLiteral("File no %1 \"%2\" is probably damaged!\nExitCode: %3\n")
+                             .arg(index + 1)
+                             .arg(input)
+                             .arg(exitCode) +
+                         m_outputLines.join(QChar('\n'));
+    m_errorLog.AddErrorLogEntry(text, number);
+    m_observer.ErrorLogChanged(m_errorLog);
+    return exitCode;
+}
+
+void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statusText, quint32 exitCode,
+                                 const QString& input, const QString& output, const TConversionJob& job)
+{
+    const bool aborted = m_abortRequested || m_abortForced;
+    if (!aborted)
+        m_observer.ProgressBar(100);
+    else
+        statusText = m_strings.Main.Aborted;
+    const TColor color = (aborted || exitCode != 0) ? m_appParams.ColorError : m_appParams.ColorOK;
+    m_observer.ProgressStatus(statusText, color);
+    if (!job.batchOnly) {
+        rows[index].colStatus = statusText;
+        m_observer.RowStatus(index, statusText, color);
+    }
+    // An encoder that failed before writing anything leaves an empty file behind.
+    if (QFileInfo(output).isFile() && GetFileSizeInt(output) == 0)
+        DelFile(output);
+    if (!job.batchOnly && TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
+        const TagRowPlace place{&rows[index], index, int(rows.size())};
+        RunTagStep(input, output, job.tags, place, m_ep.ParamsAudio, m_appParams.MP3TagsToWrite,
+                   m_appParams.AACTagsToWrite);
+    }
+}
+
+void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& result)
+{
+    m_script.AddPause();
+    if (job.batchOnly) {
+        QString error;
+        result.scriptWritten = m_script.SaveToFile(job.batchFileName, &error);
+        if (!result.scriptWritten) {
+            m_observer.ShowStartFailure(error);
+            result.stoppedEarly = true;
+            CleanUp();
+            return;
+        }
+    }
+    m_observer.SetAbortCaption(m_strings.Main.Close);
+    const bool abortForced = m_abortForced;
+    const bool aborted = m_abortRequested || abortForced;
+    CleanUp();
+
+    const int errors = m_errorLog.ErrorCount();
+    const QString errorsTitle = m_strings.Main.Errors + QStringLiteral(" (%1)").arg(errors);
+    if (m_appParams.RunParams.bAutoClose) {
+        if (errors >= 1 && m_appParams.RunParams.Silent != 2) {
+            m_observer.SetErrorWindowTitle(errorsTitle);
+            if (!abortForced)
+                m_observer.ShowErrorWindow(true);
+        }
+        m_observer.CloseProgram();
+        return;
+    }
+    if (errors > 0) {
+        if (!abortForced)
+            m_observer.ShowErrorWindow(false);
+        m_observer.SetErrorWindowTitle(errorsTitle);
+    }
+    // A script run converts nothing, so it never closes the program or powers the machine off.
+    if (!job.batchOnly && m_checkedCount > 0 && !aborted && errors == 0 && job.encoder.afterConversion > 0)
+        m_observer.RunAfterConversionAction(job.encoder.afterConversion);
+    m_abortForced = false;
+}
+
+void ConversionDriver::CleanUp()
+{
+    FilterOutputLines(m_outputLines);
+    m_script = BatchScript();
+    m_converting = false;
+    m_observer.EnableAll();
+    m_observer.SetTitles(ProgramTitle(), m_strings.Progress.Caption);
+    m_abortRequested = false;
+    m_observer.HideProgressWindow();
+}

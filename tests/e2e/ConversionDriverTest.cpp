@@ -1,0 +1,351 @@
+// Real conversions with ffmpeg on generated media, driven the way the Convert command drives them.
+#include "ConversionHarness.h"
+
+#include "MediaFixtures.h"
+#include "analysis/Metadata.h"
+#include "common/ProcessTools.h"
+#include "run/FileTimes.h"
+#include <QCoreApplication>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace {
+
+QStringList FilesIn(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files, QDir::Name);
+}
+
+double Seconds(const QMap<QString, QString>& probe)
+{
+    return probe.value("duration").toDouble();
+}
+
+} // namespace
+
+TEST(Conversion, EncoderModesProduceTheRightStreams)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    struct Case
+    {
+        const char* name;
+        std::function<void(EncoderSettings&)> set;
+        const char* codec;
+        const char* ext;
+        int minRate, maxRate;
+    };
+    const Case cases[] = {
+        {"cbr", [](EncoderSettings& e) { e.audioBitrate = "96"; }, "mp3", "mp3", 95000, 97000},
+        {"abr", [](EncoderSettings& e) { e.bitrateMode = 1, e.audioBitrate = "64"; }, "mp3", "mp3", 30000,
+         110000},
+        {"preset", [](EncoderSettings& e) { e.bitrateMode = 2, e.lamePreset = 3; }, "mp3", "mp3", 30000,
+         330000},
+        {"wav", [](EncoderSettings& e) { e.outputFormat = kOutputFormatWav; }, "pcm_s16le", "wav", 0, 0},
+    };
+    for (const Case& c : cases) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        QList<TFileRow> rows = rig.RowsFor({m.flvMp3});
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        c.set(job.encoder);
+        const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+        EXPECT_EQ(result.errorCount, 0) << c.name << rig.driver.ErrorLog().Text().toStdString();
+        const QString file = out.filePath(QString("flv_mp3.") + c.ext);
+        const auto probe = ProbeAudio(file);
+        EXPECT_EQ(probe.value("codec_name"), c.codec) << c.name;
+        EXPECT_NEAR(Seconds(probe), 4.0, 0.2) << c.name;
+        if (c.maxRate > 0) {
+            const int rate = probe.value("bit_rate").toInt();
+            EXPECT_TRUE(rate >= c.minRate && rate <= c.maxRate) << c.name << " " << rate;
+        }
+        EXPECT_EQ(rows[0].colStatus, "") << c.name;
+    }
+}
+
+TEST(Conversion, ExtractCopiesAacIntoM4aAndFallsBackToWavForUnknownStreams)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    const QString opus = out.filePath("src/opus.mkv");
+    QDir().mkpath(out.filePath("src"));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "libopus", opus}));
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.flvAac, opus});
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.encoder.outputFormat = kOutputFormatExtract;
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_EQ(FilesIn(out.filePath("o")), QStringList({"flv_aac.m4a", "opus.WAV"}));
+    EXPECT_EQ(ProbeAudio(out.filePath("o/flv_aac.m4a")).value("codec_name"), "aac");
+    EXPECT_EQ(ProbeAudio(out.filePath("o/opus.WAV")).value("codec_name"), "pcm_s16le");
+}
+
+TEST(Conversion, TimeRangeLimitsTheOutput)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.wav});
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.timeStart = {true, 0, 0, 1, 0};
+    job.encoder.timeEnd = {true, 0, 0, 2, 500};
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_NEAR(Seconds(ProbeAudio(out.filePath("tone.mp3"))), 1.5, 0.1);
+}
+
+TEST(Conversion, ChapterFileSplitsIntoNamedOutputs)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.mkvChapters});
+    for (TFileRow& r : rows)
+        r.colActive = IsChapterRow(r);
+    ASSERT_EQ(std::count_if(rows.begin(), rows.end(), [](const TFileRow& r) { return IsChapterRow(r); }), 3);
+    const TConversionResult result =
+        rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.path()));
+    EXPECT_EQ(result.errorCount, 0);
+    const QStringList files = FilesIn(out.path());
+    ASSERT_EQ(files.size(), 3) << files.join(" | ").toStdString();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(files[i].contains(QString::number(i + 1))) << files[i].toStdString();
+        EXPECT_NEAR(Seconds(ProbeAudio(out.filePath(files[i]))), 3.0, 0.15) << files[i].toStdString();
+    }
+    EXPECT_FALSE(files.join("").contains(':'));
+    EXPECT_FALSE(files.join("").contains('\\'));
+}
+
+TEST(Conversion, ExistingOutputIsRenamedOverwrittenOrSkipped)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    QList<TFileRow> rows = rig.RowsFor({m.wav});
+    rig.driver.actConvertExecute(rows, job);
+    ASSERT_EQ(FilesIn(out.path()), QStringList({"tone.mp3"}));
+
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Renamed);
+    EXPECT_EQ(FilesIn(out.path()), QStringList({"tone.mp3", "tone_001.mp3"}));
+
+    job.output.outputExists = opOverwrite;
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Overwritten);
+
+    const QDateTime before = QFileInfo(out.filePath("tone.mp3")).lastModified();
+    job.output.outputExists = opSkip;
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.Skipped);
+    EXPECT_EQ(QFileInfo(out.filePath("tone.mp3")).lastModified(), before);
+    EXPECT_EQ(FilesIn(out.path()).size(), 2);
+}
+
+TEST(Conversion, TagsAreCopiedAddedWithNumbersOrRemoved)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.mp3Tagged, m.wav});
+    struct Case
+    {
+        int mode;
+        QString firstTitle, secondTrack;
+    };
+    for (const Case& c : {Case{kTagCopyFromSource, "Tone", ""}, Case{kTagAddCustom, "tagged", "2"},
+                          Case{kTagNoMetadata, "", ""}}) {
+        QTemporaryDir out;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.tags.tagMode = c.mode;
+        job.tags.title = kFileNamePlaceholder;
+        job.tags.artist = "Custom Artist";
+        job.tags.autoNumbering = true;
+        rig.driver.actConvertExecute(rows, job);
+        TTagRec first, second;
+        ReadFileTags(out.filePath("tagged.mp3"), first);
+        ReadFileTags(out.filePath("tone.mp3"), second);
+        EXPECT_EQ(first.Title, c.firstTitle) << c.mode;
+        if (c.secondTrack.isEmpty())
+            EXPECT_TRUE(second.TrackNo.isEmpty()) << c.mode << " " << second.TrackNo.toStdString();
+        else
+            EXPECT_TRUE(second.TrackNo.startsWith(c.secondTrack)) << second.TrackNo.toStdString();
+        if (c.mode == kTagAddCustom)
+            EXPECT_EQ(second.Artist, "Custom Artist");
+        if (c.mode == kTagNoMetadata)
+            EXPECT_TRUE(second.Artist.isEmpty() && second.Title.isEmpty());
+    }
+}
+
+TEST(Conversion, DamagedInputGetsErrorStatusAndLogEntryAndTheRunGoesOn)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.garbageFlv, m.wav});
+    ASSERT_EQ(rows.size(), 2);
+    const QByteArray before = [&] {
+        QFile f(m.garbageFlv);
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    const TConversionResult result =
+        rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.path()));
+    EXPECT_EQ(rows[0].colStatus, "Error (1)");
+    EXPECT_EQ(rows[1].colStatus, "");
+    EXPECT_EQ(result.errorCount, 1);
+    const QStringList& log = rig.driver.ErrorLog().Lines();
+    ASSERT_GE(log.size(), 5);
+    EXPECT_EQ(log[0], "Error # 1");
+    EXPECT_EQ(log[3], "File no 1 \"" + m.garbageFlv + "\" is probably damaged!");
+    EXPECT_EQ(log[4], "ExitCode: 1");
+    EXPECT_EQ(rig.observer.errorWindowShown, 1);
+    EXPECT_EQ(FilesIn(out.path()), QStringList({"tone.mp3"})); // the empty output was removed
+    QFile f(m.garbageFlv);
+    f.open(QIODevice::ReadOnly);
+    EXPECT_EQ(f.readAll(), before);
+}
+
+TEST(Conversion, AbortDuringTheSecondOfThreeRows)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    const QString longWav = out.filePath("src/long.wav");
+    QDir().mkpath(out.filePath("src"));
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=900:sample_rate=22050", "-ac", "1", longWav}));
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.wav, longWav, m.flvMp3});
+    ASSERT_EQ(rows.size(), 3);
+    std::thread aborter;
+    rig.observer.onInput = [&](int fileNo) {
+        if (fileNo != 2)
+            return;
+        aborter = std::thread([&] {
+            // Wait for the encoder of the second row to run, then press Abort.
+            for (int i = 0; i < 500 && rig.observer.progressUpdates < 3; ++i)
+                QThread::msleep(10);
+            rig.driver.RequestAbort();
+        });
+    };
+    const TConversionResult result =
+        rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
+    aborter.join();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rows[0].colStatus, "");
+    EXPECT_EQ(rows[1].colStatus, "Aborted");
+    EXPECT_EQ(rows[2].colStatus, "Ready");
+    EXPECT_EQ(rig.observer.afterAction, 0);
+    EXPECT_FALSE(QFileInfo::exists(out.filePath("o/flv_mp3.mp3")));
+    EXPECT_FALSE(rig.driver.Converting());
+}
+
+TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.wav});
+    // A stand-in encoder that ignores "q" and its input while converting (its analysis run ends at
+    // once): the escalation must kill it.
+    const QString fake = out.filePath("ffmpeg");
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\ncase \"$1\" in -y) ;; *) exit 1 ;; esac\n"
+                 "echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'\nexec sleep 60\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    rig.params.ffmpeg = fake;
+    rig.driver.SetAbortTimings(200, 50);
+    rig.observer.onInput = [&](int) {
+        std::thread([&] {
+            QThread::msleep(300);
+            rig.driver.RequestAbort();
+        }).detach();
+    };
+    const TConversionResult result =
+        rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rows[0].colStatus, "Aborted");
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
+}
+
+TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.wav, m.flvMp3});
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.batchOnly = true;
+    job.batchFileName = out.filePath("job.bat");
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    EXPECT_TRUE(result.scriptWritten);
+    EXPECT_TRUE(FilesIn(out.filePath("o")).isEmpty());
+    EXPECT_EQ(rows[0].colStatus, "Ready");
+    QFile f(job.batchFileName);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
+    ASSERT_GE(lines.size(), 11);
+    EXPECT_EQ(lines[0], "@echo off");
+    EXPECT_EQ(lines[4], "set ffmpeg=\"" + rig.params.ffmpeg + "\"");
+    EXPECT_TRUE(lines[5].startsWith("rem //////// file 1 "));
+    EXPECT_TRUE(lines[6].startsWith("%ffmpeg% -y  -i \"" + m.wav + "\""));
+    EXPECT_TRUE(lines[8].startsWith("%ffmpeg% -y  -i \"" + m.flvMp3 + "\""));
+    EXPECT_EQ(lines[9], "");
+    EXPECT_EQ(lines[10], "pause");
+    EXPECT_EQ(rig.observer.afterAction, 0);
+}
+
+TEST(Conversion, MissingEncoderOrUncreatableFolderStopsWithAMessage)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    {
+        ConversionRig rig;
+        QList<TFileRow> rows = rig.RowsFor({m.wav});
+        rig.params.ffmpeg = "/nonexistent/ffmpeg";
+        rig.params.ToolsDir = "/nonexistent";
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", "/nonexistent");
+        const TConversionResult result =
+            rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.path()));
+        qputenv("PATH", path);
+        EXPECT_TRUE(result.stoppedEarly);
+        EXPECT_TRUE(rig.observer.toolMissing.contains("Vorcasta_PORTABLE.zip"));
+        EXPECT_EQ(rows[0].colStatus, "Ready");
+    }
+    {
+        QFile blocker(out.filePath("file"));
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        ConversionRig rig;
+        QList<TFileRow> rows = rig.RowsFor({m.wav, m.flvMp3});
+        const TConversionResult result =
+            rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("file/sub")));
+        EXPECT_TRUE(result.stoppedEarly);
+        ASSERT_EQ(rig.observer.warnings.size(), 1);
+        EXPECT_TRUE(rig.observer.warnings[0].startsWith("Couldn't create directory \""));
+        EXPECT_EQ(rows[1].colStatus, "Ready");
+    }
+}
+
+TEST(Conversion, KeepsTheSourceDatesAndRunsTheAfterConversionAction)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    const QString src = out.filePath("dated.wav");
+    ASSERT_TRUE(QFile::copy(m.wav, src));
+    ASSERT_TRUE(WriteFileTimes(src, {1200000000, 0, 1300000000, 0}));
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({src});
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.keepFileDates = true;
+    job.encoder.afterConversion = 1;
+    rig.driver.actConvertExecute(rows, job);
+    const auto times = ReadFileTimes(out.filePath("o/dated.mp3"));
+    ASSERT_TRUE(times.has_value());
+    EXPECT_EQ(times->modifySec, 1300000000);
+    EXPECT_EQ(rig.observer.afterAction, 1);
+}

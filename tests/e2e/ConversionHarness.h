@@ -1,0 +1,73 @@
+// Shared pieces of the end-to-end conversion tests: a recording observer, rows from real files,
+// and an independent look at the outputs with ffprobe.
+#pragma once
+
+#include "app/AppParams.h"
+#include "filelist/FileAdder.h"
+#include "lang/AppStrings.h"
+#include "run/ConversionDriver.h"
+#include "run/ConversionObserver.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+
+struct RecordingObserver : IConversionObserver
+{
+    QStringList events;
+    QList<QPair<int, QString>> rowStatuses;
+    QStringList warnings;
+    QStringList startFailures;
+    QString toolMissing;
+    int errorWindowShown = 0;
+    bool errorWindowModal = false;
+    int afterAction = 0;
+    bool closed = false;
+    int progressUpdates = 0;
+    std::function<void(int fileNo)> onInput;
+
+    void ShowToolMissing(const QString& text) override { toolMissing = text; }
+    void ShowWarning(const QString& text, const QString&) override { warnings << text; }
+    void ShowStartFailure(const QString& message) override { startFailures << message; }
+    void ProgressInput(int fileNo, int, const QString&) override
+    {
+        events << QStringLiteral("input %1").arg(fileNo);
+        if (onInput)
+            onInput(fileNo);
+    }
+    void ProgressUpdate(const TProgressView&) override { ++progressUpdates; }
+    void RowStatus(int row, const QString& status, TColor) override { rowStatuses.append({row, status}); }
+    void ShowErrorWindow(bool modal) override
+    {
+        ++errorWindowShown;
+        errorWindowModal = modal;
+    }
+    void RunAfterConversionAction(int action) override { afterAction = action; }
+    void CloseProgram() override { closed = true; }
+};
+
+/// A program state as the CLI has it: parameters of the build's program folder, English texts.
+struct ConversionRig
+{
+    TAppParams params;
+    TAppStrings strings;
+    RecordingObserver observer;
+    ConversionDriver driver{params, strings, observer};
+    ConRun addRunner;
+
+    ConversionRig();
+    /// The rows of one file as adding makes them (full analysis, chapters split), all checked.
+    QList<TFileRow> RowsFor(const QStringList& files);
+    /// A job for MP3 output into the given folder, no pauses.
+    static TConversionJob Mp3JobInto(const QString& folder);
+};
+
+/// What ffprobe says of the first audio stream: codec_name, sample_rate, channels, bit_rate,
+/// duration (format), and the format's tags.
+QMap<QString, QString> ProbeAudio(const QString& file);
