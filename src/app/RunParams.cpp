@@ -47,6 +47,20 @@ void ApplyToolsFolder(TAppParams& p, const QString& value)
     TakeToolIfExists(p.MediaInfoDll, folder + "/MediaInfo/" + ToolFileName("MediaInfo"));
 }
 
+// The profiles folder's file of that name; letter case is ignored as on the file systems the profile
+// names were first typed for.
+QString FindInProfilesDir(const QString& profilesDir, const QString& name)
+{
+    const QDir dir(profilesDir);
+    if (IsFile(dir.filePath(name)))
+        return dir.filePath(name);
+    const QStringList entries = dir.entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& entry : entries)
+        if (entry.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(entry);
+    return dir.filePath(name);
+}
+
 void ApplyProfile(const QString& value, RunParamsTarget& t, RunParamsResult& result)
 {
     if (value.toUpper() == QLatin1String("DEFAULT")) {
@@ -58,7 +72,7 @@ void ApplyProfile(const QString& value, RunParamsTarget& t, RunParamsResult& res
     if (QFileInfo(file).suffix().toUpper() != QLatin1String("INI"))
         file += QStringLiteral(".ini");
     if (!IsFile(file) && !HasFolderPart(file))
-        file = QDir(t.params.ProfilesDir).filePath(file);
+        file = FindInProfilesDir(t.params.ProfilesDir, file);
     if (IsFile(file) && LoadProfile(file, t.encoder))
         result.loadedProfiles << file;
 }

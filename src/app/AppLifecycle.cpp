@@ -1,0 +1,121 @@
+// Start-up and shut-down of the core, in the program's order.
+#include "app/AppLifecycle.h"
+
+#include "app/AppParams.h"
+#include "app/ListFile.h"
+#include "app/SettingsFile.h"
+#include "common/Files.h"
+#include "filelist/FileAdder.h"
+#include "filelist/FileListModel.h"
+#include "lang/LanguageChoice.h"
+#include "profiles/Profile.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <climits>
+
+namespace {
+
+void ResolveTools(TAppParams& p)
+{
+    GetFFmpegExe(p);
+    GetFFplayExe(p);
+    GetFFprobeExe(p);
+    GetMediaInfoDll(p);
+}
+
+void LoadLastProfile(AppSession& s)
+{
+    // A folder that cannot be made only means no profile is kept.
+    QDir().mkpath(s.params.ProfilesDir);
+    if (QFileInfo(s.params.LastProfileFile).isFile())
+        LoadProfile(s.params.LastProfileFile, s.encoder);
+}
+
+FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runner,
+                               const std::atomic_bool& stop)
+{
+    const TAddContext ctx = MakeAddContext(s.params, s.strings);
+    TAddHooks hooks;
+    hooks.addOne = [ctx, &model, &runner](const QString& name, bool checked) {
+        AddToList(model, name, checked, ctx, runner, nullptr);
+    };
+    return FileAddProcedure(ctx, stop, hooks);
+}
+
+} // namespace
+
+void LoadOutputDirectories(TAppParams& params)
+{
+    LoadListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true);
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+}
+
+bool SaveOutputDirectories(TAppParams& params)
+{
+    QDir().mkpath(params.DataDir);
+    if (!DirExists(params.DataDir))
+        return false;
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+    return SaveListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true,
+                        QString::fromLatin1(kDirectoriesListComment), true);
+}
+
+void StartUp(AppSession& s, const StartUpEnv& env)
+{
+    TAppParams& p = s.params;
+    if (env.appDir.isEmpty())
+        InitAppParams(p);
+    else
+        InitAppParams(p, env.appDir);
+    ResolveTools(p);
+    p.StyleName = QStringLiteral("Windows");
+
+    s.strings.SetEN();
+    p.BatPreview = NormalizeDir(GetTempDir(QString())) + QChar('/') + QString::fromLatin1(kPreviewBatchName);
+
+    s.firstRunLanguage = CheckIniFile(p);
+    s.languages = BuildLangIniList(p.LangDir);
+    InitLang(s.strings, p.LangDir, p.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
+
+    LoadOutputDirectories(p);
+    SetDefaultParams(s.encoder, s.strings.Main.Auto);
+    s.settings.lastDir = env.appDir.isEmpty() ? GetAppDir() : NormalizeDir(env.appDir);
+
+    LoadLastProfile(s);
+    // Without a screen there is nothing to keep the window on: positions stay as stored.
+    const QRect screen = env.screen.isEmpty() ? QRect(0, 0, INT_MAX / 2, INT_MAX / 2) : env.screen;
+    LoadSettingsFromIni(p.IniName, {p, s.strings, s.settings, s.encoder}, screen);
+    s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
+
+    RunParamsTarget target{p, s.encoder, s.strings.Main.Auto, env.loadFileList, env.addFile};
+    s.runParams = ParseRunParams(env.args, target);
+}
+
+ShutDownResult ShutDown(AppSession& s)
+{
+    ShutDownResult result;
+    TAppParams& p = s.params;
+    const bool keepState = !p.RunParams.bAutoClose;
+    if (keepState)
+        result.settingsSaved = SaveSettingsToIni(p.IniName, p, s.settings, s.encoder);
+    result.folderListSaved = SaveOutputDirectories(p);
+    if (!p.BatPreview.isEmpty() && QFileInfo::exists(p.BatPreview))
+        DelFile(p.BatPreview);
+    if (keepState)
+        result.lastProfileSaved = SaveProfile(p.LastProfileFile, s.encoder);
+    return result;
+}
+
+void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
+                         const std::atomic_bool& stopAdding)
+{
+    env.loadFileList = [&session, &model, &runner, &stopAdding](const QString& lstFile) {
+        MakeProcedure(session, model, runner, stopAdding).LoadFileList(lstFile);
+        model.RenumNg();
+    };
+    env.addFile = [&session, &model, &runner, &stopAdding](const QString& file) {
+        MakeProcedure(session, model, runner, stopAdding).AddFiles({file});
+        model.RenumNg();
+    };
+}

@@ -1,0 +1,80 @@
+// Start-up and shut-down of the core, in the program's order; the desktop program and the
+// command-line tool both run them and add their windows (or console) around them.
+#pragma once
+
+#include "app/RunParams.h"
+#include "app/Settings.h"
+#include "app/Types.h"
+#include "job/EncoderSettings.h"
+#include "lang/AppStrings.h"
+#include "lang/LangIniList.h"
+#include "profiles/ProfileList.h"
+
+#include <QLocale>
+#include <QRect>
+#include <QStringList>
+#include <atomic>
+#include <functional>
+
+class ConRun;
+class FileListModel;
+
+/// File name of the preview batch file in the temporary folder.
+inline constexpr const char* kPreviewBatchName = "vorcasta_preview.bat";
+
+/// The values the program runs on: what the windows show and the conversion reads.
+struct AppSession
+{
+    TAppParams params;
+    TAppStrings strings;
+    TLangIniList languages;
+    AppSettings settings;
+    EncoderSettings encoder;
+    QList<TProfileInfo> profiles;
+    RunParamsResult runParams;
+    bool firstRunLanguage = true;
+};
+
+/// What start-up takes from the outside.
+struct StartUpEnv
+{
+    QString appDir;   ///< program folder; empty: the executable's folder
+    QStringList args; ///< parameters after the program name
+    QRect screen;     ///< available desktop for Left/Top; empty (no screen): positions kept as stored
+    QLocale systemLocale = QLocale::system();
+    /// Files named on the command line; empty callbacks ignore them.
+    std::function<void(const QString& lstFile)> loadFileList;
+    std::function<void(const QString& file)> addFile;
+};
+
+/// Start-up, in order: application parameters and tool paths, English texts, preview batch path,
+/// first-run flag and language, output folder list (duplicates removed), encoder defaults,
+/// profiles folder (created when missing) and the last session's profile, the settings file, the
+/// profile list, the command line. The window steps between them (controls, texts, styles) are
+/// the caller's.
+void StartUp(AppSession& session, const StartUpEnv& env);
+
+/// What shut-down managed to write; failures are not reported to the user.
+struct ShutDownResult
+{
+    bool settingsSaved = false;
+    bool folderListSaved = false;
+    bool lastProfileSaved = false;
+};
+
+/// Shut-down, in order: the settings file (not after an unattended close), the output folder list
+/// (data folder created when missing), the preview batch file deleted, the current encoder settings
+/// as the last session's profile (not after an unattended close). Callers skip it while a conversion
+/// runs.
+ShutDownResult ShutDown(AppSession& session);
+
+/// The output folder list at start: read from the list file (normalised), duplicates removed.
+void LoadOutputDirectories(TAppParams& params);
+/// The output folder list at exit: data folder made, duplicates removed, list file written.
+bool SaveOutputDirectories(TAppParams& params);
+
+/// Callbacks that put the command line's files into a file list: list files loaded and other files
+/// added as checked rows, analysed with the session's settings of the moment. The model, runner and
+/// stop flag must outlive the start-up.
+void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
+                         const std::atomic_bool& stopAdding);

@@ -1,0 +1,181 @@
+// Start-up and shut-down of the core on a temporary program folder, with real media on the command line.
+#include "MediaFixtures.h"
+#include "app/AppLifecycle.h"
+#include "common/IniFile.h"
+#include "filelist/FileListFile.h"
+#include "filelist/FileListModel.h"
+#include "run/ConRun.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kShippedLang = QStringLiteral(VORCASTA_TEST_DATA_DIR "/../../lang");
+const QRect kScreen(0, 0, 1920, 1080);
+
+void WriteText(const QString& path, const QByteArray& text)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
+
+QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+class Lifecycle : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        QDir().mkpath(Path("lang"));
+        for (const char* name : {"English.ini", "Polish.ini", "German.ini"})
+            QFile::copy(kShippedLang + "/" + name, Path(QString("lang/") + name));
+    }
+
+    StartUpEnv Env(const QStringList& args = {}, const QLocale& locale = QLocale(QLocale::English)) const
+    {
+        StartUpEnv env;
+        env.appDir = m_dir.path();
+        env.args = args;
+        env.screen = kScreen;
+        env.systemLocale = locale;
+        return env;
+    }
+
+    QString Path(const QString& name) const { return m_dir.filePath(name); }
+
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(Lifecycle, FirstStartTakesTheLocaleLanguageAndMakesTheProfilesFolder)
+{
+    AppSession s;
+    StartUp(s, Env({}, QLocale(QLocale::Polish, QLocale::Poland)));
+    EXPECT_TRUE(s.firstRunLanguage);
+    EXPECT_EQ(s.params.LanguageIni, "Polish.ini");
+    EXPECT_EQ(s.strings.Main.Yes, "Tak");
+    EXPECT_EQ(s.languages.Count(), 3);
+    EXPECT_TRUE(QFileInfo(Path("profiles")).isDir());
+    EXPECT_EQ(s.encoder.audioBitrate, s.strings.Main.Auto);
+    EXPECT_EQ(s.params.BatPreview.section('/', -1), "vorcasta_preview.bat");
+    EXPECT_EQ(s.settings.lastDir, m_dir.path());
+}
+
+TEST_F(Lifecycle, WhatShutDownWritesTheNextStartReads)
+{
+    {
+        AppSession s;
+        StartUp(s, Env());
+        s.params.LanguageIni = "German.ini";
+        s.settings.window = {40, 50, 900, 700, false, true};
+        s.settings.output = {kOutDirCustom, Path("out ü"), opOverwrite};
+        s.settings.fileList.fontName = "DejaVu Sans Łódź";
+        s.encoder.volume = 180;
+        s.encoder.audioBitrate = "192";
+        s.encoder.afterConversion = 1;
+        s.params.ArrListOutputDirectories = {{true, "/music/"}, {false, " /pod casts "}, {true, "/MUSIC"}};
+        WriteText(s.params.BatPreview, "preview");
+        const ShutDownResult r = ShutDown(s);
+        EXPECT_TRUE(r.settingsSaved && r.folderListSaved && r.lastProfileSaved);
+        EXPECT_FALSE(QFileInfo::exists(s.params.BatPreview));
+    }
+    EXPECT_TRUE(
+        ReadAll(Path("data/directories.ini"))
+            .startsWith("\xEF\xBB\xBF;Encoding: UTF-8\r\n;\r\n;List of directories\r\n;\r\n[Item_01]\r\n"));
+    EXPECT_EQ(IniFile::Load(Path("profiles/__Last.ini")).ReadString("AUDIO", "AudioBitrate"), "192");
+
+    AppSession s;
+    StartUp(s, Env({}, QLocale(QLocale::Polish)));
+    EXPECT_EQ(s.params.LanguageIni, "German.ini");
+    EXPECT_EQ(s.strings.Main.Yes, "Ja");
+    EXPECT_EQ(s.settings.window, (MainWindowBounds{40, 50, 900, 700, false, true}));
+    EXPECT_EQ(s.settings.output, (OutputSettings{kOutDirCustom, Path("out ü"), opOverwrite}));
+    EXPECT_EQ(s.settings.fileList.fontName, "DejaVu Sans Łódź");
+    EXPECT_EQ(s.encoder.volume, 180);
+    EXPECT_EQ(s.encoder.audioBitrate, "192");
+    EXPECT_EQ(s.encoder.afterConversion, 1);
+    ASSERT_EQ(s.params.ArrListOutputDirectories.size(), 2);
+    EXPECT_EQ(s.params.ArrListOutputDirectories[0].ItemValue, " /pod casts ");
+    EXPECT_EQ(s.params.ArrListOutputDirectories[1].ItemValue, "/MUSIC");
+    EXPECT_TRUE(s.params.ArrListOutputDirectories[1].Active);
+}
+
+TEST_F(Lifecycle, UnattendedCloseLeavesSettingsAndLastProfileAsTheyWere)
+{
+    const QByteArray settings = "[MAIN]\nLeft=10\nLanguageIni=Polish.ini\nOutDir=/kept\n";
+    const QByteArray last = "[AUDIO]\nVolume=200\n";
+    WriteText(Path("Vorcasta.ini"), settings);
+    WriteText(Path("profiles/__Last.ini"), last);
+    AppSession s;
+    StartUp(s, Env({"-autoconvert", "-AUTOCLOSE"}));
+    EXPECT_TRUE(s.params.RunParams.bAutoClose);
+    s.encoder.volume = 5;
+    s.settings.output.outDir = "/changed";
+    const ShutDownResult r = ShutDown(s);
+    EXPECT_FALSE(r.settingsSaved);
+    EXPECT_FALSE(r.lastProfileSaved);
+    EXPECT_TRUE(r.folderListSaved);
+    EXPECT_EQ(ReadAll(Path("Vorcasta.ini")), settings);
+    EXPECT_EQ(ReadAll(Path("profiles/__Last.ini")), last);
+}
+
+TEST_F(Lifecycle, CommandLineOverridesStoredSettingsAndAddsCheckedRows)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.flvMp3.isEmpty());
+    WriteText(Path("Vorcasta.ini"), "[MAIN]\ncbOutputExists=0\nFileAnalysis=Quick\n");
+    WriteText(Path("profiles/__Last.ini"), "[AUDIO]\nVolume=200\n");
+    WriteText(Path("profiles/Quiet one.ini"), "[AUDIO]\nVolume=50\nOutputFormat=WAV\n");
+    WriteText(Path("two.lst"), EncodeFileList({media.flvAac, media.blanksName}));
+
+    AppSession s;
+    FileListModel model;
+    ConRun runner;
+    std::atomic_bool stop = false;
+    StartUpEnv env = Env({"-overwrite=skip", "-profile=\"quiet one\"", media.flvMp3, Path("two.lst"),
+                          Path("missing.flv"), "-outdir=" + Path("out/")});
+    AddRunParamsFilesTo(env, s, model, runner, stop);
+    StartUp(s, env);
+
+    EXPECT_TRUE(s.params.RunParams.bOverwriteParams);
+    EXPECT_EQ(s.params.RunParams.Overwrite, opSkip);
+    EXPECT_EQ(s.params.RunParams.OutDir, Path("out"));
+    EXPECT_EQ(s.encoder.volume, 50);
+    EXPECT_EQ(s.encoder.outputFormat, kOutputFormatWav);
+    EXPECT_EQ(s.params.FileAnalysis, faQuick);
+    ASSERT_EQ(model.RowCount(), 3);
+    EXPECT_EQ(model.GetNgFullFileName(0), media.flvMp3);
+    EXPECT_EQ(model.GetNgFullFileName(1), media.flvAac);
+    EXPECT_EQ(model.GetNgFullFileName(2), media.blanksName);
+    for (int i = 0; i < model.RowCount(); ++i) {
+        EXPECT_TRUE(model.Row(i).colActive);
+        EXPECT_EQ(model.Row(i).colNo, i + 1);
+        EXPECT_GT(model.Row(i).colDuration, 3000);
+    }
+}
+
+TEST_F(Lifecycle, UnwritableSettingsFileDoesNotStopTheRestOfShutDown)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath("Vorcasta.ini/inside")); // a folder where the file belongs
+    WriteText(Path("data"), "a file where the data folder belongs");
+    AppSession s;
+    StartUp(s, Env());
+    s.encoder.volume = 123;
+    const ShutDownResult r = ShutDown(s);
+    EXPECT_FALSE(r.settingsSaved);
+    EXPECT_FALSE(r.folderListSaved);
+    EXPECT_TRUE(r.lastProfileSaved);
+    EXPECT_TRUE(QFileInfo(Path("Vorcasta.ini/inside")).isDir());
+    EXPECT_EQ(ReadAll(Path("data")), "a file where the data folder belongs");
+    EXPECT_EQ(IniFile::Load(Path("profiles/__Last.ini")).ReadInteger("AUDIO", "Volume", 0), 123);
+}
