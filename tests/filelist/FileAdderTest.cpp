@@ -52,22 +52,12 @@ struct Adder
 
 // The chapter list comes from ffprobe through the console runner, whose output on this system ends
 // lines with LF alone.
-bool RunnerSplitsLfLines(const TAddContext& ctx)
-{
-    ConRun runner;
-    QStringList lines;
-    runner.RunConsoleApp(ctx.tools.ffprobeExe, {QStringLiteral("-version")}, &lines);
-    return lines.size() > 2;
-}
-
 } // namespace
 
 TEST(FileAdder, SplitFileSavedClearedAndLoadedGivesSameRows)
 {
     const MediaFixtures& media = MediaFixtures::Get();
     Adder a(Context(faFull));
-    if (!RunnerSplitsLfLines(a.ctx))
-        GTEST_SKIP() << "the console runner delivers LF-ended tool output as one line: no chapters";
     a.Procedure().AddFiles({media.flvMp3, media.mp4Chapters, media.flvAac});
 
     ASSERT_EQ(a.model.RowCount(), 6);
