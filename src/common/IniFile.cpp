@@ -204,7 +204,9 @@ QString IniFile::ToText() const
 bool IniFile::Save(const QString& path, bool withBom) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    // Unbuffered, so a short write (full disk) shows in write()'s result instead of being lost in
+    // the final flush of a commit that then reports success.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         return false;
     QByteArray bytes = withBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     bytes += ToText().toUtf8();

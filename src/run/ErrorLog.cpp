@@ -41,13 +41,14 @@ QString TErrorLog::Text() const
 bool TErrorLog::SaveToFile(const QString& path, QString* error) const
 {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a full disk must fail the save, not be hidden in the final flush.
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         if (error)
             *error = f.errorString();
         return false;
     }
-    f.write(Text().toUtf8());
-    if (!f.commit()) {
+    const QByteArray bytes = Text().toUtf8();
+    if (f.write(bytes) != bytes.size() || !f.commit()) {
         if (error)
             *error = f.errorString();
         return false;
