@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <sys/prctl.h>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <poll.h>
@@ -83,8 +84,15 @@ struct TPipe
 
 // Runs between fork and exec: only async-signal-safe calls from here on.
 [[noreturn]] void ExecChild(const char* program, char* const argv[], const char* workDir, int stdIn,
-                            int output, int errorPipe)
+                            int output, int errorPipe, pid_t parent)
 {
+    // A group of its own keeps a terminal's Ctrl+C away from the tool: the program stops it with
+    // "q" instead, as the Abort command does, so the output is finished cleanly.
+    ::setpgid(0, 0);
+    // The tool must not outlive a program that was killed outright.
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent)
+        ::_exit(127);
     sigset_t none;
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
@@ -167,12 +175,13 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
     // A child that never reads its input must not block a writer on another thread.
     ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
 
+    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid < 0)
         ThrowSystemError(errno, program);
     if (pid == 0)
         ExecChild(programBytes.constData(), argv.data(), folderBytes.constData(), input.read, output.write,
-                  errors.write);
+                  errors.write, parent);
 
     CloseFd(output.write);
     CloseFd(input.read);
