@@ -31,11 +31,7 @@ QString EncodedByText()
 TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const TagRowPlace& place,
                     const QString& paramsAudio)
 {
-    TTagRec rec;
-    ClearTagRec(rec);
-    rec.Artist = settings.artist;
-    rec.Album = settings.album;
-    rec.Title = settings.title;
+    TTagRec rec = TagFieldsToRec(settings);
     const qsizetype at = rec.Title.indexOf(QLatin1String(kFileNamePlaceholder));
     if (at >= 0)
         rec.Title.replace(at, QString::fromLatin1(kFileNamePlaceholder).size(),
@@ -43,11 +39,6 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
     const bool chapter = place.row && IsChapterRow(*place.row);
     if (chapter && rec.Title.isEmpty())
         rec.Title = place.row->colChapterTitle;
-    rec.Genre = settings.genre;
-    rec.Year = settings.year;
-    rec.Comment = settings.comment;
-    rec.TrackNo = settings.trackNo;
-    rec.TrackCount = settings.trackCount;
     if (settings.autoNumbering) {
         rec.TrackNo.clear();
         rec.TrackCount.clear();

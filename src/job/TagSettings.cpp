@@ -1,29 +1,40 @@
 // The metadata panel as a value: what tags the output files get, the typed tag texts, the clipboard.
 #include "job/TagSettings.h"
 
+TTagRec TagFieldsToRec(const TagSettings& settings)
+{
+    TTagRec rec;
+    rec.Artist = settings.artist;
+    rec.Album = settings.album;
+    rec.Title = settings.title;
+    rec.Genre = settings.genre;
+    rec.Year = settings.year;
+    rec.Comment = settings.comment;
+    rec.TrackNo = settings.trackNo;
+    rec.TrackCount = settings.trackCount;
+    return rec;
+}
+
+void SetTagFields(TagSettings& settings, const TTagRec& rec)
+{
+    settings.artist = rec.Artist;
+    settings.album = rec.Album;
+    settings.title = rec.Title;
+    settings.genre = rec.Genre;
+    settings.year = rec.Year;
+    settings.comment = rec.Comment;
+    settings.trackNo = rec.TrackNo;
+    settings.trackCount = rec.TrackCount;
+}
+
 void ClearTagFields(TagSettings& settings)
 {
-    settings.artist.clear();
-    settings.album.clear();
-    settings.title.clear();
-    settings.genre.clear();
-    settings.year.clear();
-    settings.comment.clear();
-    settings.trackNo.clear();
-    settings.trackCount.clear();
+    SetTagFields(settings, TTagRec{});
 }
 
 void TagClipboard::Copy(const TagSettings& settings)
 {
-    ClearTagRec(m_rec);
-    m_rec.Artist = settings.artist;
-    m_rec.Album = settings.album;
-    m_rec.Title = settings.title;
-    m_rec.Genre = settings.genre;
-    m_rec.Year = settings.year;
-    m_rec.Comment = settings.comment;
-    m_rec.TrackNo = settings.trackNo;
-    m_rec.TrackCount = settings.trackCount;
+    m_rec = TagFieldsToRec(settings);
     m_filled = true;
 }
 
@@ -31,13 +42,6 @@ bool TagClipboard::Paste(TagSettings& settings) const
 {
     if (!m_filled)
         return false;
-    settings.artist = m_rec.Artist;
-    settings.album = m_rec.Album;
-    settings.title = m_rec.Title;
-    settings.genre = m_rec.Genre;
-    settings.year = m_rec.Year;
-    settings.comment = m_rec.Comment;
-    settings.trackNo = m_rec.TrackNo;
-    settings.trackCount = m_rec.TrackCount;
+    SetTagFields(settings, m_rec);
     return true;
 }

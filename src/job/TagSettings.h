@@ -31,6 +31,10 @@ struct TagSettings
     bool operator==(const TagSettings&) const = default;
 };
 
+/// The eight text fields as a tag record; its other fields stay empty.
+TTagRec TagFieldsToRec(const TagSettings& settings);
+/// Puts the eight texts of the record into the text fields; the other settings stay as they are.
+void SetTagFields(TagSettings& settings, const TTagRec& rec);
 /// Empties the eight text fields (artist, album, title, genre, year, comment, both track numbers).
 void ClearTagFields(TagSettings& settings);
 
