@@ -90,16 +90,36 @@ void SetStreamIndex(const QString& line, quint8& field)
         StoreInRange(index, field);
 }
 
+/// Counts one more stream line of a kind and returns the entry it fills, with its index, codec and
+/// presence set; null once the record holds no more entries of that kind.
+template <typename Stream, size_t N>
+Stream* NextStream(quint8& count, std::array<Stream, N>& streams, const QString& line, const QString& p0,
+                   const QString& marker)
+{
+    count = Clamped<quint8>(count + 1);
+    if (static_cast<size_t>(count) > N)
+        return nullptr;
+    Stream& stream = streams[count - 1];
+    SetStreamIndex(line, stream.StreamIndex);
+    stream.Codec = CodecAfter(p0, marker);
+    stream.Exists = true;
+    return &stream;
+}
+
+/// The number in front of "kb/s" in a part such as "128 kb/s".
+bool ReadKbs(const QString& part, int& value)
+{
+    const qsizetype kbs = part.indexOf(QStringLiteral("kb/s"));
+    return kbs >= 0 && ReadInt(part.left(kbs).trimmed(), value);
+}
+
 void ParseVideoLine(const QString& line, const QStringList& p, TVideoFileInfo& info)
 {
-    info.NumberOfVideoStreams = Clamped<quint8>(info.NumberOfVideoStreams + 1);
-    const int k = info.NumberOfVideoStreams;
-    if (k > kMaxVideoStreams)
+    TVideoStreamInfo* stream =
+        NextStream(info.NumberOfVideoStreams, info.VideoStreams, line, p[0], QStringLiteral("Video:"));
+    if (!stream)
         return;
-    TVideoStreamInfo& v = info.VideoStreams[k - 1];
-    SetStreamIndex(line, v.StreamIndex);
-    v.Codec = CodecAfter(p[0], QStringLiteral("Video:"));
-    v.Exists = true;
+    TVideoStreamInfo& v = *stream;
     if (p.size() > 1)
         v.PixelFormat = p[1];
     if (p.size() > 2 && p[2].contains(u'x')) {
@@ -114,11 +134,9 @@ void ParseVideoLine(const QString& line, const QStringList& p, TVideoFileInfo& i
             StoreInRange(h, v.Height);
     }
     if (p.size() > 3) {
-        const qsizetype kbs = p[3].indexOf(QStringLiteral("kb/s"));
         int m = 0;
         // MPEG-1 streams may claim an absurd maximum rate; the estimate is kept then.
-        if (kbs >= 0 && ReadInt(p[3].left(kbs).trimmed(), m) && m > 0 &&
-            !(m > 9999 && v.Codec == QStringLiteral("mpeg1video")))
+        if (ReadKbs(p[3], m) && m > 0 && !(m > 9999 && v.Codec == QStringLiteral("mpeg1video")))
             v.Bitrate = m;
         if (p[3].contains(QStringLiteral("tbr")) || p[3].contains(QStringLiteral("fps")))
             ApplyFrameRate(p[3], v.FPS);
@@ -134,19 +152,15 @@ void ParseVideoLine(const QString& line, const QStringList& p, TVideoFileInfo& i
 
 void ParseAudioLine(const QString& line, const QStringList& p, TVideoFileInfo& info)
 {
-    info.NumberOfAudioStreams = Clamped<quint8>(info.NumberOfAudioStreams + 1);
-    const int k = info.NumberOfAudioStreams;
-    if (k > kMaxAudioStreams)
+    TAudioStreamInfo* stream =
+        NextStream(info.NumberOfAudioStreams, info.AudioStreams, line, p[0], QStringLiteral("Audio:"));
+    if (!stream)
         return;
-    TAudioStreamInfo& a = info.AudioStreams[k - 1];
-    SetStreamIndex(line, a.StreamIndex);
-    a.Codec = CodecAfter(p[0], QStringLiteral("Audio:"));
-    a.Exists = true;
+    TAudioStreamInfo& a = *stream;
     a.CodecFF = a.Codec.section(u' ', 0, 0).trimmed();
     for (const QString& part : p) {
-        const qsizetype kbs = part.indexOf(QStringLiteral("kb/s"));
         int b = 0;
-        if (kbs >= 0 && ReadInt(part.left(kbs).trimmed(), b))
+        if (ReadKbs(part, b))
             a.Bitrate = b;
     }
     if (p.size() > 3) {
