@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Vorcasta and starts it with the given arguments.
+# Files given on the command line are converted with the stored settings.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -7,4 +8,7 @@ scripts/build.sh >/dev/null
 if [[ -x build/bin/vorcasta ]]; then
   exec build/bin/vorcasta "$@"
 fi
-exec build/bin/vorcasta-cli "$@"
+if (($# > 0)); then
+  exec build/bin/vorcasta-cli -autoconvert "$@"
+fi
+exec build/bin/vorcasta-cli

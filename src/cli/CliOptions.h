@@ -1,0 +1,22 @@
+// The command line of vorcasta-cli: the program's own parameters plus the few of the headless tool.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct CliOptions
+{
+    QStringList programArgs; // handed to the program's parameter reader in their order
+    QString saveScript;      // -savebat=FILE
+    bool help = false;
+    bool autoConvert = false;
+    QString error; // not empty: the parameters cannot be used (exit code 2)
+};
+
+/// Splits and checks the arguments. Options are matched without letter case; an option the
+/// program does not know, or a known one with a value outside its list, is an error here (the
+/// desktop program ignores them, a script wants to hear about them).
+CliOptions ParseCliOptions(const QStringList& args);
+
+/// The usage text printed by -help.
+QString CliUsage();
