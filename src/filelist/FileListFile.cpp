@@ -1,8 +1,9 @@
 // Reading and writing list files.
 #include "filelist/FileListFile.h"
 
+#include "app/SettingsFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace {
@@ -68,11 +69,5 @@ bool ReadFileList(const QString& path, QStringList& lines, QString* errorText)
 
 bool WriteFileList(const QString& path, const QStringList& names, QString* errorText)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(EncodeFileList(names)) < 0 || !file.commit()) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, EncodeFileList(names), errorText);
 }

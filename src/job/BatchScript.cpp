@@ -1,8 +1,9 @@
 // The conversion job saved as a script: a Windows batch file or a POSIX shell script.
 #include "job/BatchScript.h"
 
+#include "app/SettingsFileWriter.h"
+
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 
@@ -91,18 +92,8 @@ bool BatchScript::SaveToFile(const QString& path, QString* error) const
             *error = m_refused;
         return false;
     }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
+    if (!WriteFileReplacing(path, ToBytes(), error))
         return false;
-    }
-    const QByteArray bytes = ToBytes();
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
     if (m_kind == TBatchScriptKind::Sh)
         QFile::setPermissions(path,
                               QFile::permissions(path) | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);

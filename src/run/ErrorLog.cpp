@@ -1,8 +1,9 @@
 // Error log entries and saving the log as a text file.
 #include "run/ErrorLog.h"
 
+#include "app/SettingsFileWriter.h"
+
 #include <QLocale>
-#include <QSaveFile>
 
 void TErrorLog::ClearErrorLog()
 {
@@ -40,18 +41,5 @@ QString TErrorLog::Text() const
 
 bool TErrorLog::SaveToFile(const QString& path, QString* error) const
 {
-    QSaveFile f(path);
-    // Unbuffered: a full disk must fail the save, not be hidden in the final flush.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    const QByteArray bytes = Text().toUtf8();
-    if (f.write(bytes) != bytes.size() || !f.commit()) {
-        if (error)
-            *error = f.errorString();
-        return false;
-    }
-    return true;
+    return WriteFileReplacing(path, Text().toUtf8(), error);
 }
