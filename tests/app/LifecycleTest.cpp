@@ -1,5 +1,6 @@
 // Start-up and shut-down of the core on a temporary program folder, with real media on the command line.
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "app/AppLifecycle.h"
 #include "common/IniFile.h"
 #include "filelist/FileListFile.h"
@@ -15,20 +16,6 @@ namespace {
 
 const QString kShippedLang = QStringLiteral(VORCASTA_TEST_DATA_DIR "/../../lang");
 const QRect kScreen(0, 0, 1920, 1080);
-
-void WriteText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class Lifecycle : public ::testing::Test
 {

@@ -1,27 +1,11 @@
 // Folder list files: format, round trip, duplicates and the folder box items.
 #include "app/ListFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-namespace {
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void WriteAll(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
 
 TEST(ListFileTest, ProgramListStartsWithEncodingLineCommentAndFirstItem)
 {
@@ -68,12 +52,12 @@ TEST(ListFileTest, ReadingSkipsEmptyValuesAndDefaultsActive)
 {
     QTemporaryDir tmp;
     const QString path = tmp.filePath("hand.ini");
-    WriteAll(path, "junk before sections\n"
-                   "[first]\nValue=[/one]\n"               // no Active: active
-                   "[no value]\nActive=1\n"                // skipped
-                   "[empty]\nActive=1\nValue=[]\n"         // skipped
-                   "[plain]\nactive=0\nvalue=/two\n"       // names without case, brackets optional
-                   "[bad]\nActive=yes\nValue=[/three]\n"); // not a number: active
+    WriteText(path, "junk before sections\n"
+                    "[first]\nValue=[/one]\n"               // no Active: active
+                    "[no value]\nActive=1\n"                // skipped
+                    "[empty]\nActive=1\nValue=[]\n"         // skipped
+                    "[plain]\nactive=0\nvalue=/two\n"       // names without case, brackets optional
+                    "[bad]\nActive=yes\nValue=[/three]\n"); // not a number: active
     QList<TListFileRec> arr{{false, "/kept"}};
     LoadListFile(path, arr, false);
     ASSERT_EQ(arr.size(), 4);
@@ -96,7 +80,7 @@ TEST(ListFileTest, FailedWriteReportsFalseAndKeepsOldFile)
 {
     QTemporaryDir tmp;
     // The target's folder is a file: nothing can be written there.
-    WriteAll(tmp.filePath("notadir"), "x");
+    WriteText(tmp.filePath("notadir"), "x");
     EXPECT_FALSE(SaveListFile(tmp.filePath("notadir/list.ini"), {{true, "/a"}}, true, {}, true));
     // The target is a folder: the folder stays as it was.
     ASSERT_TRUE(QDir(tmp.path()).mkdir("target.ini"));

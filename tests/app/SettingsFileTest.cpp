@@ -1,5 +1,6 @@
 // The settings file: round trip, the reading rules of every key kind, and failures that lose nothing.
 #include "app/SettingsFile.h"
+#include "TestFiles.h"
 #include "app/AppParams.h"
 #include "common/IniFile.h"
 
@@ -16,20 +17,6 @@
 namespace {
 
 const QRect kScreen(0, 0, 1920, 1080);
-
-void WriteText(const QString& path, const QByteArray& text)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text);
-}
-
-QByteArray ReadAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 TColumnInfo& Column(AppSettings& s, TFileColumn c)
 {

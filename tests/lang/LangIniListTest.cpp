@@ -1,5 +1,6 @@
 // The language list, the language chosen at start and switching languages.
 #include "lang/LangIniList.h"
+#include "TestFiles.h"
 #include "lang/LanguageChoice.h"
 
 #include <QDir>
@@ -8,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteText(const QString& path, const QString& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 QString LangFile(const QString& english, const QString& native, const QString& yes = "Yes")
 {

@@ -1,5 +1,6 @@
 // The profile list: which files qualify, their order, display texts, colours and entry actions.
 #include "profiles/ProfileList.h"
+#include "TestFiles.h"
 #include "profiles/Profile.h"
 
 #include <QDir>
@@ -8,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteText(const QString& path, const QString& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 QString Main(const QString& extra, const QString& name = "Vorcasta", const QString& ver = "1.3")
 {

@@ -1,5 +1,6 @@
 // Profile files: what is written, how every key is read back, and the fall-backs of bad values.
 #include "profiles/Profile.h"
+#include "TestFiles.h"
 #include "common/IniFile.h"
 
 #include <QDir>
@@ -8,13 +9,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-void WriteText(const QString& path, const QString& text)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(text.toUtf8());
-}
 
 EncoderSettings Defaults()
 {

@@ -1,0 +1,37 @@
+// Small files that tests write as input and read back to check what the program wrote.
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QString>
+#include <gtest/gtest.h>
+
+/// Writes the bytes as the whole file, making its folder first; fails the calling test when the
+/// file cannot be opened.
+inline void WriteText(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+/// The text as UTF-8.
+inline void WriteText(const QString& path, const QString& text)
+{
+    WriteText(path, text.toUtf8());
+}
+
+inline void WriteText(const QString& path, const char* text)
+{
+    WriteText(path, QByteArray(text));
+}
+
+/// The whole file; empty when it cannot be read.
+inline QByteArray ReadAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
