@@ -1,4 +1,5 @@
 // Console runner: line rules on real child output, start failures, stdin, kill and the exit wait.
+#include "QtPrinters.h"
 #include "run/ConRun.h"
 
 #include <QCoreApplication>
@@ -10,14 +11,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
-#include <ostream>
 #include <thread>
-
-// Readable failure messages for the line lists.
-void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace {
 
