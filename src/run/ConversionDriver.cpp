@@ -175,10 +175,8 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
 {
     const TFileRow row = rows[index];
     const QString input = ConversionInputPath(row);
-    ClearVideoFileInfo(m_currentFileInfo);
     try {
-        GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, GetFFmpegExe(m_appParams),
-                                GetMediaInfoDll(m_appParams), m_runner);
+        AnalyseRowFile(input);
     } catch (const ConRunError& e) {
         m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
         return RowOutcome::Stop;
@@ -248,8 +246,9 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
         m_observer.ProgressClearValues();
         if (m_appParams.KeepFileDates)
             times = ReadFileTimes(input);
+        PrefetchNextRow(rows, index, job);
         try {
-            exitCode = RunEncoder(index, input, job);
+            exitCode = RunEncoder(index, input);
         } catch (const ConRunError& e) {
             m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
             return RowOutcome::Stop;
@@ -263,9 +262,31 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
     return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
 }
 
-quint32 ConversionDriver::RunEncoder(int index, const QString& input, const TConversionJob& job)
+void ConversionDriver::AnalyseRowFile(const QString& input)
 {
-    (void)job;
+    if (auto prefetched = m_prefetch.Take(input)) {
+        m_currentFileInfo = std::move(*prefetched);
+        return;
+    }
+    ClearVideoFileInfo(m_currentFileInfo);
+    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, GetFFmpegExe(m_appParams), GetMediaInfoDll(m_appParams),
+                            m_runner);
+}
+
+void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job)
+{
+    if (!job.prefetchAnalysis)
+        return;
+    for (int next = index + 1; next < rows.size(); ++next) {
+        if (!rows[next].colActive)
+            continue;
+        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg, GetMediaInfoDll(m_appParams));
+        return;
+    }
+}
+
+quint32 ConversionDriver::RunEncoder(int index, const QString& input)
+{
     if (m_abortForced || m_abortRequested)
         return 0;
     const quint32 exitCode = m_runner.RunConsoleApp(m_ep.ffmpeg, m_ep.OnePass.Arguments(), &m_outputLines);
@@ -349,6 +370,7 @@ void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& r
 
 void ConversionDriver::CleanUp()
 {
+    m_prefetch.Clear();
     FilterOutputLines(m_outputLines);
     m_script = BatchScript();
     m_converting = false;

@@ -7,6 +7,7 @@
 #include "job/EncodingParams.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
+#include "run/AnalysisPrefetch.h"
 #include "run/ConRun.h"
 #include "run/ErrorLog.h"
 
@@ -29,6 +30,8 @@ struct TConversionJob
     bool keepFileDates = false; // chKeepDates
     /// The two short pauses per row that let the desktop window catch up; the CLI skips them.
     bool rowPauses = true;
+    /// Analyse the next row's file while the current one is encoded.
+    bool prefetchAnalysis = true;
     /// Save BAT: build the script into batchFileName instead of converting.
     bool batchOnly = false;
     QString batchFileName;
@@ -78,7 +81,9 @@ class ConversionDriver
 
     StartOutcome Start(const QList<TFileRow>& rows, const TConversionJob& job);
     RowOutcome ConvertRow(QList<TFileRow>& rows, int index, const TConversionJob& job);
-    quint32 RunEncoder(int index, const QString& input, const TConversionJob& job);
+    quint32 RunEncoder(int index, const QString& input);
+    void AnalyseRowFile(const QString& input);
+    void PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job);
     void FinishRow(QList<TFileRow>& rows, int index, QString statusText, quint32 exitCode,
                    const QString& input, const QString& output, const TConversionJob& job);
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
@@ -111,4 +116,5 @@ class ConversionDriver
     TVideoFileInfo m_currentFileInfo;
 
     BatchScript m_script; // the job as a script (written in batch-only mode)
+    AnalysisPrefetch m_prefetch;
 };

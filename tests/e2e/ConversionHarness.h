@@ -11,12 +11,8 @@
 #include <QList>
 #include <QStringList>
 #include <functional>
-#include <ostream>
 
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
+#include "QtPrinters.h"
 
 struct RecordingObserver : IConversionObserver
 {
