@@ -1,7 +1,7 @@
 // List files of folders: reading, writing, de-duplicating and the active items for the folder box.
 #include "app/ListFile.h"
 
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
 #include "common/Strings.h"

@@ -2,7 +2,7 @@
 #include "app/SettingsFile.h"
 
 #include "app/AppParams.h"
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 #include "common/Conversion.h"
 #include "common/Files.h"
 #include "common/IniFile.h"

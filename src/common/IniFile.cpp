@@ -1,10 +1,11 @@
 // INI text reading and writing shared by settings, profiles, version files and language files.
 #include "common/IniFile.h"
 
+#include "common/FileReplace.h"
+
 #include <QFile>
-#include <algorithm>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace {
 
@@ -203,18 +204,9 @@ QString IniFile::ToText() const
 
 bool IniFile::Save(const QString& path, bool withBom) const
 {
-    QSaveFile f(path);
-    // Unbuffered, so a short write (full disk) shows in write()'s result instead of being lost in
-    // the final flush of a commit that then reports success.
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        return false;
     QByteArray bytes = withBom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
     bytes += ToText().toUtf8();
-    if (f.write(bytes) != bytes.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    return f.commit();
+    return WriteFileReplacing(path, bytes);
 }
 
 bool IniFile::MergeInto(const QString& path) const

@@ -1,12 +1,12 @@
 // Power-off through logind and desktop launchers in the user's desktop folder.
 #include "common/SystemActions.h"
 
+#include "common/FileReplace.h"
 #include "common/Files.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSaveFile>
 
 LinuxSystemActions::LinuxSystemActions()
     : LinuxSystemActions(QStringLiteral("systemctl"), {QStringLiteral("poweroff")})
@@ -62,13 +62,10 @@ void LinuxSystemActions::CreateShortcut(const QString& target, const QString& fo
     if (!QDir().mkpath(folder))
         return;
     const QString fileName = LauncherFileName(linkName);
-    QSaveFile file(folder + u'/' + fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(LauncherText(target, QFileInfo(fileName).completeBaseName(), description).toUtf8());
-    if (!file.commit())
+    const QString path = folder + u'/' + fileName;
+    if (!WriteFileReplacing(
+            path, LauncherText(target, QFileInfo(fileName).completeBaseName(), description).toUtf8()))
         return;
     // Desktops start only launchers marked executable.
-    QFile::setPermissions(file.fileName(),
-                          QFile::permissions(file.fileName()) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);
 }

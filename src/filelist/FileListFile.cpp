@@ -1,7 +1,7 @@
 // Reading and writing list files.
 #include "filelist/FileListFile.h"
 
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 
 #include <QFile>
 #include <QStringDecoder>

@@ -1,7 +1,7 @@
 // The conversion job saved as a script: a Windows batch file or a POSIX shell script.
 #include "job/BatchScript.h"
 
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 // Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
 #include "profiles/Profile.h"
 
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 #include "common/Conversion.h"
 #include "common/IniFile.h"
 

@@ -34,9 +34,9 @@ qint64 NowMs()
 
 } // namespace
 
-ConversionDriver::ConversionDriver(TAppParams& appParams, const TAppStrings& strings,
+ConversionDriver::ConversionDriver(const TAppParams& appParams, const TAppStrings& strings,
                                    IConversionObserver& observer)
-    : m_appParams(appParams), m_strings(strings), m_observer(observer)
+    : m_sharedParams(appParams), m_strings(strings), m_observer(observer)
 {
     m_runner.SetLineHook([this](qint64, const QString&) { OnLine(); });
     m_runner.SetIdleHook([this] { OnIdle(); });
@@ -104,6 +104,9 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow>& rows, con
     m_abortForced = false;
     m_abortRequested = false;
     m_converting = true;
+    // The conversion works on its own copy: tool lookups write the record, and the window's
+    // thread keeps reading the shared one meanwhile.
+    m_appParams = m_sharedParams;
     m_errorLog.ClearErrorLog();
     m_observer.ErrorLogChanged(m_errorLog);
     if (m_closePreview)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/VideoFileInfo.h"
+#include "app/Types.h"
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
@@ -16,7 +17,6 @@
 #include <atomic>
 #include <functional>
 
-struct TAppParams;
 struct TFileRow;
 class TAppStrings;
 class IConversionObserver;
@@ -52,7 +52,9 @@ struct TConversionResult
 class ConversionDriver
 {
   public:
-    ConversionDriver(TAppParams& appParams, const TAppStrings& strings, IConversionObserver& observer);
+    /// appParams is read (copied) when a conversion starts; the conversion never writes it, so the
+    /// window's thread may keep using it while a worker thread converts.
+    ConversionDriver(const TAppParams& appParams, const TAppStrings& strings, IConversionObserver& observer);
 
     /// Stops a running preview before the conversion starts.
     void SetClosePreview(std::function<void()> closePreview) { m_closePreview = std::move(closePreview); }
@@ -94,7 +96,8 @@ class ConversionDriver
     void Pause(const TConversionJob& job) const;
     bool SaveScript(const TConversionJob& job);
 
-    TAppParams& m_appParams;
+    const TAppParams& m_sharedParams; // read at the start of each conversion
+    TAppParams m_appParams;           // the conversion's copy
     const TAppStrings& m_strings;
     IConversionObserver& m_observer;
     ConRun m_runner;

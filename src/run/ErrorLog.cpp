@@ -1,7 +1,7 @@
 // Error log entries and saving the log as a text file.
 #include "run/ErrorLog.h"
 
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 
 #include <QLocale>
 

@@ -1,5 +1,5 @@
 // Replacing a small file in one piece, so a full disk or a crash never leaves half of it behind.
-#include "app/SettingsFileWriter.h"
+#include "common/FileReplace.h"
 
 #include <QSaveFile>
 
