@@ -27,6 +27,19 @@ namespace {
 constexpr int kRowPauseMs = 150;
 const QString kWarningTitle = QStringLiteral("Vorcasta");
 
+// Marks the encoder's run, also when the runner leaves with an exception.
+class EncoderRunningScope
+{
+  public:
+    explicit EncoderRunningScope(bool& flag) : m_flag(flag) { m_flag = true; }
+    ~EncoderRunningScope() { m_flag = false; }
+    EncoderRunningScope(const EncoderRunningScope&) = delete;
+    EncoderRunningScope& operator=(const EncoderRunningScope&) = delete;
+
+  private:
+    bool& m_flag;
+};
+
 qint64 NowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
@@ -73,7 +86,8 @@ void ConversionDriver::OnLine()
 {
     if (m_abortForced)
         ForcedAbortStep();
-    if (!m_converting)
+    // Analysis runs go through the same runner; only the encoder's lines are progress.
+    if (!m_encoderRunning)
         return;
     const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
                                m_strings.Progress.lblProgress};
@@ -188,7 +202,7 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
 
     Pause(job);
     m_observer.ProgressInput(m_currentFileNo, m_checkedCount, input);
-    m_observer.ProgressStatus(QString(), kWindowTextColor);
+    m_observer.ProgressStatusColor(kWindowTextColor);
 
     const QString ext = GetExt(job.encoder, m_currentFileInfo, true);
     QString status;
@@ -292,7 +306,11 @@ quint32 ConversionDriver::RunEncoder(int index, const QString& input)
 {
     if (m_abortForced || m_abortRequested)
         return 0;
-    const quint32 exitCode = m_runner.RunConsoleApp(m_ep.ffmpeg, m_ep.OnePass.Arguments(), &m_outputLines);
+    quint32 exitCode = 0;
+    {
+        const EncoderRunningScope scope(m_encoderRunning);
+        exitCode = m_runner.RunConsoleApp(m_ep.ffmpeg, m_ep.OnePass.Arguments(), &m_outputLines);
+    }
     if (exitCode == 0)
         return exitCode;
     const int number = m_errorLog.CountError();

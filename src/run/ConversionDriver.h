@@ -106,6 +106,7 @@ class ConversionDriver
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_abortRequested{false};
     std::atomic<bool> m_abortForced{false};
+    bool m_encoderRunning = false; // the runner's child is the encoder (not an analysis)
     std::atomic<qint64> m_abortRequestedAtMs{0};
     int m_escalateMs = 1000;
     int m_quitWaitMs = 500;

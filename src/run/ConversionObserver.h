@@ -26,7 +26,8 @@ class IConversionObserver
     /// The encoder could not be started at all; the system's message.
     virtual void ShowStartFailure(const QString& message) { (void)message; }
 
-    /// The progress window appears / is hidden after the conversion ("Close after conversion").
+    /// The progress window appears / the conversion has ended: the window hides itself when its
+    /// "Close after conversion" box is checked.
     virtual void ShowProgressWindow() {}
     virtual void HideProgressWindow() {}
     /// Caption of the progress window's Abort/Close command.
@@ -39,6 +40,8 @@ class IConversionObserver
     virtual void ProgressOutput(const QString& outputPath) { (void)outputPath; }
     /// Status label text and colour (colour 0xFFFFFFFF: the normal window text colour).
     virtual void ProgressStatus(const QString& text, TColor color) { (void)text, (void)color; }
+    /// Only the colour of the status label changes (its text stays).
+    virtual void ProgressStatusColor(TColor color) { (void)color; }
     virtual void ProgressBar(int percent) { (void)percent; }
     /// The time, size, bitrate and speed labels are emptied before a run.
     virtual void ProgressClearValues() {}
