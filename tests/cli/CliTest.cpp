@@ -25,6 +25,19 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// True when a running process has the text among its arguments.
+bool ProcessMentioning(const QString& text)
+{
+    const QByteArray needle = text.toUtf8();
+    const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& pid : pids) {
+        QByteArray cmdline = ReadAll("/proc/" + pid + "/cmdline");
+        if (cmdline.replace('\0', ' ').contains(needle))
+            return true;
+    }
+    return false;
+}
+
 class Cli : public ::testing::Test
 {
   protected:
@@ -167,8 +180,5 @@ TEST_F(Cli, TerminationStopsTheEncoderCleanly)
                 {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", Out("long.mp3")});
     probe.waitForFinished();
     EXPECT_GT(probe.readAllStandardOutput().trimmed().toDouble(), 0.0);
-    QProcess pgrep;
-    pgrep.start("pgrep", {"-f", Out("long.mp3")});
-    pgrep.waitForFinished();
-    EXPECT_TRUE(pgrep.readAllStandardOutput().isEmpty());
+    EXPECT_FALSE(ProcessMentioning(Out("long.mp3"))) << "an encoder was left running";
 }
