@@ -2,6 +2,7 @@
 #include "analysis/Metadata.h"
 
 #include "analysis/TagFile.h"
+#include "common/Files.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -39,6 +40,24 @@ TagLib::StringList ToTagLib(const QString& text)
     if (text.isEmpty())
         return {};
     return TagLib::StringList(TagLib::String(text.toStdString(), TagLib::String::UTF8));
+}
+
+/// The file's path with its extension changed to ".tmp" ("a/b.mp3" -> "a/b.tmp").
+QString TmpSibling(const QString& path)
+{
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return path.left(path.size() - name.size()) + (dot < 0 ? name : name.left(dot)) + QStringLiteral(".tmp");
+}
+
+// Tag tools that rewrite a file through a temporary copy leave an empty "<name>.tmp" beside it
+// when they stop midway; such a leftover is cleared after a removal. Only an empty one: anything
+// with content is somebody's data.
+void ClearEmptyTmpSibling(const QString& file)
+{
+    const QString tmp = TmpSibling(file);
+    if (tmp != file && QFileInfo(tmp).isFile() && GetFileSizeInt(tmp) == 0)
+        DelFile(tmp);
 }
 
 } // namespace
@@ -103,8 +122,13 @@ bool RemoveFileTags(const QString& file, TTagType tagType)
 {
     if (!IsFile(file))
         return false;
-    TagFile tagFile(file);
-    return tagFile.isOpen() && tagFile.remove(tagType);
+    bool removed = false;
+    {
+        TagFile tagFile(file);
+        removed = tagFile.isOpen() && tagFile.remove(tagType);
+    }
+    ClearEmptyTmpSibling(file);
+    return removed;
 }
 
 TTagType StoredTagType(const QString& file, TTagType tagType)

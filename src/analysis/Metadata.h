@@ -23,6 +23,7 @@ bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType);
 
 /// Removes the tags of that kind; `ttAutomatic` removes every kind the file has. Kinds the format
 /// cannot hold are left alone (true). False when the file is missing, damaged or read-only.
+/// Afterwards an empty "<name>.tmp" beside an existing file is deleted.
 bool RemoveFileTags(const QString& file, TTagType tagType);
 
 /// The kind CopyFileTags/WriteFileTags really write for the request: a kind that the container

@@ -388,6 +388,42 @@ TEST_F(Tags, RemovingOneMp3KindLeavesTheOthers)
     }
 }
 
+// An empty "<name>.tmp" left beside the file by a rewrite is cleared after a removal; nothing else is.
+TEST_F(Tags, RemovalClearsAnEmptyTmpLeftover)
+{
+    struct Case
+    {
+        const char* name;
+        bool fileExists;
+        QByteArray tmpContent;
+        bool tmpKept;
+    };
+    const Case cases[] = {
+        {"empty leftover", true, QByteArray(), false},
+        {"leftover with data", true, QByteArray("data"), true},
+        {"file missing", false, QByteArray(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString file = m_dir.filePath("song.mp3");
+        QFile::remove(file);
+        if (c.fileExists)
+            CopyOf(Plain("mp3"), "song.mp3");
+        const QString tmp = m_dir.filePath("song.tmp");
+        {
+            QFile f(tmp);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write(c.tmpContent);
+        }
+        EXPECT_EQ(RemoveFileTags(file, ttAutomatic), c.fileExists);
+        EXPECT_EQ(QFileInfo::exists(tmp), c.tmpKept);
+    }
+    // The file itself, when it is the ".tmp" one, is never taken for the leftover.
+    const QString emptyTmp = CopyOf(MediaFixtures::Get().empty, "empty.tmp");
+    EXPECT_FALSE(RemoveFileTags(emptyTmp, ttAutomatic));
+    EXPECT_TRUE(QFileInfo::exists(emptyTmp));
+}
+
 TEST_F(Tags, CopyCarriesTheSourceTagsIntoAnotherFormat)
 {
     const QString source = MediaFixtures::Get().mp3Tagged;
