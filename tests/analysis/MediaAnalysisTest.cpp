@@ -244,6 +244,39 @@ TEST(MediaAnalysis, ChapterSectionRules)
     EXPECT_EQ(captured.Chapters[2].StartTimeMs, 6000);
 }
 
+TEST(MediaAnalysis, VideoStreamSizeEstimate)
+{
+    const struct
+    {
+        const char* name;
+        int videoCount;
+        qint64 videoSize;
+        qint64 audio0, audio1;
+        qint64 size;
+        const char* sizeStr;
+        int percent;
+    } cases[] = {
+        {"the file less its audio", 1, 0, 1000, 500, 8500, "8.30 KB", 85},
+        {"a size of its own stays", 1, 7000, 1000, 500, 7000, "", 0},
+        {"two video streams", 2, 0, 1000, 500, 0, "", 0},
+        {"no audio sizes", 1, 0, 0, 0, 0, "", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVideoFileInfo info;
+        info.FileSize = 10000;
+        info.NumberOfVideoStreams = quint8(c.videoCount);
+        info.VideoStreams[0].StreamSize = c.videoSize;
+        info.NumberOfAudioStreams = 2;
+        info.AudioStreams[0].StreamSize = c.audio0;
+        info.AudioStreams[1].StreamSize = c.audio1;
+        EstimateVideoStreamSize(info);
+        EXPECT_EQ(info.VideoStreams[0].StreamSize, c.size);
+        EXPECT_EQ(info.VideoStreams[0].StreamSizeStr, QString::fromUtf8(c.sizeStr));
+        EXPECT_EQ(info.VideoStreams[0].StreamSizeInPercent, c.percent);
+    }
+}
+
 TEST(MediaAnalysis, ModesNoneAndFull)
 {
     const MediaFixtures& m = MediaFixtures::Get();
