@@ -109,7 +109,8 @@ QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter
     QString path;
     if (runParams.bAutoConvert && !runParams.OutFile.isEmpty()) {
         path = runParams.OutFile;
-        if (FolderOf(path).isEmpty()) {
+        // "/x.wav" has a folder part (the root); only a bare name goes beside the input or in OutDir.
+        if (!path.contains(kSep)) {
             const QString folder =
                 runParams.OutDir.isEmpty() ? NormalizeDir(FolderOf(input)) : runParams.OutDir;
             path = folder + kSep + path;

@@ -158,6 +158,8 @@ TEST_F(OutputFileNameTest, UnattendedOutputFileAndFolder)
     EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), m_dir + "/sub/x.wav");
     run.OutFile = "/elsewhere/y.mp3";
     EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), "/elsewhere/y.mp3");
+    run.OutFile = "/y.mp3"; // the root is a folder part too
+    EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run), "/y.mp3");
 
     run.OutFile.clear();
     run.OutDir = m_dir + "/new/deeper";
