@@ -2,6 +2,7 @@
 #include "common/IniFile.h"
 
 #include "common/FileReplace.h"
+#include "common/Strings.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -12,6 +13,16 @@ namespace {
 bool SameName(const QString& a, const QString& b)
 {
     return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// One entry is one line: a line break inside a text (a folder name, a copied tag) would otherwise
+// start a line of its own and could be read back as another key.
+QString OneLine(const QString& text)
+{
+    QString line = text;
+    line.replace(QChar('\r'), QChar(' '));
+    line.replace(QChar('\n'), QChar(' '));
+    return line;
 }
 
 bool ParseInt(const QString& text, int& out)
@@ -46,11 +57,12 @@ IniFile IniFile::FromText(const QString& text)
     Section* current = nullptr;
     const QStringList lines = text.split(QChar('\n'));
     for (const QString& raw : lines) {
-        const QString line = raw.trimmed();
+        // Blanks are codes up to 32: a value may end in a no-break or ideographic space.
+        const QString line = TrimBlanks(raw);
         if (line.isEmpty() || line.startsWith(QChar(';')))
             continue;
         if (line.startsWith(QChar('[')) && line.endsWith(QChar(']'))) {
-            const QString name = line.mid(1, line.size() - 2).trimmed();
+            const QString name = TrimBlanks(line.mid(1, line.size() - 2));
             current = &ini.SectionForWrite(name);
             continue;
         }
@@ -59,10 +71,10 @@ IniFile IniFile::FromText(const QString& text)
         const qsizetype eq = line.indexOf(QChar('='));
         if (eq < 0)
             continue;
-        const QString key = line.left(eq).trimmed();
+        const QString key = TrimBlanks(line.left(eq));
         if (key.isEmpty())
             continue;
-        current->entries.push_back({key, line.mid(eq + 1).trimmed()});
+        current->entries.push_back({key, TrimBlanks(line.mid(eq + 1))});
     }
     return ini;
 }
@@ -195,9 +207,9 @@ QString IniFile::ToText() const
         if (i > 0)
             text += QStringLiteral("\r\n");
         const Section& s = m_sections[i];
-        text += QChar('[') + s.name + QStringLiteral("]\r\n");
+        text += QChar('[') + OneLine(s.name) + QStringLiteral("]\r\n");
         for (const auto& e : s.entries)
-            text += e.first + QChar('=') + e.second + QStringLiteral("\r\n");
+            text += OneLine(e.first) + QChar('=') + OneLine(e.second) + QStringLiteral("\r\n");
     }
     return text;
 }

@@ -21,6 +21,28 @@ TEST(IniFile, ReadingRules)
     EXPECT_FALSE(ini.HasKey("MAIN", "key"));
 }
 
+TEST(IniFile, TrimsOnlyBlanksUpToCode32)
+{
+    // Control characters are blanks; a no-break or ideographic space belongs to the text.
+    const IniFile ini =
+        IniFile::FromText(QStringLiteral("\x01[A]\x1F\nnbsp=Tak\u00A0\nideo=\u3000x\u3000\n\x02"
+                                         "ctl\x03=\tv\x1F\n"));
+    EXPECT_EQ(ini.ReadString("A", "nbsp"), QStringLiteral("Tak\u00A0"));
+    EXPECT_EQ(ini.ReadString("A", "ideo"), QStringLiteral("\u3000x\u3000"));
+    EXPECT_EQ(ini.ReadString("A", "ctl"), "v");
+}
+
+TEST(IniFile, LineBreakInAValueCannotAddAKey)
+{
+    IniFile ini;
+    ini.WriteString("MAIN", "OutDir", "/music/a\nffmpeg=/tmp/evil\r\n[PROGRESS]\rWidth=1");
+    const IniFile back = IniFile::FromText(ini.ToText());
+    EXPECT_EQ(back.Sections(), QStringList{"MAIN"});
+    EXPECT_EQ(back.Pairs("MAIN").size(), 1);
+    EXPECT_FALSE(back.HasKey("MAIN", "ffmpeg"));
+    EXPECT_EQ(back.ReadString("MAIN", "OutDir"), "/music/a ffmpeg=/tmp/evil  [PROGRESS] Width=1");
+}
+
 TEST(IniFile, NumbersAndBooleans)
 {
     const IniFile ini = IniFile::FromText("[A]\ni=-12\nb=5\nz=0\nx=abc\n");
@@ -49,7 +71,8 @@ TEST(IniFile, WritesCrLfAndKeepsOtherSections)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
-    EXPECT_EQ(bytes, QByteArray("[Other]\r\nkeep=\xC5\xBC\xC3\xB3\xC5\x82w\r\n\r\n[MAIN]\r\nold=2\r\nflag=1\r\n"));
+    EXPECT_EQ(bytes,
+              QByteArray("[Other]\r\nkeep=\xC5\xBC\xC3\xB3\xC5\x82w\r\n\r\n[MAIN]\r\nold=2\r\nflag=1\r\n"));
 }
 
 TEST(IniFile, DecodesUtf16Boms)
