@@ -26,6 +26,16 @@ QString DedupKey(const QString& value, bool ignoreCase)
     return ignoreCase ? key.toUpper() : key;
 }
 
+// An entry is one Value line: a line break in a folder name would end it early and could start
+// lines of its own, pointing the entry at another folder or adding entries.
+QString OneLine(const QString& value)
+{
+    QString line = value;
+    line.replace(QChar('\r'), QChar(' '));
+    line.replace(QChar('\n'), QChar(' '));
+    return line;
+}
+
 } // namespace
 
 void LoadListFile(const QString& fileName, QList<TListFileRec>& arr, bool normalize)
@@ -62,7 +72,7 @@ QString ListFileText(const QList<TListFileRec>& arr, bool encodingLine, const QS
         text += QChar(';') + c + eol;
     }
     for (int i = 0; i < arr.size(); ++i) {
-        const QString value = normalize ? NormalizeDir(arr[i].ItemValue) : arr[i].ItemValue;
+        const QString value = OneLine(normalize ? NormalizeDir(arr[i].ItemValue) : arr[i].ItemValue);
         text += QChar('[') + ItemSectionName(i + 1) + QChar(']') + eol;
         text += QStringLiteral("Active=") + BoolToDigit(arr[i].Active) + eol;
         text += QStringLiteral("Value=[") + value + QChar(']') + eol;

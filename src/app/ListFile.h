@@ -17,8 +17,9 @@ void LoadListFile(const QString& fileName, QList<TListFileRec>& arr, bool normal
 
 /// Writes the list as UTF-8 with a byte-order mark and CR LF line ends: optionally the line
 /// ";Encoding: UTF-8", optionally ";" + comment (its line breaks kept), then per entry
-/// "[Item_NN]", "Active=1|0", "Value=[path]" and an empty line. The file is replaced only when
-/// the whole text was written, so a failure leaves the old file as it was. False on failure.
+/// "[Item_NN]", "Active=1|0", "Value=[path]" (a line break in the path becomes a blank) and an
+/// empty line. The file is replaced only when the whole text was written, so a failure leaves the
+/// old file as it was. False on failure.
 bool SaveListFile(const QString& fileName, const QList<TListFileRec>& arr, bool encodingLine,
                   const QString& comment, bool normalize);
 

@@ -48,6 +48,21 @@ TEST(ListFileTest, RoundTripKeepsBlanksAndNonLatinLettersAndDropsTrailingSeparat
     EXPECT_EQ(back[2].ItemValue, "/x");
 }
 
+TEST(ListFileTest, LineBreakInAFolderNameCannotAddOrRedirectEntries)
+{
+    // Folder names on Linux may hold line breaks; each entry must stay one Value line.
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath("list.ini");
+    const QList<TListFileRec> arr{{true, "/tmp/x\n[Item_99]\nValue=[/etc]"}, {false, "/home/a\r\nb"}};
+    ASSERT_TRUE(SaveListFile(path, arr, true, {}, true));
+    QList<TListFileRec> back;
+    LoadListFile(path, back, true);
+    ASSERT_EQ(back.size(), 2);
+    EXPECT_EQ(back[0].ItemValue, "/tmp/x [Item_99] Value=[/etc]");
+    EXPECT_EQ(back[1].ItemValue, "/home/a  b");
+    EXPECT_FALSE(back[1].Active);
+}
+
 TEST(ListFileTest, ReadingSkipsEmptyValuesAndDefaultsActive)
 {
     QTemporaryDir tmp;
