@@ -9,10 +9,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#ifdef Q_OS_LINUX
-#include <csignal>
-#include <sys/resource.h>
-#endif
 
 namespace {
 
@@ -338,16 +334,7 @@ TEST_F(SettingsFile, FullDiskLeavesTheOldFileIntact)
 {
     const QByteArray old = "[MAIN]\nLeft=1\n";
     WriteText(m_ini, old);
-    // A file-size limit makes every write past it fail as on a full disk, also for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
+    const bool ok = WithFullDisk(64, [&] { return SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadAll(m_ini), old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Vorcasta.ini"}));

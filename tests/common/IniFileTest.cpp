@@ -3,9 +3,9 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <csignal>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
+
+#include "TestFiles.h"
 
 TEST(IniFile, ReadingRules)
 {
@@ -104,17 +104,6 @@ TEST(IniFile, FullDiskLeavesTheOldFileUntouched)
     IniFile big;
     big.WriteString("MAIN", "key", QString(4096, 'x'));
 
-    // A file-size limit fails every write past it as a full disk would, also for root.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool ok = big.Save(path);
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
-
-    EXPECT_FALSE(ok);
+    EXPECT_FALSE(WithFullDisk(256, [&] { return big.Save(path); }));
     EXPECT_EQ(IniFile::Load(path).ReadString("MAIN", "key"), "old");
 }

@@ -35,3 +35,25 @@ inline QByteArray ReadAll(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <functional>
+#include <sys/resource.h>
+
+/// Runs the step with a file-size limit of `bytes`: every write past it fails as on a full disk,
+/// also for root (whom read-only files do not stop). Returns the step's result.
+inline bool WithFullDisk(rlim_t bytes, const std::function<bool()>& step)
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool result = step();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    return result;
+}
+#endif
