@@ -114,14 +114,9 @@ bool SetSilent(const QString& upper, TRunParams& rp)
 
 void AddNamedFile(const QString& param, RunParamsTarget& t)
 {
-    // The system has already taken the quotes off; a name that only exists without them is a
-    // parameter quoted twice.
-    QString file = param;
-    if (!IsFile(file)) {
-        file.remove(QChar('"'));
-        if (!IsFile(file))
-            return;
-    }
+    const QString file = ExistingNamedFile(param);
+    if (file.isEmpty())
+        return;
     const bool isList = QFileInfo(file).suffix().toUpper() == QLatin1String("LST");
     const auto& action = isList ? t.loadFileList : t.addFile;
     if (action)
@@ -163,6 +158,16 @@ void ParseOne(const QString& param, RunParamsTarget& t, RunParamsResult& result)
 }
 
 } // namespace
+
+QString ExistingNamedFile(const QString& param)
+{
+    // The system has already taken the quotes off; a name that only exists without them is a
+    // parameter quoted twice.
+    if (IsFile(param))
+        return param;
+    const QString unquoted = QString(param).remove(QChar('"'));
+    return IsFile(unquoted) ? unquoted : QString();
+}
 
 RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target)
 {

@@ -33,3 +33,7 @@ struct RunParamsResult
 /// of the same kind). Option names are matched without letter case on the trimmed parameter; their
 /// values keep their case and lose every double quote. Anything that names nothing is ignored.
 RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target);
+
+/// The existing file a file parameter names: as given, or without its double quotes; empty when
+/// neither exists.
+QString ExistingNamedFile(const QString& param);

@@ -6,6 +6,7 @@
 #include "analysis/MediaAnalysis.h"
 #include "app/AppLifecycle.h"
 #include "app/AppParams.h"
+#include "app/RunParams.h"
 #include "common/DateTime.h"
 #include "filelist/FileListModel.h"
 #include "job/CmdLineView.h"
@@ -113,11 +114,10 @@ void WarnAboutLeftOutFiles(const QStringList& args, const FileListModel& model)
         const QString name = arg.trimmed();
         if (name.startsWith(QChar('-')) || name.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive))
             continue;
-        const QString asGiven = QFileInfo(name).absoluteFilePath();
-        const QString path = QFileInfo::exists(asGiven)
-                                 ? asGiven
-                                 : QFileInfo(QString(name).remove(QChar('"'))).absoluteFilePath();
-        const bool listed = std::any_of(model.Rows().begin(), model.Rows().end(),
+        const QString file = ExistingNamedFile(name);
+        const QString path = QFileInfo(file).absoluteFilePath();
+        const bool listed = !file.isEmpty() &&
+                            std::any_of(model.Rows().begin(), model.Rows().end(),
                                         [&](const TFileRow& row) { return GetNgFullFileName(row) == path; });
         if (!listed)
             Err() << "Left out (missing, or not an accepted media file - see AcceptAllMediaFiles in "
