@@ -56,8 +56,6 @@ void TerminalObserver::ProgressStatus(const QString&, TColor color)
         PrintProgress(true);
 }
 
-void TerminalObserver::RowStatus(int, const QString&, TColor) {}
-
 void TerminalObserver::PrintProgress(bool finalLine)
 {
     if (!m_progressLines || !m_progressShown || m_fileNo == 0)

@@ -24,7 +24,6 @@ class TerminalObserver : public IConversionObserver
             m_percent = 100;
     }
     void ProgressStatus(const QString& text, TColor color) override;
-    void RowStatus(int row, const QString& status, TColor color) override;
 
     bool ToolMissing() const { return m_toolMissing; }
 

@@ -274,7 +274,7 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
     FinishRow(rows, index,
               exitCode != 0 ? m_strings.Main.Error + QStringLiteral(" (%1)").arg(exitCode) : status, exitCode,
               input, output, job);
-    if (times && !job.batchOnly && QFileInfo::exists(output))
+    if (times && QFileInfo::exists(output))
         WriteFileTimes(output, *times);
     return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
 }
@@ -342,7 +342,7 @@ void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statu
     // An encoder that failed before writing anything leaves an empty file behind.
     if (QFileInfo(output).isFile() && GetFileSizeInt(output) == 0)
         DelFile(output);
-    if (!job.batchOnly && TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
+    if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
         const TagRowPlace place{&rows[index], index, int(rows.size())};
         RunTagStep(input, output, job.tags, place, m_ep.ParamsAudio, m_appParams.MP3TagsToWrite,
                    m_appParams.AACTagsToWrite);
