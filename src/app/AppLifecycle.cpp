@@ -5,6 +5,7 @@
 #include "app/ListFile.h"
 #include "app/SettingsFile.h"
 #include "common/Files.h"
+#include "common/PathCompare.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
 #include "lang/LanguageChoice.h"
@@ -48,7 +49,7 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
 void LoadOutputDirectories(TAppParams& params)
 {
     LoadListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true);
-    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, !FileSystemIsCaseSensitive());
 }
 
 bool SaveOutputDirectories(TAppParams& params)
@@ -56,7 +57,7 @@ bool SaveOutputDirectories(TAppParams& params)
     QDir().mkpath(params.DataDir);
     if (!DirExists(params.DataDir))
         return false;
-    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, !FileSystemIsCaseSensitive());
     return SaveListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true,
                         QString::fromLatin1(kDirectoriesListComment), true);
 }
