@@ -82,6 +82,7 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
     s.settings.lastDir = env.appDir.isEmpty() ? GetAppDir() : NormalizeDir(env.appDir);
+    s.settings.output.outDir = GetDesktopDir(); // the folder box's text until the settings say otherwise
 
     LoadLastProfile(s);
     // Without a screen there is nothing to keep the window on: positions stay as stored.
