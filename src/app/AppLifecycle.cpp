@@ -5,6 +5,7 @@
 #include "app/ListFile.h"
 #include "app/SettingsFile.h"
 #include "common/Files.h"
+#include "common/PathCompare.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
 #include "lang/LanguageChoice.h"
@@ -48,7 +49,7 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
 void LoadOutputDirectories(TAppParams& params)
 {
     LoadListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true);
-    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, !FileSystemIsCaseSensitive());
 }
 
 bool SaveOutputDirectories(TAppParams& params)
@@ -56,7 +57,7 @@ bool SaveOutputDirectories(TAppParams& params)
     QDir().mkpath(params.DataDir);
     if (!DirExists(params.DataDir))
         return false;
-    RemoveDuplicateDirs(params.ArrListOutputDirectories, true);
+    RemoveDuplicateDirs(params.ArrListOutputDirectories, !FileSystemIsCaseSensitive());
     return SaveListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true,
                         QString::fromLatin1(kDirectoriesListComment), true);
 }
@@ -81,6 +82,7 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
     s.settings.lastDir = env.appDir.isEmpty() ? GetAppDir() : NormalizeDir(env.appDir);
+    s.settings.output.outDir = GetDesktopDir(); // the folder box's text until the settings say otherwise
 
     LoadLastProfile(s);
     // Without a screen there is nothing to keep the window on: positions stay as stored.

@@ -68,7 +68,8 @@ struct ShutDownResult
 /// runs.
 ShutDownResult ShutDown(AppSession& session);
 
-/// The output folder list at start: read from the list file (normalised), duplicates removed.
+/// The output folder list at start: read from the list file (normalised), duplicates removed (folders
+/// that differ only in letter case are two folders where the file system tells them apart).
 void LoadOutputDirectories(TAppParams& params);
 /// The output folder list at exit: data folder made, duplicates removed, list file written.
 bool SaveOutputDirectories(TAppParams& params);

@@ -44,7 +44,7 @@ struct FileListLayout
     bool gridLines = true;
     bool rowIndicator = true;
     bool gridFooter = true;
-    int rowHeight = 20;
+    int rowHeight = 22;
     bool allowRowMoving = true;
     bool allowColumnMoving = true;
     QString fontName = QStringLiteral("Segoe UI");

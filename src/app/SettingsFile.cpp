@@ -2,13 +2,15 @@
 #include "app/SettingsFile.h"
 
 #include "app/AppParams.h"
-#include "common/FileReplace.h"
 #include "common/Conversion.h"
+#include "common/FileReplace.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
+#include "common/Strings.h"
 #include "lang/LanguageChoice.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -18,6 +20,43 @@ const QString kProgress = QStringLiteral("PROGRESS");
 
 constexpr int kOutputExistsCount = 3;
 constexpr int kAfterConversionCount = 3;
+// A settings file holds a few kilobytes; anything far bigger is not ours and is not read.
+constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
+
+bool ReadSettingsText(const QString& iniName, QString& text)
+{
+    QFile file(iniName);
+    if (!QFileInfo(iniName).isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
+    if (bytes.size() > kMaxSettingsFileBytes)
+        return false;
+    text = IniFile::DecodeText(bytes);
+    return true;
+}
+
+// The INI reader trims values; a key that is read as written needs the line itself. Same rules
+// otherwise: section and key names without letter case, the first occurrence wins.
+QString ReadUntrimmed(const QString& text, const QString& section, const QString& key, const QString& def)
+{
+    bool inSection = false;
+    for (QString line : text.split(QChar('\n'))) {
+        if (line.endsWith(QChar('\r')))
+            line.chop(1);
+        const QString trimmed = TrimBlanks(line);
+        if (trimmed.startsWith(QChar('[')) && trimmed.endsWith(QChar(']'))) {
+            inSection =
+                TrimBlanks(trimmed.mid(1, trimmed.size() - 2)).compare(section, Qt::CaseInsensitive) == 0;
+            continue;
+        }
+        if (!inSection || trimmed.startsWith(QChar(';')))
+            continue;
+        const qsizetype eq = line.indexOf(QChar('='));
+        if (eq >= 0 && TrimBlanks(line.left(eq)).compare(key, Qt::CaseInsensitive) == 0)
+            return line.mid(eq + 1);
+    }
+    return def;
+}
 
 QString FullPath(const QString& path)
 {
@@ -91,7 +130,18 @@ void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
     w.rightPanelCollapsed = ini.ReadBool(kMain, QStringLiteral("RightPanelCollapsed"), false);
 }
 
-void ReadOutput(const IniFile& ini, SettingsTarget& t)
+// The custom output folder, made absolute once: a relative one is taken from the settings file's
+// own folder (where the user keeps it, whatever folder the program is started in), so the folder
+// the conversion creates is the one ffmpeg writes to. An empty one is the desktop, the folder box's
+// text before any setting.
+QString CustomOutDir(const QString& value, const QString& iniName)
+{
+    if (TrimBlanks(value).isEmpty())
+        return GetDesktopDir();
+    return QDir::cleanPath(QFileInfo(iniName).absoluteDir().absoluteFilePath(value));
+}
+
+void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniName, SettingsTarget& t)
 {
     OutputSettings& o = t.settings.output;
     o.outputExists = static_cast<TOverwriteParams>(
@@ -99,10 +149,11 @@ void ReadOutput(const IniFile& ini, SettingsTarget& t)
     t.encoder.afterConversion =
         ReadIndex(ini, QStringLiteral("cbAfterConversion"), t.encoder.afterConversion, kAfterConversionCount);
     o.outDirMode = OutDirModeFromIni(ini.ReadString(kMain, QStringLiteral("OutDirMode")));
-    o.outDir = ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir);
+    o.outDir = CustomOutDir(ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir), iniName);
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
-    t.params.FileAnalysis =
-        FileAnalysisFromIni(ini.ReadString(kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
+    // Upper-cased but not trimmed: " quick" reads as Full.
+    t.params.FileAnalysis = FileAnalysisFromIni(
+        ReadUntrimmed(iniText, kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
     t.params.SplitChapters = ini.ReadBool(kMain, QStringLiteral("SplitChapters"), t.params.SplitChapters);
 }
 
@@ -200,12 +251,10 @@ void WriteProgress(IniFile& ini, const ProgressWindowSettings& pw)
 
 void LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& screen)
 {
-    if (!QFileInfo(iniName).isFile())
+    QString text;
+    if (!ReadSettingsText(iniName, text))
         return;
-    bool ok = false;
-    const IniFile ini = IniFile::Load(iniName, &ok);
-    if (!ok)
-        return;
+    const IniFile ini = IniFile::FromText(text);
     t.settings.escExit = ini.ReadBool(kMain, QStringLiteral("EscExit"), false);
     t.params.AcceptAllMediaFiles = ini.ReadBool(kMain, QStringLiteral("AcceptAllMediaFiles"), false);
     ReadToolsAndFolders(ini, t.params);
@@ -213,7 +262,7 @@ void LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& 
     t.params.LanguageIni = ini.ReadString(kMain, QStringLiteral("LanguageIni"), t.params.LanguageIni);
     ReloadLanguage(t.strings, t.params.LangDir, t.params.LanguageIni);
     ReadWindow(ini, t.settings.window, screen);
-    ReadOutput(ini, t);
+    ReadOutput(ini, text, iniName, t);
     ReadFileList(ini, t.settings.fileList);
     ReadLastOptions(ini, t);
 }

@@ -21,7 +21,8 @@ struct SettingsTarget
 /// Reads [MAIN] of the file when it exists, in the order that lets later keys see earlier results:
 /// options, tool paths (re-resolved when the stored file is missing), ToolsDir and StylesDir (only
 /// existing folders), panels and tags, the language (texts reset to English, then the file),
-/// window bounds (Left/Top outside the screen become 0), output, analysis, columns, file list look
+/// window bounds (Left/Top outside the screen become 0), output (OutDir made absolute against the
+/// file's folder, an empty one the desktop), analysis (not trimmed), columns, file list look
 /// (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
 /// folder), DragAcceptDirectories and StyleName. A missing or malformed value keeps what the target
 /// holds, except where the file's own default applies. A missing file changes nothing.

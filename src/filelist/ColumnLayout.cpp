@@ -16,9 +16,27 @@ TColumnInfo DefaultColumnInfo(TFileColumn column)
     return info;
 }
 
+qint32 DefaultColumnWidth(const QString& columnName)
+{
+    TFileColumn column{};
+    return TryFileColumnByName(columnName, column) ? FileColumnDef(column).width : kDefaultColumnWidth;
+}
+
+namespace {
+
+qint32 UsableWidth(qint32 width, const QString& columnName)
+{
+    return width > 0 ? width : DefaultColumnWidth(columnName);
+}
+
+} // namespace
+
 QString ngColumnInfoToIniStr(const TColumnInfo& info)
 {
-    return QStringLiteral("%1,%2,%3").arg(info.Position).arg(info.Width).arg(info.Visible ? 1 : 0);
+    return QStringLiteral("%1,%2,%3")
+        .arg(info.Position)
+        .arg(UsableWidth(info.Width, info.Name))
+        .arg(info.Visible ? 1 : 0);
 }
 
 bool ngTryIniStrToColumnInfo(const QString& iniValue, TColumnInfo& info)
@@ -36,7 +54,7 @@ bool ngTryIniStrToColumnInfo(const QString& iniValue, TColumnInfo& info)
             return false;
     }
     info.Position = numbers[0];
-    info.Width = numbers[1];
+    info.Width = UsableWidth(numbers[1], info.Name);
     info.Visible = numbers[2] != 0;
     return true;
 }

@@ -1,6 +1,7 @@
 // Worker side of adding files.
 #include "filelist/FileAddWorker.h"
 
+#include "common/PathCompare.h"
 #include "run/ConRun.h"
 
 FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
@@ -10,7 +11,7 @@ FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& sto
     qRegisterMetaType<TPreparedFile>();
     qRegisterMetaType<QList<TPreparedFile>>();
     for (const QString& f : knownFiles)
-        m_known.insert(f.toUpper());
+        m_known.insert(PathCompareKey(f));
 }
 
 FileAddWorker::~FileAddWorker() = default;
@@ -29,7 +30,7 @@ void FileAddWorker::PrepareOne(const QString& fName, bool checked)
 {
     if (!IsAcceptedForAdding(fName, m_ctx))
         return;
-    const QString key = AbsoluteFileName(fName).toUpper();
+    const QString key = PathCompareKey(AbsoluteFileName(fName));
     if (m_known.contains(key))
         return;
     std::optional<TPreparedFile> prepared = PrepareFile(fName, checked, m_ctx, *m_runner);

@@ -47,6 +47,6 @@ class FileAddWorker : public QObject
     TAddContext m_ctx;
     const std::atomic_bool& m_stop;
     std::unique_ptr<ConRun> m_runner;
-    QSet<QString> m_known; // upper-cased paths listed or prepared
+    QSet<QString> m_known; // PathCompareKey of the paths listed or prepared
     QList<TPreparedFile> m_batch;
 };

@@ -41,8 +41,9 @@ enum class TFileColumn : int {
 };
 
 inline constexpr int kFileColumnCount = static_cast<int>(TFileColumn::colFileType) + 1;
-/// Width that stands for "the grid's default".
-inline constexpr int kDefaultColumnWidth = 0;
+/// The grid's default column width in pixels (what a Qt header gives a section by default), for the
+/// columns that have no width of their own. A real width: it is what the settings file stores.
+inline constexpr int kDefaultColumnWidth = 100;
 /// Tag of the internal columns, which are never stored.
 inline constexpr int kInternalColumnTag = 100;
 
@@ -53,7 +54,7 @@ struct TFileColumnDef
     TFileColumn column;
     const char* name; // also the settings key
     bool visible;
-    int width; // kDefaultColumnWidth: the grid's default
+    int width; // pixels; kDefaultColumnWidth where the column has no width of its own
     TColumnAlign align;
     int tag; // kInternalColumnTag for colStatusInt and colFileType
 };

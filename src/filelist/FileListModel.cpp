@@ -1,6 +1,7 @@
 // The file list model: rows, duplicate index, check states and the grid's roles.
 #include "filelist/FileListModel.h"
 
+#include "common/PathCompare.h"
 #include "filelist/CellDisplay.h"
 
 #include <QCollator>
@@ -153,7 +154,7 @@ QString FileListModel::GetNgShortFileName(int row) const
 
 bool FileListModel::IsFileOnList(const QString& fName) const
 {
-    return m_pathIndex.contains(fName.toUpper());
+    return m_pathIndex.contains(PathCompareKey(fName));
 }
 
 void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
@@ -250,7 +251,7 @@ void FileListModel::RenumNg()
 
 QString FileListModel::DuplicateKey(const TFileRow& row)
 {
-    return ::GetNgFullFileName(row).toUpper();
+    return PathCompareKey(::GetNgFullFileName(row));
 }
 
 void FileListModel::IndexAdd(const TFileRow& row)

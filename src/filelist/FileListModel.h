@@ -50,8 +50,8 @@ class FileListModel : public QAbstractTableModel
     QString GetNgDirectory(int row) const;
     QString GetNgShortFileName(int row) const;
 
-    /// The duplicate test: fName (already absolute) against every row's input path, both in full
-    /// Unicode upper case.
+    /// The duplicate test: fName (already absolute) against every row's input path, with letter case
+    /// where the file system tells names apart by it.
     bool IsFileOnList(const QString& fName) const;
 
     /// Appends the rows in one insertion (a file row and its chapter rows, or a whole batch).
@@ -75,7 +75,7 @@ class FileListModel : public QAbstractTableModel
     void EmitRowChanged(int row);
 
     std::vector<TFileRow> m_rows;
-    // Upper-cased input paths with their row counts: keeps the duplicate test cheap on long lists.
+    // Input paths (PathCompareKey) with their row counts: keeps the duplicate test cheap on long lists.
     QHash<QString, int> m_pathIndex;
     QStringList m_headerCaptions;
     QString m_yesText = QStringLiteral("Yes");

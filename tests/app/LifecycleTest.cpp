@@ -70,7 +70,8 @@ TEST_F(Lifecycle, WhatShutDownWritesTheNextStartReads)
         s.encoder.volume = 180;
         s.encoder.audioBitrate = "192";
         s.encoder.afterConversion = 1;
-        s.params.ArrListOutputDirectories = {{true, "/music/"}, {false, " /pod casts "}, {true, "/MUSIC"}};
+        s.params.ArrListOutputDirectories = {
+            {true, "/music/"}, {false, " /pod casts "}, {true, "/music"}, {true, "/MUSIC"}};
         WriteText(s.params.BatPreview, "preview");
         const ShutDownResult r = ShutDown(s);
         EXPECT_TRUE(r.settingsSaved && r.folderListSaved && r.lastProfileSaved);
@@ -91,10 +92,13 @@ TEST_F(Lifecycle, WhatShutDownWritesTheNextStartReads)
     EXPECT_EQ(s.encoder.volume, 180);
     EXPECT_EQ(s.encoder.audioBitrate, "192");
     EXPECT_EQ(s.encoder.afterConversion, 1);
-    ASSERT_EQ(s.params.ArrListOutputDirectories.size(), 2);
+    // The same folder with and without its trailing separator is one entry; another letter case is
+    // another folder.
+    ASSERT_EQ(s.params.ArrListOutputDirectories.size(), 3);
     EXPECT_EQ(s.params.ArrListOutputDirectories[0].ItemValue, " /pod casts ");
-    EXPECT_EQ(s.params.ArrListOutputDirectories[1].ItemValue, "/MUSIC");
-    EXPECT_TRUE(s.params.ArrListOutputDirectories[1].Active);
+    EXPECT_EQ(s.params.ArrListOutputDirectories[1].ItemValue, "/music");
+    EXPECT_EQ(s.params.ArrListOutputDirectories[2].ItemValue, "/MUSIC");
+    EXPECT_TRUE(s.params.ArrListOutputDirectories[2].Active);
 }
 
 TEST_F(Lifecycle, UnattendedCloseLeavesSettingsAndLastProfileAsTheyWere)

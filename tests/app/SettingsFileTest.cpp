@@ -2,13 +2,13 @@
 #include "app/SettingsFile.h"
 #include "TestFiles.h"
 #include "app/AppParams.h"
+#include "common/Files.h"
 #include "common/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
-
 
 namespace {
 
@@ -164,6 +164,14 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
     EXPECT_EQ(ini.ReadString("MAIN", "MP3TagsToWrite"), "ID3v1+ID3v2");
     EXPECT_EQ(ini.ReadString("MAIN", "OutDirMode"), "THESAME");
     EXPECT_EQ(ini.ReadString("MAIN", "FileAnalysis"), "Full");
+    EXPECT_EQ(ini.ReadInteger("MAIN", "RowHeight", 0), 22);
+    for (const TColumnInfo& c : m_settings.fileList.columns) {
+        if (c.Tag != 0)
+            continue;
+        const QStringList parts = ini.ReadString("MAIN", c.Name).split(',');
+        ASSERT_EQ(parts.size(), 3) << c.Name.toStdString();
+        EXPECT_GT(parts[1].toInt(), 0) << c.Name.toStdString();
+    }
     QStringList progress;
     for (const auto& pair : ini.Pairs("PROGRESS"))
         progress << pair.first;
@@ -226,6 +234,12 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         {"FileAnalysis=none", [](auto&, auto& p, auto&) { return p.FileAnalysis == faNone; }, "none"},
         {"FileAnalysis=fast", [](auto&, auto& p, auto&) { return p.FileAnalysis == faFull; },
          "unknown analysis"},
+        {"FileAnalysis= quick", [](auto&, auto& p, auto&) { return p.FileAnalysis == faFull; },
+         "analysis with a leading blank"},
+        {"FileAnalysis=None\t", [](auto&, auto& p, auto&) { return p.FileAnalysis == faFull; },
+         "analysis with a trailing tab"},
+        {"  fileanalysis=Quick", [](auto&, auto& p, auto&) { return p.FileAnalysis == faQuick; },
+         "indented key in another letter case"},
         {"cbOutputExists=2", [](auto& s, auto&, auto&) { return s.output.outputExists == opSkip; }, "skip"},
         {"cbOutputExists=7", [](auto& s, auto&, auto&) { return s.output.outputExists == opOverwrite; },
          "index out of range keeps"},
@@ -250,6 +264,11 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
          "column layout"},
         {"colNo=3,50", [](auto& s, auto&, auto&) { return s.fileList.columns[0].Position == 0; },
          "malformed column layout"},
+        {"colAudioCodec=21,0,1",
+         [](auto& s, auto&, auto&) {
+             return s.fileList.columns[int(TFileColumn::colAudioCodec)].Width == kDefaultColumnWidth;
+         },
+         "stored width 0 is the default width"},
     };
     for (const ReadCase& c : cases) {
         SetUp();
@@ -263,6 +282,48 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         Load(c.lines);
         EXPECT_TRUE(c.check(m_settings, m_params, m_encoder)) << c.what;
     }
+}
+
+TEST_F(SettingsFile, UntrimmedAnalysisValueIsSavedAsWhatItSelected)
+{
+    WriteText(m_ini,
+              "[Other]\r\nFileAnalysis=None\r\n[MAIN]\r\nFileAnalysis= quick\r\nFileAnalysis=None\r\n");
+    m_params.FileAnalysis = faNone;
+    LoadSettingsFromIni(m_ini, {m_params, m_strings, m_settings, m_encoder}, kScreen);
+    EXPECT_EQ(m_params.FileAnalysis, faFull);
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    EXPECT_EQ(IniFile::Load(m_ini).ReadString("MAIN", "FileAnalysis"), "Full");
+}
+
+TEST_F(SettingsFile, OutputFolderIsMadeAbsoluteOnceAndEmptyMeansTheDesktop)
+{
+    const QString elsewhere = Path("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(elsewhere));
+    struct Case
+    {
+        QByteArray lines;
+        QString outDir;
+    };
+    const Case cases[] = {
+        {"OutDirMode=CUSTOM\nOutDir=\n", GetDesktopDir()},
+        {"OutDirMode=CUSTOM\n", GetDesktopDir()},
+        {"OutDirMode=CUSTOM\nOutDir=out ü/\n", Path("out ü")},
+        {"OutDirMode=CUSTOM\nOutDir=../up/./x\n", QDir::cleanPath(m_dir.path() + "/../up/x")},
+        {"OutDirMode=CUSTOM\nOutDir=/abs/dir/\n", "/abs/dir"},
+    };
+    for (const Case& c : cases) {
+        m_settings.output.outDir.clear();
+        Load(c.lines);
+        EXPECT_EQ(m_settings.output.outDir, c.outDir) << c.lines.toStdString();
+        EXPECT_TRUE(QFileInfo(m_settings.output.outDir).isAbsolute()) << c.lines.toStdString();
+    }
+    // Saved absolute, so the next start reads the same folder from any current folder.
+    Load("OutDir=rel\n");
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    QDir::setCurrent(oldCwd);
+    EXPECT_EQ(IniFile::Load(m_ini).ReadString("MAIN", "OutDir"), Path("rel"));
 }
 
 TEST(SettingsChoiceWords, FileAnalysisIsUpperCasedButNotTrimmed)
@@ -334,7 +395,8 @@ TEST_F(SettingsFile, FullDiskLeavesTheOldFileIntact)
 {
     const QByteArray old = "[MAIN]\nLeft=1\n";
     WriteText(m_ini, old);
-    const bool ok = WithFullDisk(64, [&] { return SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder); });
+    const bool ok =
+        WithFullDisk(64, [&] { return SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder); });
     EXPECT_FALSE(ok);
     EXPECT_EQ(ReadAll(m_ini), old);
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Vorcasta.ini"}));

@@ -118,6 +118,36 @@ TEST(FileAdder, DuplicatesMissingAndUnacceptedFilesAreSkipped)
     EXPECT_EQ(a.model.Row(1).colNo, 2);
 }
 
+#ifdef Q_OS_LINUX
+TEST(FileAdder, NamesThatDifferOnlyInLetterCaseAreTwoFiles)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    QTemporaryDir tmp;
+    const QString lower = tmp.filePath(QStringLiteral("a.flv"));
+    const QString upper = tmp.filePath(QStringLiteral("A.flv"));
+    ASSERT_TRUE(QFile::copy(media.flvMp3, lower));
+    ASSERT_TRUE(QFile::copy(media.flvAac, upper));
+
+    Adder a(Context(faNone));
+    a.Procedure().AddFiles({lower, upper, lower});
+    ASSERT_EQ(a.model.RowCount(), 2);
+    EXPECT_EQ(a.model.GetNgFullFileName(0), lower);
+    EXPECT_EQ(a.model.GetNgFullFileName(1), upper);
+
+    // The worker's own duplicate test, run on this thread: the listed file is not prepared again,
+    // the other one is.
+    std::atomic_bool stop{false};
+    FileAddWorker worker(Context(faNone), stop, {lower});
+    QStringList prepared;
+    QObject::connect(&worker, &FileAddWorker::BatchReady, [&](const QList<TPreparedFile>& batch) {
+        for (const TPreparedFile& f : batch)
+            prepared << f.fullName;
+    });
+    worker.RunAddFiles({lower, upper});
+    EXPECT_EQ(prepared, QStringList({upper}));
+}
+#endif
+
 TEST(FileAdder, DroppedItems)
 {
     const MediaFixtures& media = MediaFixtures::Get();

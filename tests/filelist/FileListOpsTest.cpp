@@ -1,5 +1,6 @@
 // Footer, list operations, column layout values, extensions and list-file encoding.
 #include "filelist/FileListOps.h"
+#include "common/PathCompare.h"
 #include "filelist/CellDisplay.h"
 #include "filelist/ColumnLayout.h"
 #include "filelist/FileIcons.h"
@@ -162,7 +163,10 @@ TEST(ListOps, AccessorsOutsideTheList)
     EXPECT_TRUE(m.GetNgFullFileName(1).isEmpty());
     EXPECT_TRUE(m.GetNgDirectory(-1).isEmpty());
     EXPECT_FALSE(m.IsChapterRow(5));
-    EXPECT_TRUE(m.IsFileOnList(QStringLiteral("/M/X.FLV")));
+    EXPECT_TRUE(m.IsFileOnList(QStringLiteral("/m/x.flv")));
+    // Another letter case names another file where the file system tells them apart.
+    EXPECT_EQ(m.IsFileOnList(QStringLiteral("/M/X.FLV")), !FileSystemIsCaseSensitive());
+    EXPECT_EQ(m.IsFileOnList(QStringLiteral("/m/X.flv")), !FileSystemIsCaseSensitive());
     TFileRow root;
     root.colDirectory = QStringLiteral("/");
     root.colFileName = QStringLiteral("r.flv");
@@ -181,10 +185,16 @@ TEST(ColumnLayout, IniStrings)
         bool visible;
     };
     const Case cases[] = {
-        {"4, 220, 1", true, 4, 220, true}, {"2,100,0", true, 2, 100, false},
-        {"1,50,7", true, 1, 50, true},     {"4,220", false, 0, 0, false},
-        {"4,220,1,0", false, 0, 0, false}, {"4,wide,1", false, 0, 0, false},
+        {"4, 220, 1", true, 4, 220, true},
+        {"2,100,0", true, 2, 100, false},
+        {"1,50,7", true, 1, 50, true},
+        {"4,220", false, 0, 0, false},
+        {"4,220,1,0", false, 0, 0, false},
+        {"4,wide,1", false, 0, 0, false},
         {"", false, 0, 0, false},
+        // 0 was once written for "the grid's default": it reads as the column's default width.
+        {"21,0,1", true, 21, 70, true},
+        {"3,-5,0", true, 3, 70, false},
     };
     for (const Case& c : cases) {
         TColumnInfo col = DefaultColumnInfo(TFileColumn::colSize);
@@ -200,6 +210,12 @@ TEST(ColumnLayout, IniStrings)
         EXPECT_EQ(col.Width, c.width);
         EXPECT_EQ(col.Visible, c.visible);
     }
+    // A column without a width of its own stores the grid's default, a real width.
+    EXPECT_EQ(ngColumnInfoToIniStr(DefaultColumnInfo(TFileColumn::colAudioCodec)),
+              QStringLiteral("21,100,1"));
+    TColumnInfo unsized = DefaultColumnInfo(TFileColumn::colNo);
+    unsized.Width = 0;
+    EXPECT_EQ(ngColumnInfoToIniStr(unsized), QStringLiteral("0,40,1"));
     EXPECT_EQ(DefaultColumnInfo(TFileColumn::colFileType).Tag, kInternalColumnTag);
     EXPECT_EQ(DefaultColumnInfo(TFileColumn::colStatus).Tag, 0);
 }

@@ -1,0 +1,7 @@
+// Linux file systems tell names apart by letter case.
+#include "common/PathCompare.h"
+
+bool FileSystemIsCaseSensitive()
+{
+    return true;
+}

@@ -1,0 +1,7 @@
+// Windows file systems do not tell names apart by letter case.
+#include "common/PathCompare.h"
+
+bool FileSystemIsCaseSensitive()
+{
+    return false;
+}
