@@ -142,15 +142,20 @@ bool OutputClaims::CleanLeftovers(const QString& output)
     const QStringList entries = QDir(folder).entryList({QLatin1String(kOutputTempPrefix) + QChar('*')},
                                                        QDir::Files | QDir::Hidden | QDir::System);
     bool removed = false;
+    bool running = false; // another run writes this output right now
     for (const QString& entry : entries) {
         const auto parsed = ParseOutputTempName(entry);
-        if (!parsed || parsed->namePart != part || parsed->pid == OwnPid() || ProcessExists(parsed->pid))
+        if (!parsed || parsed->namePart != part)
             continue;
+        if (parsed->pid == OwnPid() || ProcessExists(parsed->pid)) {
+            running = true;
+            continue;
+        }
         removed = QFile::remove(folder + QChar('/') + entry) || removed;
     }
     // The run that left them had reserved the final name with an empty file it never filled.
     const QFileInfo info(output);
-    if (removed && info.isFile() && info.size() == 0 && !m_ours.contains(output))
+    if (removed && !running && info.isFile() && info.size() == 0 && !m_ours.contains(output))
         QFile::remove(output);
     return removed;
 }
