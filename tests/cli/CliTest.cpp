@@ -119,6 +119,10 @@ TEST_F(Cli, ListingShowsTheCommandAndConvertsNothing)
     EXPECT_TRUE(run.out.contains("-c:a libmp3lame")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(m.flvMp3));
     EXPECT_FALSE(QFileInfo::exists(m_work.filePath("out")));
+
+    const QString videoOnly = m_work.filePath("picture.mp4");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", videoOnly}));
+    EXPECT_TRUE(Run({videoOnly}).out.contains("no audio stream"));
 }
 
 TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
