@@ -66,6 +66,8 @@ void ListRows(AppSession& session, const QList<TFileRow>& rows, ConRun& runner)
         if (!row.colVideo.isEmpty())
             Out() << "  Video: " << row.colVideo;
         Out() << Qt::endl;
+        if (row.colAudio.isEmpty() && !row.colVideo.isEmpty())
+            Out() << "  The file has no audio stream: it cannot be converted." << Qt::endl;
         TVideoFileInfo info;
         try {
             GetVideoFileInfo_FFmpeg(info, input, GetFFmpegExe(session.params),
@@ -163,7 +165,8 @@ int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& jo
                                                : ConversionInputPath(row);
         Out() << status << '\t' << name << Qt::endl;
     }
-    if (driver.ErrorLog().ErrorCount() > 0 && session.params.RunParams.Silent != 2)
+    // The log may also hold notes without an error (an output renamed to spare an input).
+    if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2)
         Err() << '\n' << driver.ErrorLog().Lines().join(QChar('\n')) << Qt::endl;
     return failed ? kExitFailed : kExitOk;
 }

@@ -9,6 +9,7 @@
 #include "filelist/FileListFile.h"
 #include "filelist/FileListModel.h"
 #include "filelist/MediaExtensions.h"
+#include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
 #include "run/ConRun.h"
 
@@ -33,7 +34,8 @@ TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings)
 
 bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx)
 {
-    return IsAcceptedFile(fName, ctx.acceptAllMediaFiles);
+    // The hidden files our own encoder runs write to are never inputs.
+    return IsAcceptedFile(fName, ctx.acceptAllMediaFiles) && !IsOutputTempName(fName);
 }
 
 QString AbsoluteFileName(const QString& fName)

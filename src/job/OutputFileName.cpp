@@ -4,6 +4,7 @@
 #include "common/Files.h"
 #include "common/Strings.h"
 #include "filelist/FileRow.h"
+#include "job/OutputClaims.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
 
@@ -73,16 +74,39 @@ bool SameFile(const QString& a, const QString& b)
     return a == b || QFileInfo(a) == QFileInfo(b);
 }
 
+// Step 4 for a path that exists: skip, overwrite (never the input itself) or a numbered name.
+QString ApplyExistingRule(const QString& path, const QString& input, TOverwriteParams rule, QString& sStatus,
+                          QString& sErr, const TMainModuleStrings& strings, OutputClaims* claims = nullptr)
+{
+    if (rule == opSkip) {
+        sStatus = strings.Skipped;
+        sErr = QString::fromLatin1(kSkipRow);
+        return path;
+    }
+    if (rule == opOverwrite) {
+        sStatus = strings.OK_Overwritten;
+        return SameFile(path, input) ? GetFreeNumberedName(path, claims) : path;
+    }
+    sStatus = strings.OK_Renamed;
+    return GetFreeNumberedName(path, claims);
+}
+
 } // namespace
 
-QString GetFreeNumberedName(const QString& path)
+QString GetFreeNumberedName(const QString& path, OutputClaims* claims)
 {
     const QString base = RemoveExt(path);
     const qsizetype dot = ExtDot(path);
     const QString ext = dot < 0 ? QString() : path.mid(dot);
     for (int n = 1; n <= kMaxNumberedName; ++n) {
         const QString candidate = base + QChar('_') + PadLeft(QString::number(n), 3, QChar('0')) + ext;
-        if (!QFileInfo::exists(candidate))
+        if (!claims) {
+            if (!QFileInfo::exists(candidate))
+                return candidate;
+            continue;
+        }
+        // Another run may create the same name between our look and our claim: then go on.
+        if (claims->Claim(candidate) != OutputClaims::ClaimResult::Taken)
             return candidate;
     }
     return {};
@@ -103,7 +127,7 @@ QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo)
 
 QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter, QString& sStatus,
                           QString& sErr, const OutputSettings& output, const TRunParams& runParams,
-                          const TMainModuleStrings& strings, bool* closeRequested)
+                          const TMainModuleStrings& strings, bool* closeRequested, OutputClaims* claims)
 {
     const QString input = CollapseSeparators(GetNgFullFileName(row));
     QString path;
@@ -141,20 +165,25 @@ QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter
         path = RemoveExt(path) + QStringLiteral(" - ") +
                ChapterFileNamePart(row.colChapterTitle, row.colChapterNo) + Ext;
     path = CollapseSeparators(path);
-
-    if (QFileInfo::exists(path)) {
-        const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
-        if (rule == opSkip) {
-            sStatus = strings.Skipped;
-            sErr = QString::fromLatin1(kSkipRow);
-        } else if (rule == opOverwrite) {
-            sStatus = strings.OK_Overwritten;
-            if (SameFile(path, input))
-                path = GetFreeNumberedName(path);
-        } else {
-            path = GetFreeNumberedName(path);
-            sStatus = strings.OK_Renamed;
-        }
+    const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
+    if (!claims) {
+        if (QFileInfo::exists(path))
+            path = ApplyExistingRule(path, input, rule, sStatus, sErr, strings);
+        return CollapseSeparators(path);
     }
-    return CollapseSeparators(path);
+    claims->SetInputClash({});
+    claims->CleanLeftovers(path);
+    // "Taken" also covers another run creating the name between our look and our claim.
+    if (!claims->Taken(path) && claims->Claim(path) != OutputClaims::ClaimResult::Taken)
+        return path;
+    if (rule == opOverwrite && (claims->IsInput(path) || claims->IsOurs(path))) {
+        // An input of this job, or a file this run wrote, is never replaced: a numbered name instead.
+        if (claims->IsInput(path))
+            claims->SetInputClash(path);
+        sStatus = strings.OK_Renamed;
+        return GetFreeNumberedName(path, claims);
+    }
+    if (rule == opOverwrite)
+        claims->Keep(path);
+    return ApplyExistingRule(path, input, rule, sStatus, sErr, strings, claims);
 }

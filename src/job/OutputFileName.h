@@ -6,6 +6,7 @@
 
 #include <QString>
 
+class OutputClaims;
 struct TFileRow;
 struct TMainModuleStrings;
 
@@ -21,12 +22,19 @@ inline constexpr int kMaxNumberedName = 100000;
 /// (then the path is empty and *closeRequested tells the caller to close the program). Otherwise
 /// both stay as the caller set them. The input file is never chosen as the output: overwriting it
 /// takes a free numbered name instead. An empty path without an error means no free name was left.
+///
+/// With `claims` the chosen name is reserved for this run at once (a free name is created, so no
+/// other run can take it), and a name that is one of the job's inputs (by file identity) or that
+/// this run wrote already is never overwritten: it gets a numbered name and the status
+/// OK - Renamed, and claims->InputClash() names the input it would have replaced.
 QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter, QString& sStatus,
                           QString& sErr, const OutputSettings& output, const TRunParams& runParams,
-                          const TMainModuleStrings& strings, bool* closeRequested = nullptr);
+                          const TMainModuleStrings& strings, bool* closeRequested = nullptr,
+                          OutputClaims* claims = nullptr);
 
-/// The first of path_001.ext ... path_100000.ext that does not exist; empty when all do.
-QString GetFreeNumberedName(const QString& path);
+/// The first of path_001.ext ... path_100000.ext that is free (and, with claims, reserved for this
+/// run); empty when none is.
+QString GetFreeNumberedName(const QString& path, OutputClaims* claims = nullptr);
 /// The chapter part of an output name: "03 - Intro", "1. Intro", "07 - Chapter 07", cleaned of
 /// characters a file name cannot hold.
 QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo);

@@ -7,9 +7,11 @@
 #include "filelist/FileRow.h"
 #include "job/OutputFileName.h"
 #include "job/OutputTags.h"
+#include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
 #include "run/ConversionObserver.h"
+#include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
 #include "run/InputPath.h"
 #include "run/OutputFilter.h"
@@ -19,6 +21,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QThread>
 #include <optional>
 
@@ -43,6 +46,31 @@ class EncoderRunningScope
 qint64 NowMs()
 {
     return QDateTime::currentMSecsSinceEpoch();
+}
+
+// The user's own arguments may turn ffmpeg's log below "info": then its closing statistics are
+// missing and cannot be held against the run.
+bool LogTurnedDown(const QStringList& args)
+{
+    static const QStringList kQuiet = {QStringLiteral("quiet"), QStringLiteral("panic"),
+                                       QStringLiteral("fatal"), QStringLiteral("error"),
+                                       QStringLiteral("warning")};
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != QLatin1String("-loglevel") && args[i] != QLatin1String("-v"))
+            continue;
+        const QString level = args[i + 1].section(QChar('+'), -1).toLower();
+        bool number = false;
+        const int value = level.toInt(&number);
+        if ((number && value < 32) || kQuiet.contains(level))
+            return true;
+    }
+    return false;
+}
+
+// The analysis found streams but none of them is audio (garbage has no streams at all).
+bool InputHasAudio(const TVideoFileInfo& info)
+{
+    return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
 }
 
 } // namespace
@@ -167,6 +195,7 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     m_observer.DisableAll();
 
     m_script = BatchScript(BatchScriptKindForFile(job.batchFileName));
+    m_claims = OutputClaims(job.batchOnly ? OutputClaims::Mode::Script : OutputClaims::Mode::Files);
     m_script.AddHeader();
     m_checkedCount = 0;
     if (m_ep.ffmpeg.isEmpty() || !QFileInfo(m_ep.ffmpeg).isFile()) {
@@ -177,8 +206,12 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
 
+    QStringList inputs;
     for (const TFileRow& row : rows)
-        m_checkedCount += row.colActive ? 1 : 0;
+        if (row.colActive)
+            inputs << ConversionInputPath(row);
+    m_checkedCount = int(inputs.size());
+    m_claims.SetInputs(inputs);
     if (m_checkedCount == 0)
         return StartOutcome::NoRows;
     const TRunParams& run = m_appParams.RunParams;
@@ -208,13 +241,22 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
     QString status;
     QString error;
     bool closeRequested = false;
-    const QString output = GetOutputFileName(row, ext, chapter, status, error, job.output,
-                                             m_appParams.RunParams, m_strings.Main, &closeRequested);
+    const QString output =
+        GetOutputFileName(row, ext, chapter, status, error, job.output, m_appParams.RunParams, m_strings.Main,
+                          &closeRequested, &m_claims);
+    // The name is this run's from here on; a row that does not finish it gives it up again.
+    QString temp;
+    bool keepOutput = false;
+    const auto releaseOutput = qScopeGuard([&] {
+        if (!keepOutput && !output.isEmpty())
+            m_claims.Discard(temp, output);
+    });
     if (error == QLatin1String(kSkipRow)) {
         if (!job.batchOnly && !status.isEmpty()) {
             rows[index].colStatus = status;
             m_observer.RowStatus(index, status, m_appParams.ColorOK);
         }
+        keepOutput = true; // an existing file, not ours
         return RowOutcome::Next;
     }
     if (closeRequested) {
@@ -234,6 +276,8 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
         m_observer.ShowWarning(FormatMsg(m_strings.Main.CantCreateDirectory, folder), kWarningTitle);
         return RowOutcome::Stop;
     }
+    if (!m_claims.InputClash().isEmpty())
+        NoteInputClash(index, input, output);
 
     m_observer.ProgressBar(0);
     m_observer.ProgressOutput(output);
@@ -257,26 +301,83 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
     m_script.AddCommand(m_ep.OnePass);
 
     quint32 exitCode = 0;
-    std::optional<TFileTimes> times;
-    if (!job.batchOnly) {
+    TEncoderVerdict verdict;
+    if (job.batchOnly) {
+        keepOutput = true; // the script writes it
+    } else {
         m_outputLines.clear();
         m_observer.ProgressClearValues();
+        std::optional<TFileTimes> times;
         if (m_appParams.KeepFileDates)
             times = ReadFileTimes(input);
         PrefetchNextRow(rows, index, job);
+        // The encoder writes a hidden file beside the output; only a good result takes the name.
+        QString tempError;
+        temp = m_claims.CreateTempFor(output, &tempError);
+        CommandLine args = m_ep.OnePass;
+        args.ReplacePath(output, temp);
         try {
-            exitCode = RunEncoder(index, input);
+            exitCode = temp.isEmpty() ? 0 : RunEncoder(args);
         } catch (const ConRunError& e) {
             m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
             return RowOutcome::Stop;
         }
+        if (temp.isEmpty())
+            m_outputLines << QStringLiteral("No temporary file could be made beside the output: ") +
+                                 tempError;
+        const bool aborted = m_abortRequested || m_abortForced;
+        if (temp.isEmpty())
+            verdict.failure = TEncoderFailure::WriteFailed;
+        else if (!aborted)
+            verdict = JudgeEncoderRun(exitCode, m_outputLines, GetFileSizeInt(temp),
+                                      InputHasAudio(m_currentFileInfo), LogTurnedDown(args.Arguments()));
+        else if (exitCode != 0)
+            verdict.failure = TEncoderFailure::Damaged;
+        if (verdict.Ok() && !aborted)
+            keepOutput = FinishOutput(rows, index, job, input, temp, output, times, verdict);
+        if (!verdict.Ok())
+            LogFailure(index, input, exitCode, verdict);
     }
-    FinishRow(rows, index,
-              exitCode != 0 ? m_strings.Main.Error + QStringLiteral(" (%1)").arg(exitCode) : status, exitCode,
-              input, output, job);
-    if (times && QFileInfo::exists(output))
-        WriteFileTimes(output, *times);
+    FinishRow(rows, index, verdict.Ok() ? status : ErrorStatus(exitCode), !verdict.Ok(), job);
     return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
+}
+
+bool ConversionDriver::FinishOutput(QList<TFileRow>& rows, int index, const TConversionJob& job,
+                                    const QString& input, const QString& temp, const QString& output,
+                                    const std::optional<TFileTimes>& times, TEncoderVerdict& verdict)
+{
+    // Tags and dates go into the hidden file, so the final name never shows a half-written file.
+    if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
+        const TagRowPlace place{&rows[index], index, int(rows.size())};
+        RunTagStep(input, temp, job.tags, place, m_ep.ParamsAudio, m_appParams.MP3TagsToWrite,
+                   m_appParams.AACTagsToWrite);
+    }
+    if (times)
+        WriteFileTimes(temp, *times);
+    QString error;
+    if (m_claims.Commit(temp, output, &error))
+        return true;
+    verdict.failure = TEncoderFailure::WriteFailed;
+    m_outputLines
+        << QStringLiteral("The finished file could not take its name \"%1\": %2").arg(output, error);
+    return false;
+}
+
+QString ConversionDriver::ErrorStatus(quint32 exitCode) const
+{
+    // Failures found in a run that ended with code 0 have no code worth showing.
+    return exitCode != 0 ? m_strings.Main.Error + QStringLiteral(" (%1)").arg(exitCode)
+                         : m_strings.Main.Error;
+}
+
+void ConversionDriver::NoteInputClash(int index, const QString& input, const QString& output)
+{
+    const QString text = QStringLiteral("File no %1 \"%2\": \"%3\" is an input of this job and is not "
+                                        "overwritten; the output is \"%4\".")
+                             .arg(index + 1)
+                             .arg(input, m_claims.InputClash(), output);
+    m_errorLog.AddErrorLogEntry(text, 0);
+    m_observer.ErrorLogChanged(m_errorLog);
 }
 
 void ConversionDriver::AnalyseRowFile(const QString& input)
@@ -302,50 +403,38 @@ void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, c
     }
 }
 
-quint32 ConversionDriver::RunEncoder(int index, const QString& input)
+quint32 ConversionDriver::RunEncoder(const CommandLine& args)
 {
     if (m_abortForced || m_abortRequested)
         return 0;
-    quint32 exitCode = 0;
-    {
-        const EncoderRunningScope scope(m_encoderRunning);
-        exitCode = m_runner.RunConsoleApp(m_ep.ffmpeg, m_ep.OnePass.Arguments(), &m_outputLines);
-    }
-    if (exitCode == 0)
-        return exitCode;
-    const int number = m_errorLog.CountError();
-    FilterOutputLines(m_outputLines);
-    const QString text = QStringLiteral("File no %1 \"%2\" is probably damaged!\nExitCode: %3\n")
-                             .arg(index + 1)
-                             .arg(input)
-                             .arg(exitCode) +
-                         m_outputLines.join(QChar('\n'));
-    m_errorLog.AddErrorLogEntry(text, number);
-    m_observer.ErrorLogChanged(m_errorLog);
-    return exitCode;
+    const EncoderRunningScope scope(m_encoderRunning);
+    return m_runner.RunConsoleApp(m_ep.ffmpeg, args.Arguments(), &m_outputLines);
 }
 
-void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statusText, quint32 exitCode,
-                                 const QString& input, const QString& output, const TConversionJob& job)
+void ConversionDriver::LogFailure(int index, const QString& input, quint32 exitCode,
+                                  const TEncoderVerdict& verdict)
+{
+    const int number = m_errorLog.CountError();
+    FilterOutputLines(m_outputLines);
+    const QString text = EncoderFailureText(verdict.failure, index + 1, input) +
+                         QStringLiteral("\nExitCode: %1\n").arg(exitCode) + m_outputLines.join(QChar('\n'));
+    m_errorLog.AddErrorLogEntry(text, number);
+    m_observer.ErrorLogChanged(m_errorLog);
+}
+
+void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed,
+                                 const TConversionJob& job)
 {
     const bool aborted = m_abortRequested || m_abortForced;
     if (!aborted)
         m_observer.ProgressBar(100);
     else
         statusText = m_strings.Main.Aborted;
-    const TColor color = (aborted || exitCode != 0) ? m_appParams.ColorError : m_appParams.ColorOK;
+    const TColor color = (aborted || failed) ? m_appParams.ColorError : m_appParams.ColorOK;
     m_observer.ProgressStatus(statusText, color);
     if (!job.batchOnly) {
         rows[index].colStatus = statusText;
         m_observer.RowStatus(index, statusText, color);
-    }
-    // An encoder that failed before writing anything leaves an empty file behind.
-    if (QFileInfo(output).isFile() && GetFileSizeInt(output) == 0)
-        DelFile(output);
-    if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
-        const TagRowPlace place{&rows[index], index, int(rows.size())};
-        RunTagStep(input, output, job.tags, place, m_ep.ParamsAudio, m_appParams.MP3TagsToWrite,
-                   m_appParams.AACTagsToWrite);
     }
 }
 
@@ -356,7 +445,9 @@ void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& r
         QString error;
         result.scriptWritten = m_script.SaveToFile(job.batchFileName, &error);
         if (!result.scriptWritten) {
-            m_observer.ShowStartFailure(error);
+            m_observer.ShowWarning(
+                QStringLiteral("The script could not be written: \"%1\": %2").arg(job.batchFileName, error),
+                kWarningTitle);
             result.stoppedEarly = true;
             CleanUp();
             return;
@@ -394,6 +485,7 @@ void ConversionDriver::CleanUp()
     m_prefetch.Clear();
     FilterOutputLines(m_outputLines);
     m_script = BatchScript();
+    m_claims = OutputClaims();
     m_converting = false;
     m_observer.EnableAll();
     m_observer.SetTitles(ProgramTitle(), m_strings.Progress.Caption);

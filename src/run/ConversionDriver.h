@@ -6,16 +6,20 @@
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
+#include "job/OutputClaims.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
 #include "run/AnalysisPrefetch.h"
 #include "run/ConRun.h"
+#include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
+#include "run/FileTimes.h"
 
 #include <QList>
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <optional>
 
 struct TFileRow;
 class TAppStrings;
@@ -83,11 +87,17 @@ class ConversionDriver
 
     StartOutcome Start(const QList<TFileRow>& rows, const TConversionJob& job);
     RowOutcome ConvertRow(QList<TFileRow>& rows, int index, const TConversionJob& job);
-    quint32 RunEncoder(int index, const QString& input);
+    quint32 RunEncoder(const CommandLine& args);
     void AnalyseRowFile(const QString& input);
     void PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job);
-    void FinishRow(QList<TFileRow>& rows, int index, QString statusText, quint32 exitCode,
-                   const QString& input, const QString& output, const TConversionJob& job);
+    bool FinishOutput(QList<TFileRow>& rows, int index, const TConversionJob& job, const QString& input,
+                      const QString& temp, const QString& output, const std::optional<TFileTimes>& times,
+                      TEncoderVerdict& verdict);
+    void LogFailure(int index, const QString& input, quint32 exitCode, const TEncoderVerdict& verdict);
+    void NoteInputClash(int index, const QString& input, const QString& output);
+    QString ErrorStatus(quint32 exitCode) const;
+    void FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed,
+                   const TConversionJob& job);
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
     void CleanUp();
     void OnLine();
@@ -119,6 +129,7 @@ class ConversionDriver
     TEncodingParams m_ep;
     TVideoFileInfo m_currentFileInfo;
 
-    BatchScript m_script; // the job as a script (written in batch-only mode)
+    BatchScript m_script;  // the job as a script (written in batch-only mode)
+    OutputClaims m_claims; // the output names this run holds
     AnalysisPrefetch m_prefetch;
 };

@@ -1,4 +1,5 @@
-// The noise lists are ffmpeg's messages that say nothing about why a file failed.
+// The noise lists are ffmpeg's messages that say nothing about why a file failed. Lines that do say
+// why ("Invalid data found when processing input", "No space left on device") stay.
 #include "run/OutputFilter.h"
 
 #include <array>
@@ -17,6 +18,7 @@ constexpr std::array kNoisePrefixes = {
     "  libswscale",
     "  libpostproc",
     "  built on ",
+    "  built with ",
     "  libavcore ",
     "  libavfilter ",
     "  libswresample ",
@@ -38,7 +40,6 @@ constexpr std::array kNoiseFragments = {
     "Last message repeated",
     "Invalid and inefficient vfw-avi packed B frames detected",
     "100 buffers queued in output stream",
-    "Invalid data found when processing input",
     "Header missing",
     "start time is not set in estimate_timings_from_pts",
     "Consider increasing the value for the",

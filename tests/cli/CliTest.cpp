@@ -119,6 +119,10 @@ TEST_F(Cli, ListingShowsTheCommandAndConvertsNothing)
     EXPECT_TRUE(run.out.contains("-c:a libmp3lame")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(m.flvMp3));
     EXPECT_FALSE(QFileInfo::exists(m_work.filePath("out")));
+
+    const QString videoOnly = m_work.filePath("picture.mp4");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", videoOnly}));
+    EXPECT_TRUE(Run({videoOnly}).out.contains("no audio stream"));
 }
 
 TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
@@ -167,18 +171,18 @@ TEST_F(Cli, TerminationStopsTheEncoderCleanly)
         RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1800:sample_rate=22050", "-ac", "1", longWav}));
     QProcess* p = Start({"-autoconvert", longWav, "-outdir=" + m_work.filePath("out")});
     ASSERT_TRUE(p->waitForStarted());
-    // Wait until the encoder has begun writing, then stop the tool as Ctrl+C would.
-    for (int i = 0; i < 500 && QFileInfo(Out("long.mp3")).size() == 0; ++i)
+    // Wait until the encoder has begun writing (under its hidden name), then stop the tool as
+    // Ctrl+C would.
+    const auto outFiles = [&] {
+        return QDir(m_work.filePath("out")).entryInfoList(QDir::Files | QDir::Hidden);
+    };
+    for (int i = 0; i < 500 && (outFiles().isEmpty() || outFiles()[0].size() == 0); ++i)
         QThread::msleep(20);
     ::kill(pid_t(p->processId()), SIGINT);
     ASSERT_TRUE(p->waitForFinished(20000));
     EXPECT_EQ(p->exitCode(), 1);
     EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).contains("Aborted\t" + longWav));
-    // "q" makes ffmpeg finish the file properly: it has a valid duration.
-    QProcess probe;
-    probe.start("ffprobe",
-                {"-v", "error", "-show_entries", "format=duration", "-of", "csv=p=0", Out("long.mp3")});
-    probe.waitForFinished();
-    EXPECT_GT(probe.readAllStandardOutput().trimmed().toDouble(), 0.0);
-    EXPECT_FALSE(ProcessMentioning(Out("long.mp3"))) << "an encoder was left running";
+    // An aborted row leaves no cut file behind, under its name or a hidden one.
+    EXPECT_TRUE(outFiles().isEmpty());
+    EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
 }
