@@ -16,6 +16,7 @@
 #include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/oggfile.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -124,6 +125,13 @@ TagSet ForKind(Kind kind, TagSet set)
         set.erase("ENCODING");
     }
     return set;
+}
+
+// A field TagLib writes into a frame of its own (COMMENT into COMM, TITLE into TIT2), not TXXX.
+bool HasFrameOfItsOwn(const String& key)
+{
+    const std::unique_ptr<ID3v2::Frame> frame(ID3v2::Frame::createTextualFrame(key.upper(), StringList("x")));
+    return frame && frame->frameID() != "TXXX";
 }
 
 bool StartsWithAdtsFrame(MPEG::File& file)
@@ -536,6 +544,8 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
             target.replace(key, values);
     }
     target = ForKind(kind, target);
+    if (mode == Mode::Replace)
+        dropStandIns(kind);
 
     auto* mpeg = dynamic_cast<MPEG::File*>(m_file);
     switch (kind) {
@@ -751,5 +761,32 @@ void TagFile::setPictures(Kind kind, const TagPictures& pictures)
         break;
     default:
         break;
+    }
+}
+
+void TagFile::dropStandIns(Kind kind)
+{
+    // ffmpeg writes what it cannot map as free text under its own name (an MP3 comment as TXXX
+    // "comment", the WMA title once more as attribute "title"); a replaced tag drops those, so the
+    // field comes back once and in its proper frame.
+    if (kind == Kind::Id3v2) {
+        ID3v2::Tag* tag = id3v2Tag(false);
+        if (!tag)
+            return;
+        const ID3v2::FrameList& list = tag->frameList("TXXX");
+        for (ID3v2::Frame* frame : std::vector<ID3v2::Frame*>(list.begin(), list.end())) {
+            const auto* text = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(frame);
+            if (text && HasFrameOfItsOwn(text->description()))
+                tag->removeFrame(frame);
+        }
+    } else if (kind == Kind::Asf) {
+        ASF::Tag* tag = static_cast<ASF::File*>(m_file)->tag();
+        const ASF::AttributeListMap attributes = tag->attributeListMap();
+        for (const auto& [name, values] : attributes) {
+            const String upper = name.upper();
+            if (upper == "TITLE" || upper == "AUTHOR" || upper == "DESCRIPTION" || upper == "COPYRIGHT" ||
+                upper == "RATING")
+                tag->removeItem(name);
+        }
     }
 }

@@ -55,6 +55,7 @@ class TagFile
     bool saveKinds(const QList<Kind>& kinds);
     bool hasKind(Kind kind) const;
     bool copyNative(TagFile& source, Kind kind);
+    void dropStandIns(Kind kind);
     /// The pictures of the first kind that has any, in reading order.
     TagPictures pictures();
     TagPictures pictures(Kind kind);

@@ -622,6 +622,45 @@ TEST_F(Tags, CopyBetweenFilesOfOneKindKeepsEveryFrame)
     }
 }
 
+// A conversion to another kind: ffmpeg's stand-ins for fields it cannot map give way to the
+// source's fields, each once and in its proper place.
+TEST_F(Tags, CopyIntoAnotherKindAddsNoSecondField)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* codec;
+        QStringList absent;  // keys that must be gone
+        QJsonObject present; // keys with their one value
+    };
+    const Case cases[] = {
+        {"m4a",
+         "mp3",
+         "libmp3lame",
+         {"TXXX:comment"},
+         {{"COMM::XXX", "COMM==XXX=plain comment"}, {"TIT2", "TIT2=Song"}}},
+        {"flac", "wma", "wmav2", {"title", "WM/Title"}, {{"Title", "Song"}, {"Author", "Singer"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString source = Rich(c.from);
+        const QString output = m_dir.filePath(QStringLiteral("converted.") + c.to);
+        QString error;
+        ASSERT_TRUE(RunFfmpegForTest({"-i", source, "-vn", "-c:a", c.codec, output}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(CopyFileTags(source, output, ttAutomatic));
+        const std::string dump = DumpWithMutagen(output);
+        const QJsonObject tags =
+            QJsonDocument::fromJson(QByteArray::fromStdString(dump)).object().value("tags").toObject();
+        for (const QString& key : c.absent)
+            EXPECT_FALSE(tags.contains(key)) << key.toStdString() << " in " << dump;
+        for (auto it = c.present.begin(); it != c.present.end(); ++it)
+            EXPECT_EQ(tags.value(it.key()), it.value()) << it.key().toStdString() << " in " << dump;
+        EXPECT_EQ(PicturesOf(dump), PicturesOf(DumpWithMutagen(source)));
+    }
+}
+
 TEST_F(Tags, CoverPicturesTravelBetweenEveryKindThatHoldsThem)
 {
     const QStringList kinds{"mp3", "m4a", "flac", "ogg", "wma"};
