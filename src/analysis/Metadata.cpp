@@ -83,15 +83,11 @@ bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType)
 {
     if (!IsFile(src) || !IsFile(dst))
         return false;
-    TagSet set;
-    {
-        const TagFile source(src);
-        if (!source.isOpen())
-            return false;
-        set = source.load();
-    }
+    TagFile source(src);
+    if (!source.isOpen())
+        return false;
     TagFile destination(dst);
-    return destination.isOpen() && destination.write(tagType, set, TagFile::Mode::Replace);
+    return destination.isOpen() && destination.copyFrom(source, tagType);
 }
 
 bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType)

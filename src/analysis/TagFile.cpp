@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
@@ -12,8 +13,10 @@
 #include <taglib/id3v2tag.h>
 #include <taglib/infotag.h>
 #include <taglib/mp4file.h>
+#include <taglib/mp4tag.h>
 #include <taglib/mpegfile.h>
 #include <taglib/oggfile.h>
+#include <taglib/textidentificationframe.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -40,6 +43,10 @@ struct InfoField
 const InfoField kInfoFields[] = {{"INAM", "TITLE"},       {"IART", "ARTIST"},    {"IPRD", "ALBUM"},
                                  {"ICMT", "COMMENT"},     {"IGNR", "GENRE"},     {"ICRD", "DATE"},
                                  {"IPRT", "TRACKNUMBER"}, {"ITCH", "ENCODEDBY"}, {"ISFT", "ENCODING"}};
+
+// The fields every kind maps, under the set's keys.
+const char* const kCommonKeys[] = {"ARTIST",      "ALBUM", "TITLE",   "DATE",      "TRACKNUMBER",
+                                   "TOTALTRACKS", "GENRE", "COMMENT", "ENCODEDBY", "ENCODING"};
 
 String First(const TagSet& set, const char* key)
 {
@@ -118,6 +125,13 @@ TagSet ForKind(Kind kind, TagSet set)
         set.erase("ENCODING");
     }
     return set;
+}
+
+// A field TagLib writes into a frame of its own (COMMENT into COMM, TITLE into TIT2), not TXXX.
+bool HasFrameOfItsOwn(const String& key)
+{
+    const std::unique_ptr<ID3v2::Frame> frame(ID3v2::Frame::createTextualFrame(key.upper(), StringList("x")));
+    return frame && frame->frameID() != "TXXX";
 }
 
 bool StartsWithAdtsFrame(MPEG::File& file)
@@ -199,6 +213,38 @@ bool TagFile::write(TTagType tagType, const TagSet& set, Mode mode)
         return false;
     for (Kind kind : kinds)
         writeKind(kind, set, mode);
+    return saveKinds(kinds);
+}
+
+bool TagFile::copyFrom(TagFile& source, TTagType tagType)
+{
+    if (!isWritable() || !source.isOpen())
+        return false;
+    const QList<Kind> kinds = writeKinds(tagType);
+    if (kinds.isEmpty())
+        return false;
+    const TagSet merged = source.load();
+    const TagPictures covers = source.pictures();
+    for (Kind kind : kinds) {
+        if (!copyNative(source, kind)) {
+            writeKind(kind, merged, Mode::Replace);
+            setPictures(kind, covers);
+            continue;
+        }
+        // The source's other kinds (an ID3v1 beside the ID3v2, say) may hold a common field the
+        // copied kind lacks; such a field is added, never a second one of a field already there.
+        const TagSet copied = readKind(kind);
+        TagSet missing;
+        for (const char* key : kCommonKeys) {
+            const bool present = std::any_of(copied.begin(), copied.end(), [key](const auto& entry) {
+                return entry.first == key || entry.first.startsWith(String(key) + ":");
+            });
+            if (!present && merged.contains(key))
+                missing.insert(key, merged[key]);
+        }
+        if (!missing.isEmpty())
+            writeKind(kind, missing, Mode::Overlay);
+    }
     return saveKinds(kinds);
 }
 
@@ -498,6 +544,8 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
             target.replace(key, values);
     }
     target = ForKind(kind, target);
+    if (mode == Mode::Replace)
+        dropStandIns(kind);
 
     auto* mpeg = dynamic_cast<MPEG::File*>(m_file);
     switch (kind) {
@@ -581,4 +629,164 @@ bool TagFile::saveKinds(const QList<Kind>& kinds)
                                                            File::StripNone, ID3v2::v4);
     }
     return m_file->save();
+}
+
+ID3v2::Tag* TagFile::id3v2Tag(bool create) const
+{
+    if (auto* mpeg = dynamic_cast<MPEG::File*>(m_file))
+        return create || mpeg->hasID3v2Tag() ? mpeg->ID3v2Tag(create) : nullptr;
+    if (auto* flac = dynamic_cast<FLAC::File*>(m_file))
+        return create || flac->hasID3v2Tag() ? flac->ID3v2Tag(create) : nullptr;
+    if (auto* wav = dynamic_cast<RIFF::WAV::File*>(m_file))
+        return create || wav->hasID3v2Tag() ? wav->ID3v2Tag() : nullptr;
+    return nullptr;
+}
+
+Ogg::XiphComment* TagFile::xiphComment(bool create) const
+{
+    if (auto* flac = dynamic_cast<FLAC::File*>(m_file))
+        return create || flac->hasXiphComment() ? flac->xiphComment(create) : nullptr;
+    if (m_format == Format::Ogg)
+        return static_cast<Ogg::XiphComment*>(m_file->tag());
+    return nullptr;
+}
+
+bool TagFile::copyNative(TagFile& source, Kind kind)
+{
+    switch (kind) {
+    case Kind::Id3v2: {
+        ID3v2::Tag* from = source.id3v2Tag(false);
+        if (!from || from->frameList().isEmpty())
+            return false;
+        CopyId3v2Frames(*from, *id3v2Tag(true));
+        return true;
+    }
+    case Kind::Mp4: {
+        if (source.m_format != Format::Mp4 || m_format != Format::Mp4)
+            return false;
+        const MP4::Tag* from = static_cast<MP4::File*>(source.m_file)->tag();
+        if (!from || from->itemMap().isEmpty())
+            return false;
+        CopyMp4Items(*from, *static_cast<MP4::File*>(m_file)->tag());
+        return true;
+    }
+    case Kind::Xiph: {
+        Ogg::XiphComment* from = source.xiphComment(false);
+        if (!from || (from->fieldCount() == 0 && source.pictures(Kind::Xiph).empty()))
+            return false;
+        CopyXiphFields(*from, *xiphComment(true));
+        // A FLAC file keeps its pictures in blocks of their own, an Ogg stream in the comment.
+        setPictures(Kind::Xiph, source.pictures(Kind::Xiph));
+        return true;
+    }
+    case Kind::Asf: {
+        if (source.m_format != Format::Asf || m_format != Format::Asf)
+            return false;
+        const ASF::Tag* from = static_cast<ASF::File*>(source.m_file)->tag();
+        if (!from || from->isEmpty())
+            return false;
+        CopyAsfAttributes(*from, *static_cast<ASF::File*>(m_file)->tag());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+TagPictures TagFile::pictures()
+{
+    for (Kind kind : readKinds()) {
+        TagPictures found = pictures(kind);
+        if (!found.empty())
+            return found;
+    }
+    return {};
+}
+
+TagPictures TagFile::pictures(Kind kind)
+{
+    switch (kind) {
+    case Kind::Id3v2:
+        if (const ID3v2::Tag* tag = id3v2Tag(false))
+            return Id3v2Pictures(*tag);
+        return {};
+    case Kind::Mp4:
+        if (m_format == Format::Mp4 && static_cast<MP4::File*>(m_file)->tag())
+            return Mp4Pictures(*static_cast<MP4::File*>(m_file)->tag());
+        return {};
+    case Kind::Xiph: {
+        TagPictures found;
+        if (auto* flac = dynamic_cast<FLAC::File*>(m_file))
+            found = FlacPictures(flac->pictureList());
+        if (Ogg::XiphComment* xiph = xiphComment(false)) {
+            const TagPictures inComment = FlacPictures(xiph->pictureList());
+            found.insert(found.end(), inComment.begin(), inComment.end());
+        }
+        return found;
+    }
+    case Kind::Asf:
+        if (m_format == Format::Asf && static_cast<ASF::File*>(m_file)->tag())
+            return AsfPictures(*static_cast<ASF::File*>(m_file)->tag());
+        return {};
+    default:
+        return {};
+    }
+}
+
+void TagFile::setPictures(Kind kind, const TagPictures& pictures)
+{
+    switch (kind) {
+    case Kind::Id3v2:
+        if (ID3v2::Tag* tag = id3v2Tag(!pictures.empty()))
+            SetId3v2Pictures(*tag, pictures);
+        break;
+    case Kind::Mp4:
+        SetMp4Pictures(*static_cast<MP4::File*>(m_file)->tag(), pictures);
+        break;
+    case Kind::Xiph:
+        if (auto* flac = dynamic_cast<FLAC::File*>(m_file)) {
+            if (Ogg::XiphComment* xiph = xiphComment(false))
+                xiph->removeAllPictures();
+            flac->removePictures();
+            for (FLAC::Picture* picture : NewFlacPictures(pictures))
+                flac->addPicture(picture);
+        } else if (Ogg::XiphComment* xiph = xiphComment(true)) {
+            xiph->removeAllPictures();
+            for (FLAC::Picture* picture : NewFlacPictures(pictures))
+                xiph->addPicture(picture);
+        }
+        break;
+    case Kind::Asf:
+        SetAsfPictures(*static_cast<ASF::File*>(m_file)->tag(), pictures);
+        break;
+    default:
+        break;
+    }
+}
+
+void TagFile::dropStandIns(Kind kind)
+{
+    // ffmpeg writes what it cannot map as free text under its own name (an MP3 comment as TXXX
+    // "comment", the WMA title once more as attribute "title"); a replaced tag drops those, so the
+    // field comes back once and in its proper frame.
+    if (kind == Kind::Id3v2) {
+        ID3v2::Tag* tag = id3v2Tag(false);
+        if (!tag)
+            return;
+        const ID3v2::FrameList& list = tag->frameList("TXXX");
+        for (ID3v2::Frame* frame : std::vector<ID3v2::Frame*>(list.begin(), list.end())) {
+            const auto* text = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(frame);
+            if (text && HasFrameOfItsOwn(text->description()))
+                tag->removeFrame(frame);
+        }
+    } else if (kind == Kind::Asf) {
+        ASF::Tag* tag = static_cast<ASF::File*>(m_file)->tag();
+        const ASF::AttributeListMap attributes = tag->attributeListMap();
+        for (const auto& [name, values] : attributes) {
+            const String upper = name.upper();
+            if (upper == "TITLE" || upper == "AUTHOR" || upper == "DESCRIPTION" || upper == "COPYRIGHT" ||
+                upper == "RATING")
+                tag->removeItem(name);
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // removed kind by kind.
 #pragma once
 
+#include "analysis/TagCopy.h"
 #include "analysis/TagRec.h"
 
 #include <QByteArray>
@@ -37,6 +38,10 @@ class TagFile
     /// Every kind the file has, merged; a key of a better kind wins.
     TagSet load() const;
     bool write(TTagType tagType, const TagSet& set, Mode mode);
+    /// Replaces this file's tags of the kinds a write of the request makes with the source's.
+    /// A kind the source holds too is copied frame by frame (atom, field, attribute); any other
+    /// kind gets the source's merged set. Cover pictures follow into every kind that holds them.
+    bool copyFrom(TagFile& source, TTagType tagType);
     bool remove(TTagType tagType);
     /// The kind written for a request, after moving kinds the container cannot hold.
     TTagType storedType(TTagType tagType) const;
@@ -49,6 +54,14 @@ class TagFile
     void writeKind(Kind kind, const TagSet& set, Mode mode);
     bool saveKinds(const QList<Kind>& kinds);
     bool hasKind(Kind kind) const;
+    bool copyNative(TagFile& source, Kind kind);
+    void dropStandIns(Kind kind);
+    /// The pictures of the first kind that has any, in reading order.
+    TagPictures pictures();
+    TagPictures pictures(Kind kind);
+    void setPictures(Kind kind, const TagPictures& pictures);
+    TagLib::ID3v2::Tag* id3v2Tag(bool create) const;
+    TagLib::Ogg::XiphComment* xiphComment(bool create) const;
 
     QByteArray m_name;
     TagLib::FileRef m_ref;

@@ -45,7 +45,11 @@ int SnapMp3Bitrate(int bitrate, int def, int minimum, int maximum)
 QString CodecToExt(const QString& codec, const QString& def)
 {
     const QString c = codec.trimmed().toLower();
-    if (c == "pcm_s16be")
+    // Of the ADPCM kinds WAV carries only its own two ("adpcm_swf" would pass for PCM below).
+    if (c.startsWith("adpcm"))
+        return c == "adpcm_ima_wav" || c == "adpcm_ms" ? QStringLiteral("wav") : def;
+    // WAV takes only little-endian PCM; AIFF takes the big-endian kinds.
+    if (c == "pcm_s16be" || c == "pcm_s24be" || c == "pcm_s32be")
         return "aiff";
     if (c.contains("pcm_s") || c.contains("pcm_u"))
         return "wav";
@@ -53,6 +57,8 @@ QString CodecToExt(const QString& codec, const QString& def)
         return "mp3";
     if (c.contains("truehd"))
         return "thd";
+    if (c == "eac3")
+        return "eac3";
     if (c == "liba52" || c == "ac3" || c.contains("ac-3"))
         return "ac3";
     if (c.contains("wma")) // "wmav" contains "wma"
@@ -78,5 +84,11 @@ QString CodecToExt(const QString& codec, const QString& def)
         return "wav";
     if (c == "wavpack")
         return "wv";
+    if (c == "opus")
+        return "opus";
+    if (c == "speex")
+        return "spx";
+    if (c == "mlp")
+        return "mlp";
     return def;
 }

@@ -9,6 +9,8 @@
 #include "job/EncoderValues.h"
 #include "preview/FFplayParams.h"
 
+#include <QFileInfo>
+
 namespace {
 
 TMP3BitrateMode BitrateModeOf(const EncoderSettings& settings)
@@ -200,6 +202,11 @@ QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFil
             codec = stream.CodecFF.isEmpty() ? stream.Codec : stream.CodecFF;
         }
         ext = CodecToExt(codec, QStringLiteral("UNSUPPORTED"));
+        // Flash stores Speex without the header an Ogg stream needs; Matroska takes it as it is.
+        if (ext == QStringLiteral("spx") && QFileInfo(currentFileInfo.FileName)
+                                                    .suffix()
+                                                    .compare(QStringLiteral("flv"), Qt::CaseInsensitive) == 0)
+            ext = QStringLiteral("mka");
         if (ext == QStringLiteral("UNSUPPORTED"))
             ext = QStringLiteral("WAV");
     }

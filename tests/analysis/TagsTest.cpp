@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -53,6 +54,133 @@ else:
     out['tags'] = {k: text(v) for k, v in (f.tags or {}).items()}
 print(json.dumps(out))
 )PY";
+
+// Gives a file a rich tag of its own kind with mutagen, so that the source of a copy is not made by
+// the code under test: comments with language and description, lyrics, a URL, a private frame,
+// atoms TagLib has no name for, a free-form field and a cover picture.
+const char* const kMutagenPutScript = R"PY(
+import sys, base64, struct
+import mutagen
+from mutagen.id3 import ID3, COMM, USLT, WXXX, PRIV, APIC, TIT2, TPE1
+from mutagen.mp4 import MP4, MP4Cover, MP4FreeForm
+from mutagen.flac import FLAC, Picture
+from mutagen.asf import ASF, ASFByteArrayAttribute
+
+path, cover = sys.argv[1], open(sys.argv[2], 'rb').read()
+mime = 'image/png' if cover[:4] == b'\x89PNG' else 'image/jpeg'
+ext = path.rsplit('.', 1)[1].lower()
+pic = Picture()
+pic.data, pic.type, pic.mime, pic.desc = cover, 3, mime, 'Front'
+if ext == 'mp3':
+    try:
+        t = ID3(path)
+    except Exception:
+        t = ID3()
+    t.add(TIT2(encoding=3, text='Song'))
+    t.add(TPE1(encoding=3, text='Singer'))
+    t.add(COMM(encoding=3, lang='eng', desc='', text='plain comment'))
+    t.add(COMM(encoding=3, lang='deu', desc='Liner Notes', text='Notiz'))
+    t.add(USLT(encoding=3, lang='eng', desc='Words', text='la la\nla'))
+    t.add(WXXX(encoding=3, desc='Home page', url='https://example.org/a'))
+    t.add(PRIV(owner='org.example', data=b'\x00\x01secret'))
+    t.add(APIC(encoding=3, mime=mime, type=3, desc='Front', data=cover))
+    t.save(path, v2_version=int(sys.argv[3]) if len(sys.argv) > 3 else 4, v1=2)
+elif ext == 'm4a':
+    f = MP4(path)
+    f['\xa9nam'] = ['Song']
+    f['\xa9ART'] = ['Singer']
+    f['\xa9cmt'] = ['plain comment']
+    f['\xa9cpy'] = ['(c) 2024 Someone']
+    f['\xa9url'] = ['https://example.org/m']
+    f['\xa9enc'] = ['Some Encoder']
+    f['----:com.apple.iTunes:LABEL'] = [MP4FreeForm(b'Indie')]
+    f['covr'] = [MP4Cover(cover, imageformat=MP4Cover.FORMAT_PNG if mime == 'image/png' else MP4Cover.FORMAT_JPEG)]
+    f.save()
+elif ext == 'flac':
+    f = FLAC(path)
+    f['title'], f['artist'], f['comment'], f['Label'] = 'Song', 'Singer', 'plain comment', 'Indie'
+    f.add_picture(pic)
+    f.save()
+elif ext in ('ogg', 'opus'):
+    f = mutagen.File(path)
+    f['title'], f['artist'], f['comment'], f['Label'] = 'Song', 'Singer', 'plain comment', 'Indie'
+    f['metadata_block_picture'] = [base64.b64encode(pic.write()).decode('ascii')]
+    f.save()
+elif ext == 'wma':
+    f = ASF(path)
+    f['Title'], f['Author'], f['Description'] = ['Song'], ['Singer'], ['plain comment']
+    f['WM/Publisher'] = ['Indie']
+    blob = struct.pack('<BI', 3, len(cover)) + (mime + '\0').encode('utf-16-le') + 'Front\0'.encode('utf-16-le') + cover
+    f['WM/Picture'] = [ASFByteArrayAttribute(blob)]
+    f.save()
+)PY";
+
+// Prints every tag mutagen sees (ID3v2 frames with their description and language in the key)
+// and a short hash of every picture, as one JSON object.
+const char* const kMutagenDumpScript = R"PY(
+import sys, json, hashlib, base64, struct
+import mutagen
+from mutagen.id3 import ID3
+from mutagen.flac import Picture
+
+def sha(b):
+    return hashlib.sha1(bytes(b)).hexdigest()[:12]
+
+def asf_picture(blob):
+    size = struct.unpack('<I', blob[1:5])[0]
+    return blob[len(blob) - size:]
+
+p = sys.argv[1]
+tags, pictures = {}, []
+if p.lower().endswith('.mp3'):
+    try:
+        id3 = ID3(p, load_v1=False)
+    except Exception:
+        id3 = {}
+    for key, frame in id3.items():
+        tags[key] = frame.pprint()
+        if key.startswith('APIC'):
+            pictures.append(sha(frame.data))
+else:
+    f = mutagen.File(p)
+    for key, values in (f.tags or {}).items():
+        values = values if isinstance(values, list) else [values]
+        if key == 'covr':
+            pictures += [sha(v) for v in values]
+        elif key.lower() == 'metadata_block_picture':
+            pictures += [sha(Picture(base64.b64decode(v)).data) for v in values]
+        elif key == 'WM/Picture':
+            pictures += [sha(asf_picture(v.value)) for v in values]
+        elif any(str(v) for v in values):
+            # TagLib writes the ASF description fields it has no value for as empty texts.
+            tags[key] = ' | '.join(str(v) for v in values)
+    pictures += [sha(pic.data) for pic in getattr(f, 'pictures', [])]
+print(json.dumps({'tags': tags, 'pictures': pictures}, sort_keys=True))
+)PY";
+
+QByteArray RunPython(const char* script, const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("/usr/bin/python3"),
+            QStringList{QStringLiteral("-c"), QString::fromUtf8(script)} + args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        ADD_FAILURE() << "mutagen failed on " << args.join(' ').toStdString() << ": "
+                      << p.readAllStandardError().toStdString();
+        return {};
+    }
+    return p.readAllStandardOutput();
+}
+
+// The dump as compact JSON text, keys sorted, so that a difference reads plainly.
+std::string DumpWithMutagen(const QString& file)
+{
+    return RunPython(kMutagenDumpScript, {file}).trimmed().toStdString();
+}
+
+QJsonArray PicturesOf(const std::string& dump)
+{
+    return QJsonDocument::fromJson(QByteArray::fromStdString(dump)).object().value("pictures").toArray();
+}
 
 QJsonObject ReadWithMutagen(const QString& file)
 {
@@ -139,6 +267,14 @@ class Tags : public ::testing::Test
             if (!RunFfmpegForTest(sine + codec + bare + QStringList{Plain(ext)}, &error))
                 ADD_FAILURE() << "ffmpeg could not make " << ext.toStdString() << ": " << error.toStdString();
         }
+        for (const QString cover : {"cover.png", "cover.jpg"}) {
+            QString error;
+            if (!RunFfmpegForTest(
+                    {"-f", "lavfi", "-i", "color=red:size=16x16", "-frames:v", "1", s_dir->filePath(cover)},
+                    &error))
+                ADD_FAILURE() << "ffmpeg could not make " << cover.toStdString() << ": "
+                              << error.toStdString();
+        }
     }
     static void TearDownTestSuite()
     {
@@ -155,6 +291,14 @@ class Tags : public ::testing::Test
         EXPECT_TRUE(QFile::copy(source, target)) << source.toStdString();
         QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
         return target;
+    }
+
+    /// A copy of the untagged file of that kind with the rich tag of kMutagenPutScript.
+    QString Rich(const QString& ext, const QString& cover = QStringLiteral("cover.png"))
+    {
+        const QString file = CopyOf(Plain(ext), QStringLiteral("rich.") + ext);
+        RunPython(kMutagenPutScript, {file, s_dir->filePath(cover)});
+        return file;
     }
 
     QTemporaryDir m_dir;
@@ -448,6 +592,93 @@ TEST_F(Tags, CopyCarriesTheSourceTagsIntoAnotherFormat)
     // A source TagLib cannot read leaves what ffmpeg put into the output alone.
     EXPECT_FALSE(CopyFileTags(MediaFixtures::Get().flvMp3, target, ttAutomatic));
     EXPECT_EQ(Hash(target), targetHash);
+}
+
+// As extract mode does it: ffmpeg copies the stream and writes what it makes of the tags (an MP3
+// comment becomes TXXX, the WMA artist doubles, the cover is gone); the copy then makes the
+// output's tag the source's again, frame for frame.
+TEST_F(Tags, CopyBetweenFilesOfOneKindKeepsEveryFrame)
+{
+    const QString mp3 = m_dir.filePath("rich.mp3");
+    QString error;
+    // ID3v2.3 and ID3v1 as many taggers leave them.
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame",
+                                  "-id3v2_version", "3", "-write_id3v1", "1", "-metadata", "album=Old",
+                                  "-metadata", "comment=plain comment", mp3},
+                                 &error))
+        << error.toStdString();
+    RunPython(kMutagenPutScript, {mp3, s_dir->filePath("cover.png"), "3"});
+    const QStringList sources{mp3,        Rich("m4a", "cover.jpg"), Rich("flac"), Rich("ogg"), Rich("opus"),
+                              Rich("wma")};
+    for (const QString& source : sources) {
+        SCOPED_TRACE(source.toStdString());
+        const QString output = m_dir.filePath("extracted." + QFileInfo(source).suffix());
+        ASSERT_TRUE(RunFfmpegForTest({"-i", source, "-vn", "-sn", "-c:a", "copy", output}, &error))
+            << error.toStdString();
+        const std::string expected = DumpWithMutagen(source);
+        ASSERT_FALSE(PicturesOf(expected).isEmpty());
+        ASSERT_TRUE(CopyFileTags(source, output, ttAutomatic));
+        EXPECT_EQ(DumpWithMutagen(output), expected);
+    }
+}
+
+// A conversion to another kind: ffmpeg's stand-ins for fields it cannot map give way to the
+// source's fields, each once and in its proper place.
+TEST_F(Tags, CopyIntoAnotherKindAddsNoSecondField)
+{
+    struct Case
+    {
+        const char* from;
+        const char* to;
+        const char* codec;
+        QStringList absent;  // keys that must be gone
+        QJsonObject present; // keys with their one value
+    };
+    const Case cases[] = {
+        {"m4a",
+         "mp3",
+         "libmp3lame",
+         {"TXXX:comment"},
+         {{"COMM::XXX", "COMM==XXX=plain comment"}, {"TIT2", "TIT2=Song"}}},
+        {"flac", "wma", "wmav2", {"title", "WM/Title"}, {{"Title", "Song"}, {"Author", "Singer"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.to);
+        const QString source = Rich(c.from);
+        const QString output = m_dir.filePath(QStringLiteral("converted.") + c.to);
+        QString error;
+        ASSERT_TRUE(RunFfmpegForTest({"-i", source, "-vn", "-c:a", c.codec, output}, &error))
+            << error.toStdString();
+        ASSERT_TRUE(CopyFileTags(source, output, ttAutomatic));
+        const std::string dump = DumpWithMutagen(output);
+        const QJsonObject tags =
+            QJsonDocument::fromJson(QByteArray::fromStdString(dump)).object().value("tags").toObject();
+        for (const QString& key : c.absent)
+            EXPECT_FALSE(tags.contains(key)) << key.toStdString() << " in " << dump;
+        for (auto it = c.present.begin(); it != c.present.end(); ++it)
+            EXPECT_EQ(tags.value(it.key()), it.value()) << it.key().toStdString() << " in " << dump;
+        EXPECT_EQ(PicturesOf(dump), PicturesOf(DumpWithMutagen(source)));
+    }
+}
+
+TEST_F(Tags, CoverPicturesTravelBetweenEveryKindThatHoldsThem)
+{
+    const QStringList kinds{"mp3", "m4a", "flac", "ogg", "wma"};
+    for (const QString& from : kinds) {
+        const QString source = Rich(from, from == "m4a" ? "cover.jpg" : "cover.png");
+        const QJsonArray pictures = PicturesOf(DumpWithMutagen(source));
+        ASSERT_EQ(pictures.size(), 1) << from.toStdString();
+        for (const QString& to : kinds) {
+            SCOPED_TRACE((from + " -> " + to).toStdString());
+            const QString output = CopyOf(Plain(to), from + "_to." + to);
+            ASSERT_TRUE(CopyFileTags(source, output, ttAutomatic));
+            EXPECT_EQ(PicturesOf(DumpWithMutagen(output)), pictures);
+            TTagRec back;
+            ReadFileTags(output, back);
+            EXPECT_EQ(back.Title, "Song");
+            EXPECT_EQ(back.Comment, "plain comment");
+        }
+    }
 }
 
 TEST_F(Tags, NonLatinFileNamesWork)

@@ -71,17 +71,18 @@ TEST(Conversion, ExtractCopiesAacIntoM4aAndFallsBackToWavForUnknownStreams)
 {
     const MediaFixtures& m = MediaFixtures::Get();
     QTemporaryDir out;
-    const QString opus = out.filePath("src/opus.mkv");
+    // Nellymoser lives in Flash files only: no audio container of its own takes it.
+    const QString nelly = out.filePath("src/nelly.flv");
     QDir().mkpath(out.filePath("src"));
-    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "libopus", opus}));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=3", "-c:a", "nellymoser", nelly}));
     ConversionRig rig;
-    QList<TFileRow> rows = rig.RowsFor({m.flvAac, opus});
+    QList<TFileRow> rows = rig.RowsFor({m.flvAac, nelly});
     TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
     job.encoder.outputFormat = kOutputFormatExtract;
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(FilesIn(out.filePath("o")), QStringList({"flv_aac.m4a", "opus.WAV"}));
+    EXPECT_EQ(FilesIn(out.filePath("o")), QStringList({"flv_aac.m4a", "nelly.WAV"}));
     EXPECT_EQ(ProbeAudio(out.filePath("o/flv_aac.m4a")).value("codec_name"), "aac");
-    EXPECT_EQ(ProbeAudio(out.filePath("o/opus.WAV")).value("codec_name"), "pcm_s16le");
+    EXPECT_EQ(ProbeAudio(out.filePath("o/nelly.WAV")).value("codec_name"), "pcm_s16le");
 }
 
 TEST(Conversion, TimeRangeLimitsTheOutput)

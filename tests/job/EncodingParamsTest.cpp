@@ -336,7 +336,14 @@ TEST(EncoderValues, VolumeSnapAndCodecRules)
                                                                      {"amr_nb", "amr"},
                                                                      {"pcm_alaw", "wav"},
                                                                      {"wavpack", "wv"},
-                                                                     {"opus", "X"},
+                                                                     {"opus", "opus"},
+                                                                     {"speex", "spx"},
+                                                                     {"eac3", "eac3"},
+                                                                     {"mlp", "mlp"},
+                                                                     {"pcm_s24be", "aiff"},
+                                                                     {"adpcm_ms", "wav"},
+                                                                     {"adpcm_swf", "X"},
+                                                                     {"nellymoser", "X"},
                                                                      {"", "X"}};
     for (auto [codec, ext] : codecs)
         EXPECT_EQ(CodecToExt(codec, "X").toStdString(), ext) << codec;

@@ -39,6 +39,38 @@ TVideoFileInfo OneStream(const QString& codecFF)
     return info;
 }
 
+QString ProbeCodec(const QString& file)
+{
+    QProcess p;
+    p.start("ffprobe", {"-v", "error", "-select_streams", "a:0", "-show_entries", "stream=codec_name", "-of",
+                        "csv=p=0", file});
+    p.waitForFinished(30000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// What ffmpeg says while decoding the whole file; empty when it plays back cleanly.
+QString DecodeErrors(const QString& file)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start("ffmpeg", {"-nostdin", "-v", "error", "-i", file, "-f", "null", "-"});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QStringLiteral("ffmpeg could not decode: ") + QString::fromUtf8(p.readAll());
+    return QString::fromUtf8(p.readAll()).trimmed();
+}
+
+struct CopyCase
+{
+    const char* name;
+    QStringList encoder; // audio encoder arguments of the source
+    const char* source;  // source container (file extension)
+    const char* ext;     // extension extract mode chooses
+};
+
+class ExtractCopy : public ::testing::TestWithParam<CopyCase>
+{
+};
+
 } // namespace
 
 TEST(RealFFmpegJob, RangeOfAnAwkwardlyNamedFile)
@@ -106,3 +138,56 @@ TEST(RealFFmpegJob, CommandLineViewForTheSelectedRow)
     const QString selected = BuildCmdLineView(s, &row, info, app, TQuoting::PosixDouble);
     EXPECT_TRUE(selected.contains(R"(-i "/music/talk.flv" )")) << selected.toStdString();
 }
+
+// Each codec is copied, not decoded, into a file of its extension that ffmpeg plays back cleanly.
+TEST_P(ExtractCopy, StreamLandsInAContainerThatTakesIt)
+{
+    const CopyCase& c = GetParam();
+    TAppParams app;
+    InitAppParams(app);
+    QTemporaryDir tmp;
+    const QString source = tmp.filePath(QStringLiteral("source.") + c.source);
+    QString error;
+    ASSERT_TRUE(
+        RunFfmpegForTest(QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=48000:duration=2"} +
+                             c.encoder + QStringList{source},
+                         &error))
+        << error.toStdString();
+    const QString codec = ProbeCodec(source);
+    TVideoFileInfo info = OneStream(codec);
+    info.FileName = source;
+    EncoderSettings s;
+    s.outputFormat = kOutputFormatExtract;
+    const QString ext = GetExt(s, info, true);
+    EXPECT_EQ(ext, QChar('.') + QString::fromLatin1(c.ext)) << codec.toStdString();
+
+    TEncodingParams ep;
+    ep.fIn = source;
+    ep.fOut = tmp.filePath(QStringLiteral("out") + ext);
+    GetEncodingParams(ep, s, info, nullptr, app);
+    EXPECT_FALSE(ApplyExtractFallback(ep, s, ext));
+    ASSERT_TRUE(RunTool(ep.ffmpeg, ep.OnePass.Arguments())) << ep.Params_OnePass.toStdString();
+    EXPECT_EQ(ProbeCodec(ep.fOut), codec);
+    EXPECT_EQ(DecodeErrors(ep.fOut), "");
+    EXPECT_NEAR(DurationSeconds(ep.fOut), 2.0, 0.1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, ExtractCopy,
+    ::testing::Values(CopyCase{"OpusFromWebm", {"-c:a", "libopus"}, "webm", "opus"},
+                      CopyCase{"OpusFromMkv", {"-c:a", "libopus"}, "mkv", "opus"},
+                      CopyCase{"SpeexFromOgg", {"-c:a", "libspeex", "-ar", "16000"}, "ogg", "spx"},
+                      CopyCase{"SpeexFromFlv", {"-c:a", "libspeex", "-ar", "16000"}, "flv", "mka"},
+                      CopyCase{"VorbisFromMkv", {"-c:a", "libvorbis"}, "mkv", "ogg"},
+                      CopyCase{"FlacFromMkv", {"-c:a", "flac"}, "mkv", "flac"},
+                      CopyCase{"AlacFromMkv", {"-c:a", "alac"}, "mkv", "m4a"},
+                      CopyCase{"Ac3FromMkv", {"-c:a", "ac3"}, "mkv", "ac3"},
+                      CopyCase{"Eac3FromMkv", {"-c:a", "eac3"}, "mkv", "eac3"},
+                      CopyCase{"DtsFromMkv", {"-c:a", "dca", "-strict", "-2"}, "mkv", "dts"},
+                      CopyCase{"Mp2FromMkv", {"-c:a", "mp2"}, "mkv", "mp2"},
+                      CopyCase{"WmaFromMkv", {"-c:a", "wmav2"}, "mkv", "wma"},
+                      CopyCase{"WavpackFromMkv", {"-c:a", "wavpack"}, "mkv", "wv"},
+                      CopyCase{"Pcm24FromMkv", {"-c:a", "pcm_s24le"}, "mkv", "wav"},
+                      CopyCase{"BigEndianPcmFromMkv", {"-c:a", "pcm_s24be"}, "mkv", "aiff"},
+                      CopyCase{"AdpcmMsFromMkv", {"-c:a", "adpcm_ms"}, "mkv", "wav"}),
+    [](const ::testing::TestParamInfo<CopyCase>& info) { return std::string(info.param.name); });
