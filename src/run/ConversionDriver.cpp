@@ -336,6 +336,7 @@ void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statu
     const TColor color = (aborted || exitCode != 0) ? m_appParams.ColorError : m_appParams.ColorOK;
     m_observer.ProgressStatus(statusText, color);
     if (!job.batchOnly) {
+        m_observer.RowOutput(index, output);
         rows[index].colStatus = statusText;
         m_observer.RowStatus(index, statusText, color);
     }
