@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QTextStream>
 #include <atomic>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -205,6 +206,9 @@ int main(int argc, char** argv)
     FileListModel model;
     ConRun addRunner;
     std::atomic_bool stopAdding{false};
+    // Whatever way main ends, no stop action may outlive what it refers to.
+    const std::unique_ptr<StopSignals, void (*)(StopSignals*)> clearStopAction(
+        &stop, [](StopSignals* signals) { signals->SetStopAction({}); });
     // Stopped while files are added or listed: no further file, and the running analysis ends.
     addRunner.SetIdleHook([&] {
         if (stopAdding)
