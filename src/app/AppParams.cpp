@@ -79,11 +79,11 @@ QString ResolveTool(const TAppParams& params, QString& field, const QString& too
             candidate = FindToolByVerFiles(appDir, tool, QString::fromLatin1(kToolsBits), version);
     }
     if (!IsFile(candidate))
-        candidate = FindSystemTool(tool);
-    if (!IsFile(candidate))
         candidate.clear();
     field = candidate;
-    return candidate;
+    // The system's copy is looked up afresh each time and never kept in the field: kept, it would
+    // read as a configured path at the next lookup and hide a tools folder set after it.
+    return candidate.isEmpty() ? FindSystemTool(tool) : candidate;
 }
 
 QString SearchVerFiles(const QString& folder, const QString& verFileName, const QString& tool,

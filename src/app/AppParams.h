@@ -20,7 +20,8 @@ void InitAppParams(TAppParams& params, const QString& appDir);
 
 /// Resolve one tool: configured path (relative to the current directory), ToolsDir default,
 /// version-file search beside the program folder, then PATH (for MediaInfo the system library
-/// folders). Stores the full path of an existing file, or empty, in the field and returns it.
+/// folders). Stores the full path the program's own chain found, or empty, in the field and returns
+/// it; a tool found only on PATH is returned but not stored, so a later ToolsDir still wins.
 QString GetFFmpegExe(TAppParams& params);
 QString GetFFplayExe(TAppParams& params);
 QString GetFFprobeExe(TAppParams& params);

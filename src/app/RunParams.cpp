@@ -15,14 +15,6 @@ bool IsFile(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-// The value after an option's prefix, with every double quote removed.
-QString ValueAfter(const QString& param, const QString& prefix)
-{
-    QString value = param.mid(prefix.size());
-    value.remove(QChar('"'));
-    return value;
-}
-
 bool HasFolderPart(const QString& path)
 {
     return path.contains(QChar('/')) || path.contains(QDir::separator());
@@ -75,6 +67,8 @@ void ApplyProfile(const QString& value, RunParamsTarget& t, RunParamsResult& res
         file = FindInProfilesDir(t.params.ProfilesDir, file);
     if (IsFile(file) && LoadProfile(file, t.encoder))
         result.loadedProfiles << file;
+    else
+        result.missingProfiles << value;
 }
 
 bool SetOverwrite(const QString& upper, TRunParams& rp)
@@ -123,14 +117,19 @@ void AddNamedFile(const QString& param, RunParamsTarget& t)
         action(file);
 }
 
-void ParseOne(const QString& param, RunParamsTarget& t, RunParamsResult& result)
+// An option is recognised with the blanks around it dropped; a file name is taken exactly as given.
+void ParseOne(const QString& given, RunParamsTarget& t, RunParamsResult& result)
 {
-    const QString upper = param.toUpper();
+    const QString param = WithoutLeadingBlanks(given);
+    const QString upper = param.trimmed().toUpper();
     TAppParams& p = t.params;
     TRunParams& rp = p.RunParams;
     // Prefixes are compared on the parameter itself so the value starts right after them.
     auto starts = [&](const char* prefix) {
         return param.startsWith(QLatin1String(prefix), Qt::CaseInsensitive);
+    };
+    auto ValueAfter = [](const QString& option, const char* prefix) {
+        return RunParamValue(option, qsizetype(qstrlen(prefix)));
     };
 
     if (starts("-FFMPEG="))
@@ -154,10 +153,25 @@ void ParseOne(const QString& param, RunParamsTarget& t, RunParamsResult& result)
     else if (starts("-OUTFILE="))
         rp.OutFile = ValueAfter(param, "-OUTFILE=");
     else
-        AddNamedFile(param, t);
+        AddNamedFile(given, t);
 }
 
 } // namespace
+
+QString WithoutLeadingBlanks(const QString& param)
+{
+    qsizetype start = 0;
+    while (start < param.size() && param.at(start).isSpace())
+        ++start;
+    return param.mid(start);
+}
+
+QString RunParamValue(const QString& param, qsizetype prefixLength)
+{
+    QString value = WithoutLeadingBlanks(param).mid(prefixLength);
+    value.remove(QChar('"'));
+    return value;
+}
 
 QString ExistingNamedFile(const QString& param)
 {
@@ -173,6 +187,6 @@ RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target)
 {
     RunParamsResult result;
     for (const QString& arg : args)
-        ParseOne(arg.trimmed(), target, result);
+        ParseOne(arg, target, result);
     return result;
 }

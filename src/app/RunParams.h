@@ -27,12 +27,22 @@ struct RunParamsResult
     /// chose the default settings.
     int profileEntry = -1;
     QStringList loadedProfiles; ///< profile files loaded, in order
+    /// Values of profile parameters that named no loadable profile (the desktop program ignores
+    /// them; the command-line tool refuses to run with the wrong settings).
+    QStringList missingProfiles;
 };
 
 /// Walks the parameters once, in order, each acting at once (a later one overrides an earlier one
 /// of the same kind). Option names are matched without letter case on the trimmed parameter; their
-/// values keep their case and lose every double quote. Anything that names nothing is ignored.
+/// values keep their case and lose every double quote. A file parameter is a file name exactly as
+/// given: a blank around it is part of the name. Anything that names nothing is ignored.
 RunParamsResult ParseRunParams(const QStringList& args, RunParamsTarget target);
+
+/// The parameter without the blanks before it (options are recognised on that).
+QString WithoutLeadingBlanks(const QString& param);
+/// The value of an option whose prefix ("-outdir=") is prefixLength characters long: what follows
+/// it, with every double quote removed; blanks after the value belong to it.
+QString RunParamValue(const QString& param, qsizetype prefixLength);
 
 /// The existing file a file parameter names: as given, or without its double quotes; empty when
 /// neither exists.

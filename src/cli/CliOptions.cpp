@@ -1,6 +1,10 @@
 // Checking the headless tool's parameters before the program reads them.
 #include "CliOptions.h"
 
+#include "app/RunParams.h"
+#include "common/Files.h"
+
+#include <QFileInfo>
 #include <array>
 
 namespace {
@@ -28,27 +32,56 @@ bool IsProgramOption(const QString& upper)
     return false;
 }
 
+// A tool given by hand must be there: the program would quietly use another one instead.
+QString CheckToolOption(const QString& arg, const QString& upper)
+{
+    struct ToolOption
+    {
+        const char* prefix;
+        bool folder;
+    };
+    constexpr std::array kToolOptions = {ToolOption{"-FFMPEG=", false}, ToolOption{"-FFPLAY=", false},
+                                         ToolOption{"-MEDIAINFO=", false}, ToolOption{"-TOOLS=", true}};
+    for (const ToolOption& option : kToolOptions) {
+        const QLatin1String prefix(option.prefix);
+        if (!upper.startsWith(prefix))
+            continue;
+        const QString value = RunParamValue(arg, prefix.size());
+        const QFileInfo info(option.folder ? NormalizeDir(value) : value);
+        const bool there = option.folder ? info.isDir() : info.isFile();
+        if (there)
+            return {};
+        return arg.left(prefix.size()) + value +
+               (option.folder ? QStringLiteral(": no such folder") : QStringLiteral(": no such file"));
+    }
+    return {};
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& args)
 {
     CliOptions options;
     for (const QString& raw : args) {
-        const QString arg = raw.trimmed();
-        const QString upper = arg.toUpper();
+        const QString arg = WithoutLeadingBlanks(raw);
+        const QString upper = arg.trimmed().toUpper();
         if (upper == QLatin1String("-HELP") || upper == QLatin1String("--HELP") ||
             upper == QLatin1String("-H")) {
             options.help = true;
             continue;
         }
         if (upper.startsWith(QLatin1String("-SAVEBAT="))) {
-            options.saveScript = arg.mid(9).remove(QChar('"'));
+            options.saveScript = RunParamValue(arg, 9);
             if (options.saveScript.isEmpty())
                 options.error = QStringLiteral("-savebat= needs a file name");
             continue;
         }
         if (upper.startsWith(QChar('-')) && !IsProgramOption(upper)) {
             options.error = QStringLiteral("Unknown parameter: ") + arg;
+            continue;
+        }
+        if (const QString missing = CheckToolOption(arg, upper); !missing.isEmpty()) {
+            options.error = missing;
             continue;
         }
         if (upper == QLatin1String("-AUTOCONVERT"))
@@ -66,23 +99,29 @@ QString CliUsage()
     return QStringLiteral(
         "Usage: vorcasta-cli [PARAMETERS] [FILES...]\n"
         "\n"
-        "Without -autoconvert the files are analysed and each row's ffmpeg command is shown;\n"
+        "Without -autoconvert the files are analysed and each row's ffmpeg command is shown as\n"
+        "-autoconvert would run it (a file split into chapters: one command per chapter);\n"
         "nothing is converted. Settings come from Vorcasta.ini and profiles/__Last.ini in the\n"
-        "program folder (read, never written).\n"
+        "program folder (read, never written). File names are taken exactly as given.\n"
         "\n"
         "  FILE                 a media file to add (checked), or a .lst file list\n"
         "  -autoconvert         convert every checked row\n"
         "  -autoclose           accepted for compatibility (the tool always ends)\n"
-        "  -profile=NAME        encoder profile (file, or name in the profiles folder; 'default')\n"
+        "  -profile=NAME        encoder profile (file, or name in the profiles folder; 'default');\n"
+        "                       a name that matches no profile stops the tool\n"
         "  -outdir=FOLDER       output folder\n"
         "  -outfile=FILE        output file (single file)\n"
         "  -overwrite=rename|overwrite|skip   (also 0|1|2) when the output exists\n"
         "  -silent[=0|1|2]      1: no progress lines; 2: no error log either\n"
-        "  -ffmpeg=PATH -ffplay=PATH -mediainfo=PATH -tools=FOLDER   tool locations\n"
+        "  -ffmpeg=PATH -ffplay=PATH -mediainfo=PATH -tools=FOLDER   tool locations (must exist;\n"
+        "                       without them: tools folder, version files, then PATH)\n"
         "  -savebat=FILE        write the job as a script instead of converting\n"
         "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
         "  -help                this text\n"
         "\n"
-        "Exit code: 0 all converted or skipped, 1 a file failed or the run was aborted,\n"
-        "2 unusable parameters or ffmpeg not found. Ctrl+C stops the encoder cleanly.\n");
+        "Each converted file gets a line: status, input, output file; a summary follows.\n"
+        "\n"
+        "Exit code: 0 all converted or skipped, 1 a file failed, 2 unusable parameters or\n"
+        "ffmpeg not found, 130 (Ctrl+C) or 143 (SIGTERM) stopped by that signal at any stage\n"
+        "(the encoder is stopped with q, so the file being written is finished cleanly).\n");
 }

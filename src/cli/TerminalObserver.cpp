@@ -29,6 +29,8 @@ void TerminalObserver::ShowStartFailure(const QString& message)
 
 void TerminalObserver::ProgressInput(int fileNo, int fileCount, const QString& inputPath)
 {
+    if (m_rowStartHook)
+        m_rowStartHook();
     PrintProgress(true);
     m_fileNo = fileNo;
     m_fileCount = fileCount;

@@ -3,8 +3,10 @@
 
 #include "run/ConversionObserver.h"
 
+#include <QHash>
 #include <QString>
 #include <QTextStream>
+#include <functional>
 
 class TerminalObserver : public IConversionObserver
 {
@@ -24,8 +26,15 @@ class TerminalObserver : public IConversionObserver
             m_percent = 100;
     }
     void ProgressStatus(const QString& text, TColor color) override;
+    void RowOutput(int row, const QString& outputPath) override { m_outputs.insert(row, outputPath); }
+
+    /// Called as each row's work begins, on the converting thread (a stop that came before the
+    /// conversion was under way is passed on from here).
+    void SetRowStartHook(std::function<void()> hook) { m_rowStartHook = std::move(hook); }
 
     bool ToolMissing() const { return m_toolMissing; }
+    /// The file the row was converted into; empty when it was not run.
+    QString OutputOf(int row) const { return m_outputs.value(row); }
 
   private:
     void PrintProgress(bool finalLine);
@@ -40,6 +49,8 @@ class TerminalObserver : public IConversionObserver
     int m_percent = 0;
     QString m_time;
     QString m_speed;
+    QHash<int, QString> m_outputs;
+    std::function<void()> m_rowStartHook;
     QTextStream m_out;
     QTextStream m_err;
 };

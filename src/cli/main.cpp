@@ -1,26 +1,23 @@
 // vorcasta-cli: the headless front end. Reads the program's settings, takes the program's
 // parameters, and lists, scripts or converts the files.
+#include "ArgumentNames.h"
 #include "CliOptions.h"
+#include "Listing.h"
+#include "StopSignals.h"
 #include "TerminalObserver.h"
 
-#include "analysis/MediaAnalysis.h"
 #include "app/AppLifecycle.h"
 #include "app/AppParams.h"
 #include "app/RunParams.h"
-#include "common/DateTime.h"
 #include "filelist/FileListModel.h"
-#include "job/CmdLineView.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
-#include "run/ProgressParser.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QTextStream>
 #include <atomic>
-#include <csignal>
-#include <pthread.h>
-#include <thread>
+#include <memory>
 #include <unistd.h>
 
 namespace {
@@ -52,50 +49,6 @@ TConversionJob JobFrom(const AppSession& session)
     return job;
 }
 
-void ListRows(AppSession& session, const QList<TFileRow>& rows, ConRun& runner)
-{
-    for (const TFileRow& row : rows) {
-        const QString input = ConversionInputPath(row);
-        Out() << (IsChapterRow(row)
-                      ? QStringLiteral("  Chapter %1: %2").arg(row.colChapterNo).arg(row.colChapterTitle)
-                      : input)
-              << Qt::endl;
-        Out() << "  Duration: " << MsToTimeStr(int(row.colDuration), true);
-        if (!row.colAudio.isEmpty())
-            Out() << "  Audio: " << row.colAudio;
-        if (!row.colVideo.isEmpty())
-            Out() << "  Video: " << row.colVideo;
-        Out() << Qt::endl;
-        if (row.colAudio.isEmpty() && !row.colVideo.isEmpty())
-            Out() << "  The file has no audio stream: it cannot be converted." << Qt::endl;
-        TVideoFileInfo info;
-        try {
-            GetVideoFileInfo_FFmpeg(info, input, GetFFmpegExe(session.params),
-                                    GetMediaInfoDll(session.params), runner);
-        } catch (const ConRunError& e) {
-            Err() << "The analysis could not run: " << e.what() << Qt::endl;
-        }
-        Out() << "  " << BuildCmdLineView(session.encoder, &row, info, session.params) << Qt::endl;
-    }
-}
-
-// Ctrl+C and SIGTERM arrive at the main thread only (blocked everywhere else) and become the
-// Abort command: "q" to the encoder first, the forced end after the escalation period.
-int WaitWhileConverting(ConversionDriver& driver, const std::atomic_bool& done, const sigset_t& signals)
-{
-    int interrupts = 0;
-    const timespec tick{0, 50 * 1000 * 1000};
-    while (!done) {
-        if (sigtimedwait(&signals, nullptr, &tick) <= 0)
-            continue;
-        ++interrupts;
-        if (interrupts == 1)
-            Err() << "\nStopping the encoder..." << Qt::endl;
-        driver.RequestAbort();
-    }
-    return interrupts;
-}
-
 void PrintToolPaths(TAppParams& params)
 {
     const auto show = [](const char* name, const QString& path) {
@@ -108,80 +61,121 @@ void PrintToolPaths(TAppParams& params)
     show("MediaInfo", GetMediaInfoDll(params));
 }
 
-// The program's parameter reader passes over names it cannot use without a word; a script
-// deserves to hear which of its files were left out.
-void WarnAboutLeftOutFiles(const QStringList& args, const FileListModel& model)
-{
-    for (const QString& arg : args) {
-        const QString name = arg.trimmed();
-        if (name.startsWith(QChar('-')) || name.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive))
-            continue;
-        const QString file = ExistingNamedFile(name);
-        const QString path = QFileInfo(file).absoluteFilePath();
-        const bool listed = !file.isEmpty() &&
-                            std::any_of(model.Rows().begin(), model.Rows().end(),
-                                        [&](const TFileRow& row) { return GetNgFullFileName(row) == path; });
-        if (!listed)
-            Err() << "Left out (missing, or not an accepted media file - see AcceptAllMediaFiles in "
-                     "Vorcasta.ini): "
-                  << name << Qt::endl;
-    }
-}
-
 bool RowFailed(const TFileRow& row, const TAppStrings& strings)
 {
     return row.colStatus.startsWith(strings.Main.Error) || row.colStatus == strings.Main.Aborted;
 }
 
-int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& job, const sigset_t& signals)
+struct RowCounts
+{
+    int converted = 0;
+    int skipped = 0;
+    int failed = 0;
+    int notReached = 0;
+};
+
+void CountRow(const TFileRow& row, const TAppStrings& strings, RowCounts& counts)
+{
+    const QString& status = row.colStatus;
+    if (RowFailed(row, strings))
+        ++counts.failed;
+    else if (status == strings.Main.Skipped)
+        ++counts.skipped;
+    else if (status.isEmpty() || status == strings.Main.OK_Renamed || status == strings.Main.OK_Overwritten)
+        ++counts.converted;
+    else
+        ++counts.notReached;
+}
+
+QString Summary(const RowCounts& counts)
+{
+    QString text = QStringLiteral("%1 converted, %2 skipped, %3 failed")
+                       .arg(counts.converted)
+                       .arg(counts.skipped)
+                       .arg(counts.failed);
+    if (counts.notReached > 0)
+        text += QStringLiteral(", %1 not converted (stopped)").arg(counts.notReached);
+    return text;
+}
+
+// One line per checked row: status, input (with its chapter), and the file it was converted into.
+RowCounts PrintRowLines(const QList<TFileRow>& rows, const TerminalObserver& observer,
+                        const TAppStrings& strings)
+{
+    RowCounts counts;
+    for (int index = 0; index < rows.size(); ++index) {
+        const TFileRow& row = rows[index];
+        if (!row.colActive)
+            continue;
+        CountRow(row, strings, counts);
+        const QString status = row.colStatus.isEmpty() ? QStringLiteral("OK") : row.colStatus;
+        const QString input = ConversionInputPath(row);
+        Out() << status << '\t'
+              << (IsChapterRow(row) ? input + QStringLiteral(" [chapter %1]").arg(row.colChapterNo) : input);
+        const QString output = observer.OutputOf(index);
+        if (!output.isEmpty() && !RowFailed(row, strings) && QFileInfo::exists(output))
+            Out() << '\t' << output;
+        Out() << Qt::endl;
+    }
+    return counts;
+}
+
+int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop)
 {
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
     TerminalObserver observer(progress);
     ConversionDriver driver(session.params, session.strings, observer);
-    TConversionResult result;
-    std::atomic_bool done{false};
-    std::thread worker([&] {
-        result = driver.actConvertExecute(rows, job);
-        done = true;
+    // The Abort command: "q" to the encoder first, the forced end after the escalation period.
+    stop.SetStopAction([&driver] { driver.RequestAbort(); });
+    observer.SetRowStartHook([&] {
+        if (stop.Stopped())
+            driver.RequestAbort();
     });
-    const int interrupts = WaitWhileConverting(driver, done, signals);
-    worker.join();
+    const TConversionResult result = driver.actConvertExecute(rows, job);
+    stop.SetStopAction({});
 
     if (observer.ToolMissing())
         return kExitUnusable;
     if (job.batchOnly) {
         if (result.scriptWritten)
             Out() << "Script written: " << job.batchFileName << Qt::endl;
+        if (stop.Stopped())
+            return stop.ExitCode();
         return result.scriptWritten ? kExitOk : kExitFailed;
     }
-    bool failed = result.stoppedEarly || result.aborted || interrupts > 0;
-    for (const TFileRow& row : std::as_const(rows)) {
-        if (!row.colActive)
-            continue;
-        failed = failed || RowFailed(row, session.strings);
-        const QString status = row.colStatus.isEmpty() ? QStringLiteral("OK") : row.colStatus;
-        const QString name = IsChapterRow(row) ? ConversionInputPath(row) +
-                                                     QStringLiteral(" [chapter %1]").arg(row.colChapterNo)
-                                               : ConversionInputPath(row);
-        Out() << status << '\t' << name << Qt::endl;
-    }
+    const RowCounts counts = PrintRowLines(rows, observer, session.strings);
+    Out() << Summary(counts) << Qt::endl;
     // The log may also hold notes without an error (an output renamed to spare an input).
     if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2)
         Err() << '\n' << driver.ErrorLog().Lines().join(QChar('\n')) << Qt::endl;
+    if (stop.Stopped())
+        return stop.ExitCode();
+    const bool failed = result.stoppedEarly || result.aborted || counts.failed > 0;
     return failed ? kExitFailed : kExitOk;
+}
+
+// The checks a script deserves before anything runs: a profile that was not found, no encoder.
+bool UsableAfterStartUp(AppSession& session)
+{
+    for (const QString& profile : std::as_const(session.runParams.missingProfiles))
+        Err() << "-profile=" << profile << ": no such profile (neither a file nor a name in "
+              << session.params.ProfilesDir << ")" << Qt::endl;
+    if (!session.runParams.missingProfiles.isEmpty())
+        return false;
+    if (GetFFmpegExe(session.params).isEmpty()) {
+        Err() << ToolMissingMsgText(session.strings.Main.FFmpegNotExists) << Qt::endl;
+        return false;
+    }
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Block the stop signals before any thread exists, so that every thread inherits the mask and
-    // only the main thread takes them (with sigtimedwait).
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    // Before any other thread exists, so that every thread inherits the blocked stop signals.
+    StopSignals stop;
+    const QStringList notUtf8 = NamesNotUtf8(argc, argv);
 
     QCoreApplication app(argc, argv);
     const CliOptions options = ParseCliOptions(app.arguments().mid(1));
@@ -201,21 +195,42 @@ int main(int argc, char** argv)
         Err() << options.error << "\nTry vorcasta-cli -help" << Qt::endl;
         return kExitUnusable;
     }
+    for (const QString& name : notUtf8)
+        Err() << "Cannot take " << name
+              << ": the name is not valid UTF-8, and the tools would be handed another name; rename it "
+                 "(for example with convmv)"
+              << Qt::endl;
+    if (!notUtf8.isEmpty())
+        return kExitUnusable;
 
     AppSession session;
     FileListModel model;
     ConRun addRunner;
     std::atomic_bool stopAdding{false};
+    // Whatever way main ends, no stop action may outlive what it refers to.
+    const std::unique_ptr<StopSignals, void (*)(StopSignals*)> clearStopAction(
+        &stop, [](StopSignals* signals) { signals->SetStopAction({}); });
+    // Stopped while files are added or listed: no further file, and the running analysis ends.
+    addRunner.SetIdleHook([&] {
+        if (stopAdding)
+            addRunner.KillChild();
+    });
+    stop.SetStopAction([&] {
+        stopAdding = true;
+        addRunner.KillChild();
+    });
     StartUpEnv env;
     env.args = options.programArgs;
     AddRunParamsFilesTo(env, session, model, addRunner, stopAdding);
     StartUp(session, env);
-
-    if (GetFFmpegExe(session.params).isEmpty()) {
-        Err() << ToolMissingMsgText(session.strings.Main.FFmpegNotExists) << Qt::endl;
+    if (stop.Stopped())
+        return stop.ExitCode();
+    if (!UsableAfterStartUp(session))
         return kExitUnusable;
-    }
-    WarnAboutLeftOutFiles(options.programArgs, model);
+    for (const QString& name : LeftOutFiles(options.programArgs, model))
+        Err() << "Left out (missing, or not an accepted media file - see AcceptAllMediaFiles in "
+                 "Vorcasta.ini): "
+              << name << Qt::endl;
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
     if (rows.isEmpty()) {
         Err() << "No media file to work on (files that do not exist or are not media files are left out)."
@@ -227,11 +242,11 @@ int main(int argc, char** argv)
     if (!options.saveScript.isEmpty()) {
         job.batchOnly = true;
         job.batchFileName = options.saveScript;
-        return Convert(session, rows, job, signals);
+    } else if (!options.autoConvert) {
+        ListRows(session, rows, job, addRunner, stop, Out(), Err());
+        stop.SetStopAction({});
+        return stop.Stopped() ? stop.ExitCode() : kExitOk;
     }
-    if (!options.autoConvert) {
-        ListRows(session, rows, addRunner);
-        return kExitOk;
-    }
-    return Convert(session, rows, job, signals);
+    stop.SetStopAction({});
+    return Convert(session, rows, job, stop);
 }

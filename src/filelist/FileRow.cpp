@@ -5,7 +5,10 @@
 
 QString GetNgFullFileName(const TFileRow& row)
 {
-    const QString name = row.colFileName.trimmed();
+    // Only a chapter row's indent goes: a blank in a file's own name is part of the name.
+    const QString name = IsChapterRow(row) && row.colFileName.startsWith(kChapterRowIndent)
+                             ? row.colFileName.mid(kChapterRowIndent.size())
+                             : row.colFileName;
     const QString& dir = row.colDirectory;
     if (dir.isEmpty() && name.isEmpty())
         return {};

@@ -61,6 +61,10 @@ inline QString GetNgShortFileName(const TFileRow& row)
     return row.colFileName;
 }
 
-/// The input path of the row: folder + separator + trimmed name, so a chapter row yields the path
-/// of its file. A folder that already ends in a separator (a root) gets none added.
+/// The eight blanks before a chapter row's names.
+inline const QString kChapterRowIndent = QStringLiteral("        ");
+
+/// The input path of the row: folder + separator + name (a chapter row's without its indent), so a
+/// chapter row yields the path of its file. A folder that already ends in a separator (a root) gets none
+/// added.
 QString GetNgFullFileName(const TFileRow& row);

@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kChapterIndent = QStringLiteral("        "); // eight blanks
+const QString& kChapterIndent = kChapterRowIndent;
 
 QString Grouped(qint64 value)
 {

@@ -18,8 +18,10 @@ QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settin
     return view.Render(quoting);
 }
 
-QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,
-                         const TVideoFileInfo& selectedInfo, TAppParams& appParams, TQuoting quoting)
+namespace {
+
+// The build for no row that both the view and the conversion make before the row's own.
+TEncodingParams NoRowBuild(const EncoderSettings& settings, TAppParams& appParams)
 {
     TEncodingParams ep;
     ep.fIn = QLatin1String(kInputFilePlaceholder);
@@ -27,6 +29,28 @@ QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* select
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
     GetEncodingParams(ep, settings, info, nullptr, appParams);
+    return ep;
+}
+
+} // namespace
+
+QString RowCommandText(const EncoderSettings& settings, const TFileRow& row, const TVideoFileInfo& rowInfo,
+                       const QString& outputPath, TAppParams& appParams, TQuoting quoting)
+{
+    TEncodingParams ep = NoRowBuild(settings, appParams);
+    ep.fIn = GetNgFullFileName(row);
+    ep.fOut = outputPath;
+    TVideoFileInfo info = rowInfo;
+    GetEncodingParams(ep, settings, info, &row, appParams);
+    return CmdLineViewText(ep, settings, info, quoting);
+}
+
+QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,
+                         const TVideoFileInfo& selectedInfo, TAppParams& appParams, TQuoting quoting)
+{
+    TEncodingParams ep = NoRowBuild(settings, appParams);
+    TVideoFileInfo info;
+    ClearVideoFileInfo(info);
     if (selectedRow) {
         ep.fIn = GetNgFullFileName(*selectedRow);
         info = selectedInfo;

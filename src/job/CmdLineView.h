@@ -20,6 +20,13 @@ inline constexpr const char* kOutputFilePlaceholder = "<output_file>";
 QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settings,
                         const TVideoFileInfo& currentFileInfo, TQuoting quoting = NativeDisplayQuoting());
 
+/// The command the conversion runs for a row: the same builds in the same order (no row, then the
+/// row) with the row's input and the output path the conversion chose, the extract fallback applied.
+/// A chapter row yields its own range of the file.
+QString RowCommandText(const EncoderSettings& settings, const TFileRow& row, const TVideoFileInfo& rowInfo,
+                       const QString& outputPath, TAppParams& appParams,
+                       TQuoting quoting = NativeDisplayQuoting());
+
 /// The whole refresh: a build with both placeholders and no row, then, when a row is selected (its
 /// file analysed into selectedInfo by the caller), a build for that row's file. Returns the text.
 QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,

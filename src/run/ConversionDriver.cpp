@@ -433,6 +433,7 @@ void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statu
     const TColor color = (aborted || failed) ? m_appParams.ColorError : m_appParams.ColorOK;
     m_observer.ProgressStatus(statusText, color);
     if (!job.batchOnly) {
+        m_observer.RowOutput(index, output);
         rows[index].colStatus = statusText;
         m_observer.RowStatus(index, statusText, color);
     }

@@ -59,6 +59,10 @@ class IConversionObserver
         (void)row, (void)status, (void)color;
     }
 
+    /// The file a row was converted into, once its run has ended (a numbered name when the first
+    /// choice was taken); not reported for skipped rows or in batch-only mode.
+    virtual void RowOutput(int row, const QString& outputPath) { (void)row, (void)outputPath; }
+
     /// The error log changed (cleared or an entry added).
     virtual void ErrorLogChanged(const TErrorLog& log) { (void)log; }
     /// The error window's title changed.

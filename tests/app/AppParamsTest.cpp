@@ -182,6 +182,18 @@ TEST_F(ToolsFolder, SystemToolsAreTheLastResort)
     EXPECT_EQ(params.ffprobe, "");
 }
 
+TEST_F(ToolsFolder, ToolsDirSetAfterASystemLookupStillWins)
+{
+    const QString systemFfmpeg = QStandardPaths::findExecutable("ffmpeg");
+    ASSERT_FALSE(systemFfmpeg.isEmpty()) << "ffmpeg is not installed";
+    ASSERT_EQ(GetFFmpegExe(params), systemFfmpeg); // start-up, before the settings name a tools folder
+
+    QTemporaryDir configured;
+    Touch(configured.path() + "/FFmpeg64/ffmpeg");
+    params.ToolsDir = configured.path();
+    EXPECT_EQ(GetFFmpegExe(params), configured.path() + "/FFmpeg64/ffmpeg");
+}
+
 TEST_F(ToolsFolder, MediaInfoFromTheSystemLibraryFolders)
 {
     const QString resolved = GetMediaInfoDll(params);

@@ -110,8 +110,10 @@ TEST_F(RunParams, ProfileDefaultAndProfilesThatCannotBeFound)
     EXPECT_EQ(m_encoder.volume, 40);
 
     m_encoder.volume = 77;
-    Parse({"-profile=missing", "-profile=sub/p", "-profile="});
+    const RunParamsResult missing = Parse({"-profile=missing", "-profile=sub/p", "-profile="});
     EXPECT_EQ(m_encoder.volume, 77); // "sub/p.ini" has a folder part: not looked for in profiles
+    EXPECT_EQ(missing.missingProfiles, QStringList({"missing", "sub/p", ""}));
+    EXPECT_TRUE(missing.loadedProfiles.isEmpty());
 
     m_encoder.audioBitrate = "128";
     const RunParamsResult r = Parse({"-profile=default"});
@@ -150,8 +152,22 @@ TEST_F(RunParams, FilesAndListFilesAreAddedInOrderAndTheRestIgnored)
     Touch(Path("list.LST"));
     Touch(Path("say \"hi\".flv"));
     QDir().mkpath(Path("folder.flv"));
-    Parse({Path("a.flv"), "-unknown", Path("missing.flv"), " " + Path("list.LST") + " ", Path("folder.flv"),
-           Path("say \"hi\".flv"), "\"" + Path("a.flv") + "\"", ""});
+    Parse({Path("a.flv"), "-unknown", Path("missing.flv"), Path("list.LST"), " " + Path("list.LST") + " ",
+           Path("folder.flv"), Path("say \"hi\".flv"), "\"" + Path("a.flv") + "\"", ""});
     EXPECT_EQ(m_files, QStringList({Path("a.flv"), Path("say \"hi\".flv"), Path("a.flv")}));
-    EXPECT_EQ(m_lists, QStringList({Path("list.LST")}));
+    EXPECT_EQ(m_lists, QStringList({Path("list.LST")})); // the blanks make another, missing name
+}
+
+TEST_F(RunParams, FileNamesAndOptionValuesKeepTheirBlanks)
+{
+    Touch(Path("lead.flv"));
+    Touch(Path(" lead.flv"));
+    Touch(Path("tail.flv "));
+    const QString oldCwd = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(m_dir.path()));
+    Parse({"./ lead.flv", "tail.flv ", "  -outfile=x.mp3 ", " -autoconvert "});
+    QDir::setCurrent(oldCwd);
+    EXPECT_EQ(m_files, QStringList({"./ lead.flv", "tail.flv "}));
+    EXPECT_EQ(m_params.RunParams.OutFile, "x.mp3 ");
+    EXPECT_TRUE(m_params.RunParams.bAutoConvert);
 }

@@ -5,9 +5,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace {
@@ -78,6 +80,29 @@ class Cli : public ::testing::Test
 
     QString Out(const QString& name) const { return m_work.filePath("out/" + name); }
 
+    // Waits (generously) until a process runs with the text among its arguments.
+    static bool WaitForProcessMentioning(const QString& text)
+    {
+        for (int i = 0; i < 3000; ++i) {
+            if (ProcessMentioning(text))
+                return true;
+            QThread::msleep(20);
+        }
+        return false;
+    }
+
+    // A stand-in tool that never answers: it sleeps under a name the test can look for.
+    QString SlowTool(const QString& name, const QString& marker)
+    {
+        const QString path = m_work.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nexec sleep %1\n").arg(marker).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
     QTemporaryDir m_program;
     QTemporaryDir m_work;
     QString m_exe;
@@ -101,6 +126,72 @@ TEST_F(Cli, HelpAndUnusableParameters)
     EXPECT_TRUE(nothing.err.contains("missing.flv"));
 }
 
+TEST_F(Cli, ToolsAndProfilesThatDoNotExistStopTheTool)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const struct
+    {
+        QString param;
+        const char* says;
+    } cases[] = {
+        {"-ffmpeg=/nonexistent/ffmpeg", "-ffmpeg=/nonexistent/ffmpeg: no such file"},
+        {"-FFplay=\"/nonexistent/ffplay\"", "-FFplay=/nonexistent/ffplay: no such file"},
+        {"-mediainfo=/nonexistent/libmediainfo.so.0",
+         "-mediainfo=/nonexistent/libmediainfo.so.0: no such file"},
+        {"-tools=/nonexistent", "-tools=/nonexistent: no such folder"},
+        {"-profile=NoSuchProfile", "-profile=NoSuchProfile: no such profile"},
+    };
+    for (const auto& c : cases) {
+        const CliRun run = Run({"-autoconvert", c.param, m.wav, "-outdir=" + m_work.filePath("out")});
+        EXPECT_EQ(run.exitCode, 2) << c.says;
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Out("tone.mp3"))) << c.says;
+    }
+}
+
+TEST_F(Cli, ConfiguredToolsFolderWinsOverPath)
+{
+    const QString tools = m_work.filePath("my tools");
+    ASSERT_TRUE(QDir().mkpath(tools + "/FFmpeg64"));
+    ASSERT_TRUE(QFile::link(QStandardPaths::findExecutable("ffmpeg"), tools + "/FFmpeg64/ffmpeg"));
+    WriteSettings("[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nToolsDir=" + tools.toUtf8() + "\r\n");
+    const CliRun run = Run({MediaFixtures::Get().wav});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("\"" + tools + "/FFmpeg64/ffmpeg\" ")) << run.out.toStdString();
+}
+
+TEST_F(Cli, FileNamesAreTakenExactlyAsGiven)
+{
+    const QString wav = MediaFixtures::Get().wav;
+    ASSERT_TRUE(QFile::copy(wav, m_work.filePath("lead.wav")));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1", m_work.filePath(" lead.wav")}));
+    const CliRun run = Run({"-autoconvert", "./ lead.wav", "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("OK\t" + m_work.filePath(" lead.wav"))) << run.out.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Out(" lead.mp3")));
+    EXPECT_FALSE(QFileInfo::exists(Out("lead.mp3")));
+}
+
+TEST_F(Cli, NameThatIsNotUtf8IsRefusedNotTakenForAnotherFile)
+{
+    // Decoded as UTF-8, the byte 0xFF becomes U+FFFD: the second file's name.
+    const QByteArray raw = QFile::encodeName(m_work.path()) + "/x\xFFy.wav";
+    const QString lookalike = m_work.filePath(QStringLiteral("x\uFFFDy.wav"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, lookalike));
+    {
+        std::ofstream(raw.constData()) << "not looked at";
+    }
+    QProcess sh;
+    sh.setWorkingDirectory(m_work.path());
+    sh.start("/bin/sh", {"-c", "exec \"$0\" -autoconvert \"$(printf 'x\\377y.wav')\" -outdir=out", m_exe});
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    const QString err = QString::fromUtf8(sh.readAllStandardError());
+    EXPECT_EQ(sh.exitCode(), 2) << err.toStdString();
+    EXPECT_TRUE(err.contains("x\\xFFy.wav")) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_work.filePath("out")));
+    std::remove(raw.constData());
+}
+
 TEST_F(Cli, MissingEncoderGivesTheToolMessage)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -118,11 +209,36 @@ TEST_F(Cli, ListingShowsTheCommandAndConvertsNothing)
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("-c:a libmp3lame")) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(m.flvMp3));
+    EXPECT_TRUE(run.out.contains("\"" + Out("flv_mp3.mp3") + "\"")) << run.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_work.filePath("out")));
 
     const QString videoOnly = m_work.filePath("picture.mp4");
     ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", videoOnly}));
     EXPECT_TRUE(Run({videoOnly}).out.contains("no audio stream"));
+}
+
+TEST_F(Cli, ListingShowsEachChapterCommandAsTheConversionRunsIt)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QStringList args{m.mkvChapters, "-outdir=" + m_work.filePath("out")};
+    const CliRun listing = Run(args);
+    ASSERT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+    EXPECT_TRUE(listing.out.contains("Split into 3 chapters")) << listing.out.toStdString();
+    QStringList outputs;
+    for (const QString& line : listing.out.split('\n')) {
+        if (!line.contains("libmp3lame"))
+            continue;
+        EXPECT_TRUE(line.contains(" -t ")) << "a whole-file command: " << line.toStdString();
+        outputs << line.section('"', -2, -2);
+    }
+    ASSERT_EQ(outputs.size(), 3) << listing.out.toStdString();
+    EXPECT_EQ(outputs.removeDuplicates(), 0);
+
+    const CliRun run = Run(QStringList{"-autoconvert"} + args);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(QDir(m_work.filePath("out")).entryList(QDir::Files).size(), 3);
+    for (const QString& output : outputs)
+        EXPECT_GT(QFileInfo(output).size(), 0) << output.toStdString();
 }
 
 TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
@@ -132,8 +248,9 @@ TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
     const CliRun run =
         Run({"-autoconvert", m.wav, m.garbageFlv, m.nonLatinName, "-outdir=" + m_work.filePath("out")});
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains("OK\t" + m.wav));
-    EXPECT_TRUE(run.out.contains("Error (1)\t" + m.garbageFlv));
+    EXPECT_TRUE(run.out.contains("OK\t" + m.wav + "\t" + Out("tone.mp3") + "\n")) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains("Error (1)\t" + m.garbageFlv + "\n"));
+    EXPECT_TRUE(run.out.contains("2 converted, 0 skipped, 1 failed"));
     EXPECT_TRUE(run.err.contains("File no 2 \"" + m.garbageFlv + "\" is probably damaged!"));
     EXPECT_GT(QFileInfo(Out("tone.mp3")).size(), 0);
     EXPECT_GT(QFileInfo(Out(QFileInfo(m.nonLatinName).completeBaseName() + ".mp3")).size(), 0);
@@ -144,6 +261,12 @@ TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
     const CliRun again = Run({"-autoconvert", "-overwrite=skip", m.wav, "-outdir=" + m_work.filePath("out")});
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_TRUE(again.out.contains("Skipped\t" + m.wav));
+    EXPECT_TRUE(again.out.contains("0 converted, 1 skipped, 0 failed"));
+
+    const CliRun renamed = Run({"-autoconvert", m.wav, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(renamed.exitCode, 0);
+    EXPECT_TRUE(renamed.out.contains("OK - Renamed\t" + m.wav + "\t" + Out("tone_001.mp3") + "\n"))
+        << renamed.out.toStdString();
 }
 
 TEST_F(Cli, SavedShellScriptConvertsTheRightFile)
@@ -180,9 +303,46 @@ TEST_F(Cli, TerminationStopsTheEncoderCleanly)
         QThread::msleep(20);
     ::kill(pid_t(p->processId()), SIGINT);
     ASSERT_TRUE(p->waitForFinished(20000));
-    EXPECT_EQ(p->exitCode(), 1);
+    EXPECT_EQ(p->exitCode(), 130);
     EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).contains("Aborted\t" + longWav));
     // An aborted row leaves no cut file behind, under its name or a hidden one.
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
+}
+
+// Ctrl+C and SIGTERM end the tool at every stage, also while it only analyses or lists files.
+TEST_F(Cli, StopSignalsEndStartUpAndListing)
+{
+    // ffprobe is asked only for the chapters of a file that has some.
+    const QString media = MediaFixtures::Get().mkvChapters;
+    const struct
+    {
+        const char* stage;
+        const char* settingsKey; // the tool that never answers
+        int signal;
+        int exitCode;
+    } cases[] = {
+        {"adding files", "ffprobe", SIGINT, 130},
+        {"listing", "ffmpeg", SIGTERM, 143},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const QString marker = QString::number(7000 + ++n) + ".5";
+        const QString tool = SlowTool(QStringLiteral("slow-%1").arg(n), marker);
+        // No analysis at adding for the listing case, so the listing's own analysis is the slow one.
+        WriteSettings("[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nFileAnalysis=" +
+                      QByteArray(n == 1 ? "FULL" : "NONE") + "\r\n" + c.settingsKey + "=" + tool.toUtf8() +
+                      "\r\n");
+        QStringList files;
+        for (int i = 0; i < 20; ++i)
+            files << media;
+        QProcess* p = Start(files);
+        ASSERT_TRUE(p->waitForStarted());
+        ASSERT_TRUE(WaitForProcessMentioning("sleep " + marker)) << c.stage;
+        ::kill(pid_t(p->processId()), c.signal);
+        ASSERT_TRUE(p->waitForFinished(30000)) << c.stage;
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << c.stage;
+        EXPECT_EQ(p->exitCode(), c.exitCode) << c.stage;
+        EXPECT_FALSE(ProcessMentioning("sleep " + marker)) << c.stage << ": the analysis was left running";
+    }
 }

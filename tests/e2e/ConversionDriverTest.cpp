@@ -291,7 +291,7 @@ TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
     ASSERT_GE(lines.size(), 11);
     EXPECT_EQ(lines[0], "@echo off");
-    EXPECT_EQ(lines[4], "set ffmpeg=\"" + rig.params.ffmpeg + "\"");
+    EXPECT_EQ(lines[4], "set ffmpeg=\"" + GetFFmpegExe(rig.params) + "\"");
     EXPECT_TRUE(lines[5].startsWith("rem //////// file 1 "));
     EXPECT_TRUE(lines[6].startsWith("%ffmpeg% -y  -i \"" + m.wav + "\""));
     EXPECT_TRUE(lines[8].startsWith("%ffmpeg% -y  -i \"" + m.flvMp3 + "\""));

@@ -129,7 +129,7 @@ TEST(RealFFmpegJob, CommandLineViewForTheSelectedRow)
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
     const QString none = BuildCmdLineView(s, nullptr, info, app, TQuoting::PosixDouble);
-    EXPECT_EQ(none, "\"" + app.ffmpeg +
+    EXPECT_EQ(none, "\"" + GetFFmpegExe(app) +
                         R"(" -y  -i "<input_file>" -vn -sn -c:a libmp3lame -b:a 128k  "output_file.mp3")");
 
     TFileRow row;

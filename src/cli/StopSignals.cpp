@@ -1,0 +1,42 @@
+// The stop signals are waited for with sigtimedwait, so the watcher can also notice its own end.
+#include "StopSignals.h"
+
+#include <pthread.h>
+
+StopSignals::StopSignals()
+{
+    sigemptyset(&m_set);
+    sigaddset(&m_set, SIGINT);
+    sigaddset(&m_set, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
+    m_thread = std::thread([this] { Watch(); });
+}
+
+StopSignals::~StopSignals()
+{
+    m_quit = true;
+    m_thread.join();
+}
+
+void StopSignals::SetStopAction(std::function<void()> action)
+{
+    const std::lock_guard lock(m_mutex);
+    m_action = std::move(action);
+    if (m_signal != 0 && m_action)
+        m_action();
+}
+
+void StopSignals::Watch()
+{
+    const timespec tick{0, 50 * 1000 * 1000};
+    while (!m_quit) {
+        const int signal = sigtimedwait(&m_set, nullptr, &tick);
+        if (signal <= 0)
+            continue;
+        int none = 0;
+        m_signal.compare_exchange_strong(none, signal);
+        const std::lock_guard lock(m_mutex);
+        if (m_action)
+            m_action();
+    }
+}
