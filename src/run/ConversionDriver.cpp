@@ -338,7 +338,7 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
         if (!verdict.Ok())
             LogFailure(index, input, exitCode, verdict);
     }
-    FinishRow(rows, index, verdict.Ok() ? status : ErrorStatus(exitCode), !verdict.Ok(), job);
+    FinishRow(rows, index, verdict.Ok() ? status : ErrorStatus(exitCode), !verdict.Ok(), output, job);
     return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
 }
 
@@ -423,7 +423,7 @@ void ConversionDriver::LogFailure(int index, const QString& input, quint32 exitC
 }
 
 void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed,
-                                 const TConversionJob& job)
+                                 const QString& output, const TConversionJob& job)
 {
     const bool aborted = m_abortRequested || m_abortForced;
     if (!aborted)

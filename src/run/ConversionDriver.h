@@ -96,7 +96,7 @@ class ConversionDriver
     void LogFailure(int index, const QString& input, quint32 exitCode, const TEncoderVerdict& verdict);
     void NoteInputClash(int index, const QString& input, const QString& output);
     QString ErrorStatus(quint32 exitCode) const;
-    void FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed,
+    void FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed, const QString& output,
                    const TConversionJob& job);
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
     void CleanUp();
