@@ -117,7 +117,8 @@ TEnablingResult EnablingRules(const TEnablingInput& in, const TMainModuleStrings
     }
 
     result.convertCaption = texts.actConvert;
-    result.showHideMainWindowCaption = in.mainWindowVisible ? texts.actMinimizeToTray : texts.actShowMainWindow;
+    result.showHideMainWindowCaption =
+        in.mainWindowVisible ? texts.actMinimizeToTray : texts.actShowMainWindow;
     result.tagPanelVisible = in.outputFormat == kOutputFormatMp3 || in.outputFormat == kOutputFormatExtract;
     result.tagPanelCaption = texts.cpTag + QStringLiteral(" - ") + TagModeText(in.tagMode, texts);
     if (in.selectedRowValid)

@@ -67,8 +67,11 @@ QColor LinkLabel::currentColor() const
 
 void LinkLabel::ApplyLook()
 {
+    // A label that takes the focus draws through a text control, which reads Text, not WindowText.
     QPalette pal = palette();
-    pal.setColor(QPalette::WindowText, currentColor());
+    const QColor color = currentColor();
+    pal.setColor(QPalette::WindowText, color);
+    pal.setColor(QPalette::Text, color);
     setPalette(pal);
     QFont f = font();
     f.setUnderline(m_hot && isEnabled());

@@ -111,7 +111,8 @@ void VolumeBar::paintEvent(QPaintEvent*)
     QColor progress = Resolved(m_colors.progress, pal.color(QPalette::Highlight));
     if (!enabled)
         progress = pal.color(QPalette::Disabled, QPalette::Mid);
-    const QRect filled(track.left() + 1, track.top() + 1, positionOf(value()) - track.left(), track.height() - 2);
+    const QRect filled(track.left() + 1, track.top() + 1, positionOf(value()) - track.left(),
+                       track.height() - 2);
     if (m_colors.fill == VolumeBarColors::Fill::Gradient) {
         QLinearGradient g(filled.topLeft(), filled.topRight());
         g.setColorAt(0, trackColor);
@@ -122,8 +123,8 @@ void VolumeBar::paintEvent(QPaintEvent*)
     }
 
     // End signs: quieter on the left, louder on the right.
-    p.setPen(Resolved(m_colors.signs, pal.color(enabled ? QPalette::Active : QPalette::Disabled,
-                                                 QPalette::WindowText)));
+    p.setPen(Resolved(m_colors.signs,
+                      pal.color(enabled ? QPalette::Active : QPalette::Disabled, QPalette::WindowText)));
     const int cy = height() / 2;
     p.drawLine(2, cy, kSignWidth - 4, cy);
     const int px = width() - kSignWidth + 3;

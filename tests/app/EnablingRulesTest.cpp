@@ -63,22 +63,22 @@ TEST_P(EnablingRuleCases, Decide)
     }
 }
 
-const QStringList kNeedRows{"actSaveFileList", "actClearFileList", "actInvertSelection", "actShowHideFileInfo",
-                            "actPlay"};
+const QStringList kNeedRows{"actSaveFileList", "actClearFileList", "actInvertSelection",
+                            "actShowHideFileInfo", "actPlay"};
 const QStringList kNeedChecked{"actConvert", "actSaveBAT", "actRemoveChecked"};
 const QStringList kOutDirControls{"actBrowseOutDir", "actExploreOutDir", "btnBrowseOutDir", "cbOutDir",
                                   "actEditOutputDirList"};
-const QStringList kNotInExtract{"cbAudioSampling", "lblAudioSampling", "cbAudioChannels", "lblAudioChannels",
-                                "tbAudioVolume", "lblAudioVolume"};
+const QStringList kNotInExtract{"cbAudioSampling",  "lblAudioSampling", "cbAudioChannels",
+                                "lblAudioChannels", "tbAudioVolume",    "lblAudioVolume"};
 const QStringList kBitrate{"cbAudioBitrate", "lblAudioBitrate"};
 const QStringList kBitrateMode{"cbBitrateMode", "lblBitrateMode"};
 const QStringList kPresets{"cbPresets", "lblLamePreset"};
 const QStringList kStartFields{"udTimeStartH", "udTimeStartM", "udTimeStartS", "udTimeStartMs"};
 const QStringList kEndFields{"udTimeEndH", "udTimeEndM", "udTimeEndS", "udTimeEndMs"};
-const QStringList kTagFields{"edTagArtist",      "edTagAlbum",       "edTagTitle",       "edTagYear",
-                             "btnTagFileName",   "chTagAutoNumbering", "cbTagGenres",    "chTagAddEncoderInfo",
-                             "meTagComment",     "cbMP3TagsToWrite", "cbAACTagsToWrite", "actTagCopy",
-                             "actTagClear"};
+const QStringList kTagFields{
+    "edTagArtist",        "edTagAlbum",  "edTagTitle",          "edTagYear",    "btnTagFileName",
+    "chTagAutoNumbering", "cbTagGenres", "chTagAddEncoderInfo", "meTagComment", "cbMP3TagsToWrite",
+    "cbAACTagsToWrite",   "actTagCopy",  "actTagClear"};
 const QStringList kTrackFields{"edTagTrackNo", "edTagTrackNo2"};
 const QStringList kAlways{"cbAudioTrackNo", "chTimeStart", "chTimeEnd"};
 const QStringList kWholeAreas{"tbMain", "ng", "fpOutput", "fpProfile", "fpAudio", "fpAdditional", "fpTag"};
@@ -100,35 +100,60 @@ INSTANTIATE_TEST_SUITE_P(
     Table, EnablingRuleCases,
     ::testing::Values(
         // The list.
-        RuleCase{"EmptyListDisablesEveryListCommand", [](auto& in) { in.grid = Grid(0, 0); }, {},
-                 kNeedRows + kNeedChecked + QStringList{"actCheckAll", "actUncheckAll", "actCheckSelected",
-                                                        "actUncheckSelected", "actExploreDirectory"}},
+        RuleCase{"EmptyListDisablesEveryListCommand",
+                 [](auto& in) { in.grid = Grid(0, 0); },
+                 {},
+                 kNeedRows + kNeedChecked +
+                     QStringList{"actCheckAll", "actUncheckAll", "actCheckSelected", "actUncheckSelected",
+                                 "actExploreDirectory"}},
         RuleCase{"RowsNoneCheckedOnlyConvertSaveBatRemoveOff", [](auto& in) { in.grid = Grid(3, 0); },
                  kNeedRows + QStringList{"actCheckAll"}, kNeedChecked + QStringList{"actUncheckAll"}},
-        RuleCase{"SomeCheckedAllowsCheckAndUncheckAll", [](auto& in) { in.grid = Grid(3, 1); },
-                 kNeedRows + kNeedChecked + QStringList{"actCheckAll", "actUncheckAll"}, {}},
-        RuleCase{"AllCheckedDisablesCheckAll", [](auto& in) { in.grid = Grid(3, 3); },
-                 kNeedChecked + QStringList{"actUncheckAll"}, {"actCheckAll"}},
-        RuleCase{"SingleCheckedRow", [](auto& in) { in.grid = Grid(1, 1); },
-                 kNeedRows + kNeedChecked + QStringList{"actUncheckAll"}, {"actCheckAll"}},
-        RuleCase{"SelectionMixedAllowsBothSelectedCommands", [](auto& in) { in.grid = Grid(4, 2, 1, 1); },
-                 {"actCheckSelected", "actUncheckSelected"}, {}},
-        RuleCase{"SelectionAllCheckedOnlyUncheckSelected", [](auto& in) { in.grid = Grid(4, 2, 2, 0); },
-                 {"actUncheckSelected"}, {"actCheckSelected"}},
-        RuleCase{"SelectionAllUncheckedOnlyCheckSelected", [](auto& in) { in.grid = Grid(4, 2, 0, 2); },
-                 {"actCheckSelected"}, {"actUncheckSelected"}},
-        RuleCase{"NoSelectionDisablesSelectedCommands", [](auto& in) { in.grid = Grid(4, 2); }, {},
+        RuleCase{"SomeCheckedAllowsCheckAndUncheckAll",
+                 [](auto& in) { in.grid = Grid(3, 1); },
+                 kNeedRows + kNeedChecked + QStringList{"actCheckAll", "actUncheckAll"},
+                 {}},
+        RuleCase{"AllCheckedDisablesCheckAll",
+                 [](auto& in) { in.grid = Grid(3, 3); },
+                 kNeedChecked + QStringList{"actUncheckAll"},
+                 {"actCheckAll"}},
+        RuleCase{"SingleCheckedRow",
+                 [](auto& in) { in.grid = Grid(1, 1); },
+                 kNeedRows + kNeedChecked + QStringList{"actUncheckAll"},
+                 {"actCheckAll"}},
+        RuleCase{"SelectionMixedAllowsBothSelectedCommands",
+                 [](auto& in) { in.grid = Grid(4, 2, 1, 1); },
+                 {"actCheckSelected", "actUncheckSelected"},
+                 {}},
+        RuleCase{"SelectionAllCheckedOnlyUncheckSelected",
+                 [](auto& in) { in.grid = Grid(4, 2, 2, 0); },
+                 {"actUncheckSelected"},
+                 {"actCheckSelected"}},
+        RuleCase{"SelectionAllUncheckedOnlyCheckSelected",
+                 [](auto& in) { in.grid = Grid(4, 2, 0, 2); },
+                 {"actCheckSelected"},
+                 {"actUncheckSelected"}},
+        RuleCase{"NoSelectionDisablesSelectedCommands",
+                 [](auto& in) { in.grid = Grid(4, 2); },
+                 {},
                  {"actCheckSelected", "actUncheckSelected"}},
-        RuleCase{"ValidSelectedRowAllowsExploreDirectory", [](auto& in) { in.selectedRowValid = true; },
-                 {"actExploreDirectory"}, {}},
-        RuleCase{"NoSelectedRowDisablesExploreDirectory", [](auto& in) { in.grid = Grid(2, 2); }, {},
+        RuleCase{"ValidSelectedRowAllowsExploreDirectory",
+                 [](auto& in) { in.selectedRowValid = true; },
+                 {"actExploreDirectory"},
+                 {}},
+        RuleCase{"NoSelectedRowDisablesExploreDirectory",
+                 [](auto& in) { in.grid = Grid(2, 2); },
+                 {},
                  {"actExploreDirectory"}},
         // Output folder.
         RuleCase{"OutputBesideInputDisablesFolderControls", [](auto&) {}, {}, kOutDirControls},
-        RuleCase{"SystemFolderDisablesFolderControls", [](auto& in) { in.outDirMode = kOutDirDocuments; }, {},
+        RuleCase{"SystemFolderDisablesFolderControls",
+                 [](auto& in) { in.outDirMode = kOutDirDocuments; },
+                 {},
                  kOutDirControls},
-        RuleCase{"CustomFolderEnablesFolderControls", [](auto& in) { in.outDirMode = kOutDirCustom; },
-                 kOutDirControls, {}},
+        RuleCase{"CustomFolderEnablesFolderControls",
+                 [](auto& in) { in.outDirMode = kOutDirCustom; },
+                 kOutDirControls,
+                 {}},
         // Audio.
         RuleCase{"Mp3Cbr", [](auto& in) { Format(in, kOutputFormatMp3, 0); },
                  kBitrate + kBitrateMode + kNotInExtract + kAlways, kPresets},
@@ -147,39 +172,53 @@ INSTANTIATE_TEST_SUITE_P(
                  kNotInExtract + kBitrateMode + kPresets + kBitrate},
         // Time range.
         RuleCase{"NoRangeDisablesTimeFields", [](auto&) {}, kAlways, kStartFields + kEndFields},
-        RuleCase{"StartCheckedEnablesStartFieldsOnly", [](auto& in) { in.timeStart = true; },
-                 kStartFields, kEndFields},
+        RuleCase{"StartCheckedEnablesStartFieldsOnly", [](auto& in) { in.timeStart = true; }, kStartFields,
+                 kEndFields},
         RuleCase{"EndCheckedEnablesEndFieldsOnly", [](auto& in) { in.timeEnd = true; }, kEndFields,
                  kStartFields},
         // Metadata.
-        RuleCase{"CopyFromSourceDisablesTagFields", [](auto&) {}, {"cbTagSettings"},
+        RuleCase{"CopyFromSourceDisablesTagFields",
+                 [](auto&) {},
+                 {"cbTagSettings"},
                  kTagFields + kTrackFields + QStringList{"actTagPaste"}},
-        RuleCase{"NoMetadataDisablesTagFields", [](auto& in) { in.tagMode = kTagNoMetadata; }, {"cbTagSettings"},
+        RuleCase{"NoMetadataDisablesTagFields",
+                 [](auto& in) { in.tagMode = kTagNoMetadata; },
+                 {"cbTagSettings"},
                  kTagFields + kTrackFields},
         RuleCase{"AddCustomWithAutoNumberingKeepsTrackFieldsOff",
                  [](auto& in) { AddCustomTags(in, kOutputFormatMp3, true); },
                  kTagFields + QStringList{"cbTagSettings"}, kTrackFields + QStringList{"actTagPaste"}},
         RuleCase{"AddCustomWithoutAutoNumberingEnablesTrackFields",
-                 [](auto& in) { AddCustomTags(in, kOutputFormatMp3, false); }, kTagFields + kTrackFields, {}},
+                 [](auto& in) { AddCustomTags(in, kOutputFormatMp3, false); },
+                 kTagFields + kTrackFields,
+                 {}},
         RuleCase{"PasteNeedsAFilledClipboard",
                  [](auto& in) {
                      AddCustomTags(in, kOutputFormatMp3, true);
                      in.tagClipboardFilled = true;
                  },
-                 {"actTagPaste"}, {}},
-        RuleCase{"FilledClipboardButCopyModeKeepsPasteOff", [](auto& in) { in.tagClipboardFilled = true; }, {},
+                 {"actTagPaste"},
+                 {}},
+        RuleCase{"FilledClipboardButCopyModeKeepsPasteOff",
+                 [](auto& in) { in.tagClipboardFilled = true; },
+                 {},
                  {"actTagPaste"}},
-        RuleCase{"ExtractTakesCustomTags", [](auto& in) { AddCustomTags(in, kOutputFormatExtract, false); },
-                 kTagFields + kTrackFields + QStringList{"cbTagSettings"}, {}},
+        RuleCase{"ExtractTakesCustomTags",
+                 [](auto& in) { AddCustomTags(in, kOutputFormatExtract, false); },
+                 kTagFields + kTrackFields + QStringList{"cbTagSettings"},
+                 {}},
         RuleCase{"WavDisablesEveryTagControl",
                  [](auto& in) {
                      AddCustomTags(in, kOutputFormatWav, false);
                      in.tagClipboardFilled = true;
                  },
-                 {}, kTagFields + kTrackFields + QStringList{"cbTagSettings", "actTagPaste"}},
+                 {},
+                 kTagFields + kTrackFields + QStringList{"cbTagSettings", "actTagPaste"}},
         // A conversion.
-        RuleCase{"IdleEnablesWholeAreasAndTrayCommands", [](auto&) {},
-                 kWholeAreas + QStringList{"actShowHideMainWindow", "actExit"}, {}},
+        RuleCase{"IdleEnablesWholeAreasAndTrayCommands",
+                 [](auto&) {},
+                 kWholeAreas + QStringList{"actShowHideMainWindow", "actExit"},
+                 {}},
         RuleCase{"ConvertingDisablesEverythingButTheTrayMenu",
                  [](auto& in) {
                      in.grid = Grid(5, 5, 1, 1);
@@ -215,8 +254,9 @@ TEST(EnablingRules, TagPanelShownOnlyWhereTagsAreWritten)
 {
     const TAppStrings s;
     TEnablingInput in = DefaultInput();
-    for (const auto& [format, visible] : {std::pair{kOutputFormatMp3, true}, std::pair{kOutputFormatWav, false},
-                                          std::pair{kOutputFormatExtract, true}}) {
+    for (const auto& [format, visible] :
+         {std::pair{kOutputFormatMp3, true}, std::pair{kOutputFormatWav, false},
+          std::pair{kOutputFormatExtract, true}}) {
         in.outputFormat = format;
         EXPECT_EQ(EnablingRules(in, s.Main).tagPanelVisible, visible) << format;
     }

@@ -57,6 +57,20 @@ TEST_F(LinkLabelTest, NothingOpensWhenDisabledOrRightClicked)
     EXPECT_FALSE(m_link.isVisited());
 }
 
+TEST_F(LinkLabelTest, DisabledLinkIsDrawnInItsOwnColour)
+{
+    LinkLabelColors colors;
+    colors.disabled = QColor(120, 0, 0);
+    m_link.setColors(colors);
+    m_link.setEnabled(false);
+    const QImage picture = m_link.grab().toImage();
+    bool found = false;
+    for (int y = 0; y < picture.height() && !found; ++y)
+        for (int x = 0; x < picture.width() && !found; ++x)
+            found = picture.pixelColor(x, y) == colors.disabled;
+    EXPECT_TRUE(found);
+}
+
 TEST_F(LinkLabelTest, AFailedOpenLeavesItUnvisited)
 {
     m_openSucceeds = false;
