@@ -1,6 +1,7 @@
 // A label that opens an address when it is clicked.
 #include "widgets/LinkLabel.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -57,8 +58,11 @@ void LinkLabel::setOpener(Opener opener)
 
 QColor LinkLabel::currentColor() const
 {
-    if (!isEnabled())
-        return Or(m_colors.disabled, palette().color(QPalette::Disabled, QPalette::WindowText));
+    if (!isEnabled()) {
+        // Our own palette holds the link colour: the grey of a disabled text comes from around us.
+        const QPalette around = parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+        return Or(m_colors.disabled, around.color(QPalette::Disabled, QPalette::WindowText));
+    }
     if (m_visited)
         return m_hot ? Or(m_colors.visitedHot, Or(m_colors.visited, kDefaultVisited))
                      : Or(m_colors.visited, kDefaultVisited);
@@ -128,7 +132,7 @@ void LinkLabel::leaveEvent(QEvent* event)
 
 void LinkLabel::changeEvent(QEvent* event)
 {
-    if (event->type() == QEvent::EnabledChange)
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::ParentChange)
         ApplyLook();
     QLabel::changeEvent(event);
 }

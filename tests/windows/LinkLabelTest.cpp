@@ -71,6 +71,15 @@ TEST_F(LinkLabelTest, DisabledLinkIsDrawnInItsOwnColour)
     EXPECT_TRUE(found);
 }
 
+TEST(LinkLabel, DisabledWithoutColoursTakesTheGreyAroundIt)
+{
+    QWidget parent;
+    auto* link = new LinkLabel("vorcasta.example.org", QUrl("https://vorcasta.example.org/"), &parent);
+    link->setEnabled(false);
+    EXPECT_EQ(link->currentColor(), parent.palette().color(QPalette::Disabled, QPalette::WindowText));
+    EXPECT_NE(link->currentColor(), QColor(0, 0, 238)); // not the link blue
+}
+
 TEST_F(LinkLabelTest, AFailedOpenLeavesItUnvisited)
 {
     m_openSucceeds = false;
