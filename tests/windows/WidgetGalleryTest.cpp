@@ -69,6 +69,25 @@ QWidget* LinksBody(const LinkLabelColors& colors = {})
     return body;
 }
 
+VolumeBar* DarkVolumeBar()
+{
+    VolumeBarColors colors;
+    colors.progress = QColor(235, 180, 35);
+    colors.track = QColor(40, 40, 40);
+    colors.trackBorder = QColor(20, 20, 20);
+    colors.thumb = QColor(94, 94, 94);
+    colors.thumbBorder = QColor(20, 20, 20);
+    colors.thumbHot = QColor(129, 97, 12);
+    colors.thumbHotBorder = QColor(245, 216, 137);
+    colors.ticks = QColor(94, 94, 94);
+    colors.signs = QColor(200, 200, 200);
+    colors.fill = VolumeBarColors::Fill::Gradient;
+    auto* bar = new VolumeBar;
+    bar->setColors(colors);
+    bar->setValue(250);
+    return bar;
+}
+
 TEST(WidgetGallery, SettingsColumnPicture)
 {
     QWidget area;
@@ -95,6 +114,7 @@ TEST(WidgetGallery, SettingsColumnPicture)
     colors.headerText = QColor(245, 216, 137);
     colors.toggle = QColor(235, 180, 35);
     styled->setColors(colors);
+    styled->bodyLayout()->addWidget(DarkVolumeBar());
     column->addWidget(styled);
     column->addStretch();
     area.resize(382, 520);
