@@ -1,0 +1,134 @@
+// Which commands and controls of the main window are usable, and the captions that go with that.
+#include "app/EnablingRules.h"
+
+#include "job/EncoderSettings.h"
+#include "job/OutputSettings.h"
+#include "job/TagSettings.h"
+#include "lang/AppStrings.h"
+#include "lang/FormatMsg.h"
+
+namespace {
+
+constexpr int kBitrateModeCbr = 0;
+constexpr int kBitrateModeAbr = 1;
+constexpr int kBitrateModePreset = 2; // and every higher index
+
+QString TagModeText(int tagMode, const TMainModuleStrings& texts)
+{
+    switch (tagMode) {
+    case kTagCopyFromSource:
+        return texts.Tag_Copy;
+    case kTagAddCustom:
+        return texts.Tag_Add;
+    case kTagNoMetadata:
+        return texts.Tag_None;
+    default:
+        return {}; // no item selected
+    }
+}
+
+void ApplyListRules(const TEnablingInput& in, TEnabledControls& e)
+{
+    const TGridInfo& g = in.grid;
+    const bool rows = g.RowCount > 0;
+    e.actSaveFileList = e.actClearFileList = e.actInvertSelection = rows;
+    e.actShowHideFileInfo = e.actPlay = rows;
+    e.actConvert = e.actSaveBAT = e.actRemoveChecked = g.CheckedCount > 0;
+    e.actCheckAll = rows && g.CheckedCount < g.RowCount;
+    e.actUncheckAll = rows && g.CheckedCount > 0;
+    e.actCheckSelected = g.SelectedUncheckedCount > 0;
+    e.actUncheckSelected = g.SelectedCheckedCount > 0;
+    e.actExploreDirectory = in.selectedRowValid;
+}
+
+void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
+{
+    const bool custom = in.outDirMode == kOutDirCustom;
+    e.actBrowseOutDir = e.actExploreOutDir = e.btnBrowseOutDir = e.cbOutDir = e.actEditOutputDirList = custom;
+
+    const bool mp3 = in.outputFormat == kOutputFormatMp3;
+    const bool extract = in.outputFormat == kOutputFormatExtract;
+    const bool cbrOrAbr = mp3 && (in.bitrateMode == kBitrateModeCbr || in.bitrateMode == kBitrateModeAbr);
+    e.cbAudioBitrate = e.lblAudioBitrate = cbrOrAbr;
+    e.cbBitrateMode = e.lblBitrateMode = mp3;
+    e.cbPresets = e.lblLamePreset = mp3 && in.bitrateMode >= kBitrateModePreset;
+    e.cbAudioSampling = e.lblAudioSampling = !extract;
+    e.cbAudioChannels = e.lblAudioChannels = !extract;
+    e.tbAudioVolume = e.lblAudioVolume = !extract;
+    e.cbAudioTrackNo = true;
+
+    e.chTimeStart = e.chTimeEnd = true;
+    e.udTimeStartH = e.udTimeStartM = e.udTimeStartS = e.udTimeStartMs = in.timeStart;
+    e.udTimeEndH = e.udTimeEndM = e.udTimeEndS = e.udTimeEndMs = in.timeEnd;
+
+    const bool tagged = mp3 || extract;
+    const bool customTags = tagged && in.tagMode == kTagAddCustom;
+    e.cbTagSettings = tagged;
+    e.edTagArtist = e.edTagAlbum = e.edTagTitle = e.edTagYear = e.btnTagFileName = customTags;
+    e.chTagAutoNumbering = e.cbTagGenres = e.chTagAddEncoderInfo = e.meTagComment = customTags;
+    e.cbMP3TagsToWrite = e.cbAACTagsToWrite = e.actTagCopy = e.actTagClear = customTags;
+    e.edTagTrackNo = e.edTagTrackNo2 = customTags && !in.autoNumbering;
+    e.actTagPaste = customTags && in.tagClipboardFilled;
+}
+
+// A conversion switches off the toolbar, the list, the panels and every command; running the rules
+// meanwhile (the tray menu opening) must not switch any of them back on.
+TEnabledControls DuringConversion()
+{
+    TEnabledControls e;
+    e.actShowHideMainWindow = e.actExit = true;
+    return e;
+}
+
+} // namespace
+
+void TEnablingInput::SetSettings(const EncoderSettings& encoder, const OutputSettings& output,
+                                 const TagSettings& tags)
+{
+    outputFormat = encoder.outputFormat;
+    bitrateMode = encoder.bitrateMode;
+    timeStart = encoder.timeStart.enabled;
+    timeEnd = encoder.timeEnd.enabled;
+    outDirMode = output.outDirMode;
+    tagMode = tags.tagMode;
+    autoNumbering = tags.autoNumbering;
+}
+
+QList<std::pair<QString, bool>> TEnabledControls::ByName() const
+{
+    QList<std::pair<QString, bool>> list;
+#define VORCASTA_ENABLING_ENTRY(name) list.append({QStringLiteral(#name), name});
+    VORCASTA_ENABLING_CONTROLS(VORCASTA_ENABLING_ENTRY)
+#undef VORCASTA_ENABLING_ENTRY
+    return list;
+}
+
+TEnablingResult EnablingRules(const TEnablingInput& in, const TMainModuleStrings& texts)
+{
+    TEnablingResult result;
+    if (in.converting) {
+        result.enabled = DuringConversion();
+    } else {
+        TEnabledControls& e = result.enabled;
+        ApplyListRules(in, e);
+        ApplySettingsRules(in, e);
+        e.tbMain = e.ng = e.fpOutput = e.fpProfile = e.fpAudio = e.fpAdditional = e.fpTag = true;
+        e.actShowHideMainWindow = e.actExit = e.otherCommands = true;
+    }
+
+    result.convertCaption = texts.actConvert;
+    result.showHideMainWindowCaption =
+        in.mainWindowVisible ? texts.actMinimizeToTray : texts.actShowMainWindow;
+    result.tagPanelVisible = in.outputFormat == kOutputFormatMp3 || in.outputFormat == kOutputFormatExtract;
+    result.tagPanelCaption = texts.cpTag + QStringLiteral(" - ") + TagModeText(in.tagMode, texts);
+    if (in.selectedRowValid)
+        result.exploreDirectoryCaption = FormatMsg(texts.actExploreDirectory, in.selectedRowFolder);
+    return result;
+}
+
+TSettingsAreaLook SettingsAreaLook(bool settingsPanelHidden, const TMainModuleStrings& texts)
+{
+    if (settingsPanelHidden)
+        return {QStringLiteral("<<"), texts.actShowSettingsPanel};
+    return {QStringLiteral(">>>"), texts.actHideSettingsPanel};
+}
