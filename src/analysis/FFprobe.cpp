@@ -2,7 +2,7 @@
 #include "analysis/FFprobe.h"
 
 #include "common/IniFile.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QFileInfo>
 #include <QStringList>

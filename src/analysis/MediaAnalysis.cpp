@@ -5,11 +5,11 @@
 #include "analysis/FFmpegBanner.h"
 #include "analysis/FFprobe.h"
 #include "analysis/MediaInfoAnalysis.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QFileInfo>
 #include <algorithm>

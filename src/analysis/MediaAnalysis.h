@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/VideoFileInfo.h"
-#include "app/Types.h"
+#include "params/Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 // Start-up and shut-down of the core, in the program's order.
 #include "app/AppLifecycle.h"
 
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "app/ListFile.h"
 #include "app/SettingsFile.h"
 #include "common/Files.h"

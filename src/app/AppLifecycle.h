@@ -4,7 +4,7 @@
 
 #include "app/RunParams.h"
 #include "app/Settings.h"
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"

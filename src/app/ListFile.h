@@ -1,7 +1,7 @@
 // List files of folders (the output folder list "directories.ini" and exported ".dirlist" files).
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 
 #include <QList>
 #include <QString>

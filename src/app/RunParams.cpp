@@ -1,7 +1,7 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #include "app/RunParams.h"
 
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Files.h"
 #include "profiles/Profile.h"
 

@@ -1,7 +1,7 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/EncoderSettings.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // What the settings file holds besides the encoder panel: window, panels, output, tags, file list.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 #include "filelist/ColumnLayout.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"

@@ -1,7 +1,7 @@
 // The settings file "Vorcasta.ini": read once at start-up, written once at shut-down.
 #include "app/SettingsFile.h"
 
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/FileReplace.h"
 #include "common/Files.h"

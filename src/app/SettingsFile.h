@@ -2,7 +2,7 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 

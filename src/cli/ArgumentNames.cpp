@@ -3,7 +3,7 @@
 
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -5,14 +5,14 @@
 
 #include "analysis/MediaAnalysis.h"
 #include "app/AppLifecycle.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/DateTime.h"
 #include "common/Files.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/CmdLineView.h"
 #include "job/EncodingParams.h"
 #include "job/OutputFileName.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
 

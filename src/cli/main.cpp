@@ -7,7 +7,7 @@
 #include "TerminalObserver.h"
 
 #include "app/AppLifecycle.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
 #include "run/ConversionDriver.h"

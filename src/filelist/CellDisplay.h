@@ -2,7 +2,7 @@
 #pragma once
 
 #include "filelist/FileColumns.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QString>
 #include <QVariant>

@@ -2,7 +2,7 @@
 #include "filelist/FileAddWorker.h"
 
 #include "common/PathCompare.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
                              const QStringList& knownFiles)

@@ -2,7 +2,7 @@
 #include "filelist/FileAdder.h"
 
 #include "analysis/Metadata.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/FileSearch.h"
 #include "common/Files.h"
 #include "filelist/FileIcons.h"
@@ -11,7 +11,7 @@
 #include "filelist/MediaExtensions.h"
 #include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QCollator>
 #include <QDir>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "analysis/MediaAnalysis.h"
-#include "app/Types.h"
+#include "params/Types.h"
 #include "filelist/FileRowBuilder.h"
 
 #include <QString>

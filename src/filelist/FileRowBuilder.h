@@ -3,7 +3,7 @@
 
 #include "analysis/TagRec.h"
 #include "analysis/VideoFileInfo.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QString>
 #include <vector>

@@ -2,7 +2,7 @@
 #include "job/CmdLineView.h"
 
 #include "analysis/VideoFileInfo.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/EncodingParams.h"
 
 QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settings,

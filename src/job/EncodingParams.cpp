@@ -2,12 +2,12 @@
 #include "job/EncodingParams.h"
 
 #include "analysis/VideoFileInfo.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/DateTime.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/EncoderValues.h"
-#include "preview/FFplayParams.h"
+#include "job/FFplayParams.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
 // The ffmpeg job of one row: encoder settings and the analysed file turned into arguments.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/CommandLine.h"
 #include "job/EncoderSettings.h"
 

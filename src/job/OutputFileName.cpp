@@ -3,7 +3,7 @@
 
 #include "common/Files.h"
 #include "common/Strings.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/OutputClaims.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"

@@ -1,7 +1,7 @@
 // Output path of one row: folder mode or command-line target, chapter names, the existing-file rule.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/OutputSettings.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 // The output panel as a value: where the files go and what happens when one exists already.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 
 #include "analysis/Metadata.h"
 #include "common/Strings.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QFileInfo>
 #include <algorithm>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/TagRec.h"
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/TagSettings.h"
 
 #include <QList>

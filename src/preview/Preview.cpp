@@ -2,10 +2,10 @@
 #include "preview/Preview.h"
 
 #include "analysis/MediaAnalysis.h"
-#include "app/AppParams.h"
-#include "filelist/FileRow.h"
+#include "params/AppParams.h"
+#include "analysis/FileRow.h"
 #include "job/EncodingParams.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 #include "run/InputPath.h"
 
 #include <QThread>

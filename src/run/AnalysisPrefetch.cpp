@@ -2,7 +2,7 @@
 #include "run/AnalysisPrefetch.h"
 
 #include "analysis/MediaAnalysis.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QFileInfo>
 

@@ -2,9 +2,9 @@
 #include "run/ConversionDriver.h"
 
 #include "analysis/MediaAnalysis.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Files.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/OutputFileName.h"
 #include "job/OutputTags.h"
 #include "job/OutputTempName.h"
@@ -16,7 +16,7 @@
 #include "run/InputPath.h"
 #include "run/OutputFilter.h"
 #include "run/ProgressParser.h"
-#include "run/TerminateApp.h"
+#include "process/TerminateApp.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "analysis/VideoFileInfo.h"
-#include "app/Types.h"
+#include "params/Types.h"
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
@@ -10,7 +10,7 @@
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
 #include "run/AnalysisPrefetch.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"

@@ -1,7 +1,7 @@
 // Input path of a row for the tools.
 #include "run/InputPath.h"
 
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 QString ConversionInputPath(const TFileRow& row)
 {

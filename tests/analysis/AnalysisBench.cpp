@@ -1,7 +1,7 @@
 // Throughput of the quick analysis of added files; run by bench/analysis.sh, never by ctest.
 #include "analysis/MediaAnalysis.h"
 #include "analysis/Metadata.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>

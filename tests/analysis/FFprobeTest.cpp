@@ -2,7 +2,7 @@
 #include "analysis/FFprobe.h"
 #include "AnalysisTestData.h"
 #include "MediaFixtures.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>

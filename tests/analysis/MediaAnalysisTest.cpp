@@ -4,7 +4,7 @@
 #include "MediaFixtures.h"
 #include "analysis/MediaInfoAnalysis.h"
 #include "analysis/MediaInfoLib.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -5,7 +5,7 @@
 #include "common/IniFile.h"
 #include "filelist/FileListFile.h"
 #include "filelist/FileListModel.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
 // Command-line parameters: every row of the option table, quotes, case, order and ignored input.
 #include "app/RunParams.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/IniFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The settings file: round trip, the reading rules of every key kind, and failures that lose nothing.
 #include "app/SettingsFile.h"
 #include "TestFiles.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
 

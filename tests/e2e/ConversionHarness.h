@@ -2,7 +2,7 @@
 // and an independent look at the outputs with ffprobe.
 #pragma once
 
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "filelist/FileAdder.h"
 #include "lang/AppStrings.h"
 #include "run/ConversionDriver.h"

@@ -7,9 +7,9 @@
 #include "filelist/FileListOps.h"
 
 #include "MediaFixtures.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "lang/AppStrings.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // Encoder arguments: the worked cases, the edge rules, and what the argument list holds.
 #include "job/EncodingParams.h"
 #include "analysis/VideoFileInfo.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/EncoderValues.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Output naming: folder modes, command-line targets, chapter names and the existing-file rule.
 #include "job/OutputFileName.h"
 #include "common/Files.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "lang/AppStrings.h"
 
 #include <QDir>

@@ -2,7 +2,7 @@
 #include "job/OutputTags.h"
 #include "MediaFixtures.h"
 #include "analysis/Metadata.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
 // The built argument lists run by the real ffmpeg: ranges, stream copy and the extract fallback.
 #include "MediaFixtures.h"
 #include "analysis/VideoFileInfo.h"
-#include "app/AppParams.h"
-#include "filelist/FileRow.h"
+#include "params/AppParams.h"
+#include "analysis/FileRow.h"
 #include "job/CmdLineView.h"
 #include "job/EncodingParams.h"
 

@@ -2,11 +2,11 @@
 #include "preview/Preview.h"
 
 #include "MediaFixtures.h"
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 #include "common/ProcessTools.h"
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 #include "job/EncoderSettings.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QFileInfo>
 #include <QThread>

@@ -3,7 +3,7 @@
 
 #include "MediaFixtures.h"
 #include "analysis/MediaAnalysis.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 #include "run/FileTimes.h"
 
 #include <QFile>

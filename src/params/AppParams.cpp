@@ -1,5 +1,5 @@
 // Program folders and the paths of the external tools.
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 
 #include "common/FileSearch.h"
 #include "common/Files.h"

@@ -1,6 +1,6 @@
 // Encoder children are found through the process table, so a forced abort also catches an
 // ffmpeg that the runner no longer tracks.
-#include "run/TerminateApp.h"
+#include "process/TerminateApp.h"
 
 #include "common/ProcessTools.h"
 

@@ -1,5 +1,5 @@
 // Path accessors of a file-list row.
-#include "filelist/FileRow.h"
+#include "analysis/FileRow.h"
 
 #include <QDir>
 

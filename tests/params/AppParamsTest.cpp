@@ -1,5 +1,5 @@
 // Initial application parameters, tool resolution in a temporary program folder, first-run flag.
-#include "app/AppParams.h"
+#include "params/AppParams.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,5 +1,5 @@
 // The player's arguments for previewing a file with the chosen range and volume.
-#include "preview/FFplayParams.h"
+#include "job/FFplayParams.h"
 
 #include "common/DateTime.h"
 #include "job/EncoderValues.h"

@@ -1,7 +1,7 @@
 // Program folders and the paths of the external tools: defaults, resolution, first-run flag.
 #pragma once
 
-#include "app/Types.h"
+#include "params/Types.h"
 
 #include <QString>
 

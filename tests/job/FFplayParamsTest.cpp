@@ -1,5 +1,5 @@
 // Player arguments: the worked example, the range and volume rules, and the argument list.
-#include "preview/FFplayParams.h"
+#include "job/FFplayParams.h"
 #include "analysis/VideoFileInfo.h"
 #include "job/EncodingParams.h"
 

@@ -1,5 +1,5 @@
 // Forced end of encoder children and carrying file dates over.
-#include "run/TerminateApp.h"
+#include "process/TerminateApp.h"
 #include "run/FileTimes.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Console runner: line rules on real child output, start failures, stdin, kill and the exit wait.
 #include "QtPrinters.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
