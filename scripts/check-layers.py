@@ -23,9 +23,12 @@ deps = {area: [d.strip('"') for d in ds if d.strip('"')] for area, ds in deps.it
 problems = []
 
 
-def closure(area, trail=()):
+def closure(area, trail=(), memo={}):
+    """The areas below an area; a cycle is reported once, where the walk first meets it."""
+    if area in memo:
+        return memo[area]
     if area in trail:
-        problems.append("cycle in the declared area layers: " + " -> ".join(trail + (area,)))
+        problems.append("cycle in the declared area layers: " + " -> ".join(trail[trail.index(area):] + (area,)))
         return set()
     below = set()
     for dep in deps.get(area, []):
@@ -33,6 +36,7 @@ def closure(area, trail=()):
             problems.append(f"area {area} declares an unknown area {dep}")
             continue
         below |= {dep} | closure(dep, trail + (area,))
+    memo[area] = below
     return below
 
 
