@@ -11,6 +11,7 @@
 #include "run/AnalysisPrefetch.h"
 #include "run/ConRun.h"
 #include "run/ErrorLog.h"
+#include "run/ProgressParser.h"
 
 #include <QList>
 #include <QStringList>
@@ -115,6 +116,7 @@ class ConversionDriver
     int m_currentFileNo = 0;
     qint64 m_expectedSeconds = 0;
     QStringList m_outputLines;
+    ProgressScanner m_progressScanner; // the progress display's reading of m_outputLines
     TErrorLog m_errorLog;
     TEncodingParams m_ep;
     TVideoFileInfo m_currentFileInfo;
