@@ -39,7 +39,7 @@ void ParseDurationLine(const QString& line, TVideoFileInfo& info)
         return;
     info.DurationStr = line.mid(at + marker.size(), comma - at - marker.size()).trimmed();
     double s = MediaTimeStrToSec(info.DurationStr);
-    if (!PlausibleSeconds(s))
+    if (!PlausibleSeconds(s) || s < 0)
         s = 0; // a crafted duration counts as unknown
     info.Duration = s * 1000;
     info.Seconds = RoundedSeconds(s);

@@ -53,6 +53,8 @@ TEST(FFmpegBanner, DurationLines)
         // A start beyond the duration leaves no playing time rather than a wrapped one.
         {"  Duration: 00:00:01.00, start: 5.000000, bitrate: 1 kb/s", 1000, "00:00:01.00", 0, 5, 1},
         {"  Duration: 00:00:01.00", 0, "", 0, 0, 0},
+        // Found by fuzzing: a negative duration is no duration.
+        {"  Duration: 00:00:-2.04, start: 0.025057, bitrate: 30 kb/s", 0, "00:00:-2.04", 0, 0, 30},
     };
     for (const auto& c : cases) {
         const TVideoFileInfo info = Parse({QString::fromUtf8(c.line)});
