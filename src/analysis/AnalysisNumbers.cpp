@@ -3,6 +3,9 @@
 
 #include "common/Conversion.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace AnalysisNumbers {
 
 bool ReadInt(const QString& text, int& out)
@@ -33,6 +36,20 @@ bool ReadInt64(const QString& text, qint64& out)
     if (ok)
         out = v;
     return ok;
+}
+
+bool PlausibleSeconds(double seconds)
+{
+    return std::isfinite(seconds) && std::fabs(seconds) <= kMaxMediaSeconds;
+}
+
+qint64 SafeRound(double value)
+{
+    // 2^62: well inside the range and far beyond any count the program keeps.
+    constexpr double kLimit = 4611686018427387904.0;
+    if (std::isnan(value))
+        return 0;
+    return RoundHalfEven(std::clamp(value, -kLimit, kLimit));
 }
 
 } // namespace AnalysisNumbers

@@ -14,6 +14,18 @@ bool ReadFloat(const QString& text, double& out);
 /// A whole decimal number in the signed 64-bit range.
 bool ReadInt64(const QString& text, qint64& out);
 
+/// The longest playing time the program takes for real, in seconds. Its millisecond counts are
+/// 32-bit (2^31 ms is 596 h 31 min); a tool or a crafted file claiming more is taken as not
+/// knowing the time, so no count can overflow.
+inline constexpr double kMaxMediaSeconds = 2147483.0;
+
+/// A time in seconds that is a finite number within +-kMaxMediaSeconds.
+bool PlausibleSeconds(double seconds);
+
+/// Rounded half to even and saturated to the 64-bit range; NaN gives 0. A plain conversion of a
+/// double out of that range is undefined behaviour.
+qint64 SafeRound(double value);
+
 /// Stores value in an unsigned field only when it fits, so a stray number cannot wrap around.
 template <typename T> bool StoreInRange(qint64 value, T& field)
 {

@@ -10,6 +10,10 @@ using namespace AnalysisNumbers;
 
 namespace {
 
+// Far above any real stream (high-speed cameras record some thousand frames per second); a larger
+// rate is a crafted number and is not taken.
+constexpr double kMaxFrameRate = 1e6;
+
 /// Text after `marker` up to `end` (or the end of the text), trimmed; null when marker is absent.
 QString FieldAfter(const QString& text, const QString& marker, const QString& end)
 {
@@ -23,7 +27,7 @@ QString FieldAfter(const QString& text, const QString& marker, const QString& en
 
 quint32 RoundedSeconds(double seconds)
 {
-    return Clamped<quint32>(RoundHalfEven(seconds));
+    return Clamped<quint32>(SafeRound(seconds));
 }
 
 void ParseDurationLine(const QString& line, TVideoFileInfo& info)
@@ -35,6 +39,8 @@ void ParseDurationLine(const QString& line, TVideoFileInfo& info)
         return;
     info.DurationStr = line.mid(at + marker.size(), comma - at - marker.size()).trimmed();
     double s = MediaTimeStrToSec(info.DurationStr);
+    if (!PlausibleSeconds(s) || s < 0)
+        s = 0; // a crafted duration counts as unknown
     info.Duration = s * 1000;
     info.Seconds = RoundedSeconds(s);
 
@@ -44,7 +50,7 @@ void ParseDurationLine(const QString& line, TVideoFileInfo& info)
         const QString after = rest.mid(startAt + 6);
         const qsizetype startEnd = after.indexOf(u',');
         double v = 0;
-        if (ReadFloat((startEnd < 0 ? after : after.left(startEnd)).trimmed(), v)) {
+        if (ReadFloat((startEnd < 0 ? after : after.left(startEnd)).trimmed(), v) && PlausibleSeconds(v)) {
             info.Start = RoundedSeconds(v);
             s -= v;
         }
@@ -72,7 +78,7 @@ void ApplyFrameRate(const QString& part, double& fps)
             t = t.left(at).trimmed();
     }
     double v = 0;
-    if (ReadFloat(t, v))
+    if (ReadFloat(t, v) && v > 0 && v <= kMaxFrameRate)
         fps = v;
 }
 
@@ -147,7 +153,7 @@ void ParseVideoLine(const QString& line, const QStringList& p, TVideoFileInfo& i
         ApplyFrameRate(p[5], v.FPS);
     if (v.Bitrate > 0 && v.Width != 0 && v.Height != 0 && v.FPS > 0)
         v.BitsPerPixel = v.Bitrate * 1000.0 / (double(v.Width) * v.Height * v.FPS);
-    v.Frames = Clamped<quint32>(RoundHalfEven(info.Seconds * v.FPS));
+    v.Frames = Clamped<quint32>(SafeRound(info.Seconds * v.FPS));
 }
 
 void ParseAudioLine(const QString& line, const QStringList& p, TVideoFileInfo& info)
@@ -181,6 +187,29 @@ void ParseAudioLine(const QString& line, const QStringList& p, TVideoFileInfo& i
         else if (a.Channels == 0 && part == QStringLiteral("mono"))
             a.Channels = 1;
     }
+}
+
+qsizetype LeadingBlanks(const QString& line)
+{
+    qsizetype n = 0;
+    while (n < line.size() && (line.at(n) == u' ' || line.at(n) == u'\t'))
+        ++n;
+    return n;
+}
+
+/// The entry a stream line goes to: the one holding the same stream number, else the next free one;
+/// -1 when none is left.
+int SlotOfStream(const TVideoFileInfo& info, int used, const QString& line)
+{
+    int index = 0;
+    if (ParseBannerStreamIndex(line, index)) {
+        for (int i = 0; i < used; ++i) {
+            int earlier = 0;
+            if (ParseBannerStreamIndex(info.StreamsStr[i].Str1, earlier) && earlier == index)
+                return i;
+        }
+    }
+    return used < kUsedStreamLines ? used : -1;
 }
 
 } // namespace
@@ -224,17 +253,33 @@ bool ParseBannerStreamIndex(const QString& line, int& index)
 void ParseFFmpegBanner(const QStringList& lines, TVideoFileInfo& info)
 {
     int streamLines = 0;
+    // ffmpeg prints tags as a "Metadata:" line followed by lines indented deeper (a line break in a
+    // value continues at the same depth). Those lines are tag text, never banner structure: a
+    // title reading "Stream #0:0: Audio: ..." must not count as a stream.
+    qsizetype metadataIndent = -1;
     for (const QString& raw : lines) {
+        const qsizetype indent = LeadingBlanks(raw);
+        if (metadataIndent >= 0 && indent > metadataIndent)
+            continue;
+        metadataIndent = -1;
         const QString line = raw.trimmed();
-        if (line.contains(QStringLiteral("Duration:")))
-            ParseDurationLine(line, info);
-        // "Guessed Channel Layout for Input Stream #0.0" is a note, not a stream line.
-        if (line.contains(QStringLiteral("Stream #")) && !line.startsWith(QStringLiteral("Guess")) &&
-            streamLines < kUsedStreamLines) {
-            info.StreamsStr[streamLines].StreamExists = true;
-            info.StreamsStr[streamLines].Str1 = line;
-            ++streamLines;
+        if (line == QStringLiteral("Metadata:")) {
+            metadataIndent = indent;
+            continue;
         }
+        if (line.startsWith(QStringLiteral("Duration:")))
+            ParseDurationLine(line, info);
+        if (!line.startsWith(QStringLiteral("Stream #")))
+            continue;
+        // A tag name with a line break can still print a line of its choice; it comes before the
+        // real line of the stream it imitates, which then takes its place.
+        const int slot = SlotOfStream(info, streamLines, line);
+        if (slot < 0)
+            continue;
+        info.StreamsStr[slot].StreamExists = true;
+        info.StreamsStr[slot].Str1 = line;
+        if (slot == streamLines)
+            ++streamLines;
     }
     for (const TSTreamInfoStr& entry : info.StreamsStr) {
         if (!entry.StreamExists)

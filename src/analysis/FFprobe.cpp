@@ -2,6 +2,7 @@
 #include "analysis/FFprobe.h"
 
 #include "common/IniFile.h"
+#include "common/Strings.h"
 #include "process/ConRun.h"
 
 #include <QFileInfo>
@@ -50,6 +51,31 @@ QString ListText(const QString& title, const QString& itemName, const Items& ite
     return text;
 }
 
+bool IsSectionLine(const QString& line)
+{
+    if (line.size() < 3 || !line.startsWith(u'[') || !line.endsWith(u']'))
+        return false;
+    for (qsizetype i = 1; i + 1 < line.size(); ++i) {
+        const QChar c = line.at(i);
+        const bool nameChar = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                              (c >= u'0' && c <= u'9') || c == u'_' || c == u'.';
+        if (!nameChar)
+            return false;
+    }
+    return true;
+}
+
+qsizetype UnescapedEquals(const QString& line)
+{
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        if (line.at(i) == u'\\')
+            ++i;
+        else if (line.at(i) == u'=')
+            return i;
+    }
+    return -1;
+}
+
 bool IsFile(const QString& path)
 {
     return !path.isEmpty() && QFileInfo(path).isFile();
@@ -59,21 +85,64 @@ bool IsFile(const QString& path)
 
 QString UnescapeFFprobeIni(const QString& text)
 {
-    QString s = text;
-    s.replace(QStringLiteral("\\:"), QStringLiteral(":"));
-    s.replace(QStringLiteral("\\'"), QStringLiteral("'"));
-    s.replace(QStringLiteral("\\\""), QStringLiteral("\""));
-    s.replace(QStringLiteral("\\?"), QStringLiteral("?"));
-    s.replace(QStringLiteral("\\n"), kCrLf);
-    s.replace(QStringLiteral("\\r"), kCrLf);
-    s.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
-    return s;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != u'\\' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar next = text.at(++i);
+        switch (next.unicode()) {
+        case u':':
+        case u'\'':
+        case u'"':
+        case u'?':
+        case u'\\':
+            out += next;
+            break;
+        case u'n':
+        case u'r':
+            out += kCrLf;
+            break;
+        default:
+            out += c;
+            out += next;
+        }
+    }
+    return out;
+}
+
+IniFile ReadFFprobeIni(const QString& text)
+{
+    IniFile ini;
+    QString section;
+    bool inSection = false;
+    for (const QStringView raw : QStringView(text).tokenize(u'\n')) {
+        const QString line = TrimBlanks(raw.toString());
+        if (IsSectionLine(line)) {
+            section = line.mid(1, line.size() - 2);
+            ini.AddSection(section);
+            inSection = true;
+            continue;
+        }
+        if (!inSection || line.startsWith(u';'))
+            continue;
+        const qsizetype eq = UnescapedEquals(line);
+        if (eq < 0)
+            continue;
+        const QString key = TrimBlanks(UnescapeFFprobeIni(line.left(eq)));
+        if (!key.isEmpty())
+            ini.AppendEntry(section, key, TrimBlanks(UnescapeFFprobeIni(line.mid(eq + 1))));
+    }
+    return ini;
 }
 
 void TFFFormat::ParseIniString(const QString& iniText)
 {
     ClearAll();
-    const IniFile ini = IniFile::FromText(iniText);
+    const IniFile ini = ReadFFprobeIni(iniText);
     AppendPairs(ini, QStringLiteral("format"), FormatInfo);
     AppendPairs(ini, QStringLiteral("format.tags"), FormatTags);
 }
@@ -101,7 +170,7 @@ QString TFFStream::AsText(const QString& Sep) const
 
 void TFFStreams::ParseIniString(const QString& iniText)
 {
-    const IniFile ini = IniFile::FromText(iniText);
+    const IniFile ini = ReadFFprobeIni(iniText);
     for (int n = 0; n <= kMaxIndex; ++n) {
         const QString section = QStringLiteral("streams.stream.") + QString::number(n);
         if (!ini.HasSection(section))
@@ -127,7 +196,7 @@ QString TFFChapter::AsText(const QString& Sep) const
 
 void TFFChapters::ParseIniString(const QString& iniText)
 {
-    const IniFile ini = IniFile::FromText(iniText);
+    const IniFile ini = ReadFFprobeIni(iniText);
     for (int n = 0; n <= kMaxIndex; ++n) {
         const QString section = QStringLiteral("chapters.chapter.") + QString::number(n);
         if (!ini.HasSection(section))
@@ -161,7 +230,7 @@ bool TFFProbe::ReadFile(ConRun& runner, const QString& FFProbeExe, const QString
     const auto query = [&](const QString& showOption) {
         QStringList lines;
         runner.RunConsoleApp(FFProbeExe, QueryArgs(showOption, FileName), &lines);
-        return UnescapeFFprobeIni(lines.join(kCrLf));
+        return lines.join(kCrLf);
     };
     if (ReadFormatInfo)
         m_format.ParseIniString(query(QStringLiteral("-show_format")));

@@ -8,13 +8,22 @@
 #include <vector>
 
 class ConRun;
+class IniFile;
 
 /// Key/value pairs in the order ffprobe wrote them.
 using TFFPairList = QList<QPair<QString, QString>>;
 
 /// Undoes the escapes of ffprobe's INI writer that the reports need (":", "'", '"', "?", line
-/// breaks, backslash). Other escapes, such as "\=", stay as they are.
+/// breaks, backslash), reading each backslash pair once from left to right. Other escapes, such as
+/// "\=", stay as they are.
 QString UnescapeFFprobeIni(const QString& text);
+
+/// ffprobe's INI text (as it printed it, escaped) read by its own rules: the line structure is
+/// taken from the escaped text, then keys and values are unescaped, so a tag value holding a line
+/// break, "[name]" or "key=value" stays inside its value. A section line is "[name]" of letters,
+/// digits, "_" and "." only; a pair line splits at its first unescaped "="; lines before the first
+/// section (the input dump on the same pipe), ";" comments and other lines are ignored.
+IniFile ReadFFprobeIni(const QString& text);
 
 /// The container format: sections "format" and "format.tags".
 class TFFFormat
@@ -23,7 +32,7 @@ class TFFFormat
     TFFPairList FormatInfo;
     TFFPairList FormatTags;
 
-    /// Replaces the part with the pairs of an unescaped INI text.
+    /// Replaces the part with the pairs of ffprobe's INI text (ReadFFprobeIni).
     void ParseIniString(const QString& iniText);
     QString AsText(const QString& Sep) const;
     void ClearAll();
@@ -45,7 +54,7 @@ class TFFStreams
   public:
     std::vector<TFFStream> Items;
 
-    /// Appends the streams 0, 1, 2 ... of an unescaped INI text, up to the first missing index.
+    /// Appends the streams 0, 1, 2 ... of ffprobe's INI text, up to the first missing index.
     void ParseIniString(const QString& iniText);
     QString AsText(const QString& Sep) const;
     void ClearAll() { Items.clear(); }
@@ -66,7 +75,7 @@ class TFFChapters
   public:
     std::vector<TFFChapter> Items;
 
-    /// Appends the chapters 0, 1, 2 ... of an unescaped INI text, up to the first missing index.
+    /// Appends the chapters 0, 1, 2 ... of ffprobe's INI text, up to the first missing index.
     void ParseIniString(const QString& iniText);
     QString AsText(const QString& Sep) const;
     void ClearAll() { Items.clear(); }

@@ -29,9 +29,11 @@ QString ToolPath(const QString& fileName)
     return QFileInfo(fileName).absoluteFilePath();
 }
 
+// A time beyond any real length counts as unknown (-1), like a missing one.
 qint32 ChapterTimeMs(const QString& text)
 {
-    return Clamped<qint32>(RoundHalfEven(StrToFloatAnySep(text, -1) * 1000));
+    const double seconds = StrToFloatAnySep(text, -1);
+    return PlausibleSeconds(seconds) ? Clamped<qint32>(SafeRound(seconds * 1000)) : -1;
 }
 
 // The INI writer of ffprobe also escapes "=" and "#"; a title is shown and written into tags and
@@ -97,7 +99,7 @@ void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, cons
 
 void ParseFFprobeChapters(const QStringList& outputLines, TVideoFileInfo& info)
 {
-    const IniFile ini = IniFile::FromText(UnescapeFFprobeIni(outputLines.join(QStringLiteral("\r\n"))));
+    const IniFile ini = ReadFFprobeIni(outputLines.join(QStringLiteral("\n")));
     for (int n = 0; n < kMaxChapters; ++n) {
         TMediaChapter& chapter = info.Chapters[n];
         const QString section = QStringLiteral("chapters.chapter.") + QString::number(n);

@@ -82,7 +82,7 @@ void FillVideo(const TMediaInfoGetter& get, int i, const TVideoFileInfo& info, T
         if (frames >= 0)
             v.Frames = quint32(frames);
         else
-            v.Frames = info.Duration > 0 ? Clamped<quint32>(RoundHalfEven(v.FPS * info.Duration / 1000)) : 0;
+            v.Frames = info.Duration > 0 ? Clamped<quint32>(SafeRound(v.FPS * info.Duration / 1000)) : 0;
     }
     if (v.Bitrate > 0 && v.Width != 0 && v.Height != 0 && v.FPS > 0)
         v.BitsPerPixel = v.Bitrate * 1000.0 / (double(v.Width) * v.Height * v.FPS);
@@ -109,7 +109,7 @@ void FillAudio(const TMediaInfoGetter& get, int i, TVideoFileInfo& info, TAudioS
     // Matroska reports the duration with decimals ("10003.000000"); it is rounded like the rest.
     double durationMs = 0;
     if (ReadFloat(g("Duration"), durationMs)) {
-        a.DurationMs = Clamped<qint32>(RoundHalfEven(durationMs));
+        a.DurationMs = Clamped<qint32>(SafeRound(durationMs));
         if (info.Duration <= 0) {
             info.Duration = a.DurationMs;
             info.DurationStr = MsToTimeStr(a.DurationMs, false);

@@ -2,17 +2,19 @@
 #include "common/IniFile.h"
 
 #include "common/FileReplace.h"
+#include "common/Files.h"
 #include "common/Strings.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <algorithm>
 
 namespace {
 
-bool SameName(const QString& a, const QString& b)
+// Names compare without letter case: the folded form is the index key.
+QString Folded(const QString& name)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return name.toCaseFolded();
 }
 
 // One entry is one line: a line break inside a text (a folder name, a copied tag) would otherwise
@@ -74,38 +76,49 @@ IniFile IniFile::FromText(const QString& text)
         const QString key = TrimBlanks(line.left(eq));
         if (key.isEmpty())
             continue;
-        current->entries.push_back({key, TrimBlanks(line.mid(eq + 1))});
+        AddEntry(*current, key, TrimBlanks(line.mid(eq + 1)));
     }
     return ini;
 }
 
-IniFile IniFile::Load(const QString& path, bool* ok)
+IniFile IniFile::Load(const QString& path, bool* ok, QString* errorText)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = false;
-        return {};
-    }
+    QByteArray bytes;
+    const bool read = ReadFileBounded(path, bytes, errorText);
     if (ok)
-        *ok = true;
-    return FromText(DecodeText(f.readAll()));
+        *ok = read;
+    return read ? FromText(DecodeText(bytes)) : IniFile();
+}
+
+void IniFile::AddEntry(Section& section, const QString& key, const QString& value)
+{
+    const QString folded = Folded(key);
+    if (!section.firstEntry.contains(folded)) // the first occurrence wins
+        section.firstEntry.insert(folded, section.entries.size());
+    section.entries.push_back({key, value});
+}
+
+void IniFile::RebuildIndex()
+{
+    m_sectionIndex.clear();
+    for (size_t i = 0; i < m_sections.size(); ++i)
+        m_sectionIndex.emplace(Folded(m_sections[i].name), i);
 }
 
 const IniFile::Section* IniFile::FindSection(const QString& name) const
 {
-    for (const Section& s : m_sections)
-        if (SameName(s.name, name))
-            return &s;
-    return nullptr;
+    const auto it = m_sectionIndex.constFind(Folded(name));
+    return it == m_sectionIndex.cend() ? nullptr : &m_sections[*it];
 }
 
 IniFile::Section& IniFile::SectionForWrite(const QString& name)
 {
-    for (Section& s : m_sections)
-        if (SameName(s.name, name))
-            return s;
-    m_sections.push_back({name, {}});
+    const QString key = Folded(name);
+    const auto it = m_sectionIndex.constFind(key);
+    if (it != m_sectionIndex.cend())
+        return m_sections[*it];
+    m_sectionIndex.insert(key, m_sections.size());
+    m_sections.push_back({name, {}, {}});
     return m_sections.back();
 }
 
@@ -114,10 +127,8 @@ const QString* IniFile::FindValue(const QString& section, const QString& key) co
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    for (const auto& e : s->entries)
-        if (SameName(e.first, key))
-            return &e.second;
-    return nullptr;
+    const auto it = s->firstEntry.constFind(Folded(key));
+    return it == s->firstEntry.cend() ? nullptr : &s->entries[*it].second;
 }
 
 bool IniFile::HasSection(const QString& section) const
@@ -139,12 +150,9 @@ TIniPairs IniFile::Pairs(const QString& section) const
     const Section* s = FindSection(section);
     if (!s)
         return pairs;
-    for (const auto& e : s->entries) {
-        const bool seen = std::any_of(pairs.cbegin(), pairs.cend(),
-                                      [&](const auto& p) { return SameName(p.first, e.first); });
-        if (!seen)
-            pairs.append(e);
-    }
+    for (size_t i = 0; i < s->entries.size(); ++i)
+        if (s->firstEntry.value(Folded(s->entries[i].first)) == i)
+            pairs.append(s->entries[i]);
     return pairs;
 }
 
@@ -173,16 +181,24 @@ bool IniFile::ReadBool(const QString& section, const QString& key, bool def) con
     return ReadInteger(section, key, def ? 1 : 0) != 0;
 }
 
+void IniFile::AddSection(const QString& section)
+{
+    SectionForWrite(section);
+}
+
+void IniFile::AppendEntry(const QString& section, const QString& key, const QString& value)
+{
+    AddEntry(SectionForWrite(section), key, value);
+}
+
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     Section& s = SectionForWrite(section);
-    for (auto& e : s.entries) {
-        if (SameName(e.first, key)) {
-            e.second = value;
-            return;
-        }
-    }
-    s.entries.push_back({key, value});
+    const auto it = s.firstEntry.constFind(Folded(key));
+    if (it != s.firstEntry.cend())
+        s.entries[*it].second = value;
+    else
+        AddEntry(s, key, value);
 }
 
 void IniFile::WriteInteger(const QString& section, const QString& key, int value)
@@ -197,7 +213,9 @@ void IniFile::WriteBool(const QString& section, const QString& key, bool value)
 
 void IniFile::EraseSection(const QString& section)
 {
-    std::erase_if(m_sections, [&](const Section& s) { return SameName(s.name, section); });
+    const QString key = Folded(section);
+    std::erase_if(m_sections, [&](const Section& s) { return Folded(s.name) == key; });
+    RebuildIndex();
 }
 
 QString IniFile::ToText() const
@@ -223,7 +241,10 @@ bool IniFile::Save(const QString& path, bool withBom) const
 
 bool IniFile::MergeInto(const QString& path) const
 {
-    IniFile merged = Load(path);
+    bool read = false;
+    IniFile merged = Load(path, &read);
+    if (!read && QFileInfo::exists(path))
+        return false;
     for (const Section& s : m_sections) {
         Section& target = merged.SectionForWrite(s.name);
         for (const auto& e : s.entries)

@@ -1,6 +1,7 @@
 // INI text as the program's settings, profile, version and language files use it.
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -14,14 +15,15 @@ using TIniPairs = QList<QPair<QString, QString>>;
 /// Values are never quoted or escaped, which is why QSettings is not used.
 class IniFile
 {
-public:
+  public:
     IniFile() = default;
 
     /// Parses INI text; lines before the first section are ignored.
     static IniFile FromText(const QString& text);
     /// Reads a file (BOM: UTF-8 or UTF-16 LE/BE; without BOM: UTF-8). A missing or unreadable
-    /// file gives an empty INI and *ok = false.
-    static IniFile Load(const QString& path, bool* ok = nullptr);
+    /// file, one that is not a regular file or one above the read bound gives an empty INI,
+    /// *ok = false and the reason in *errorText.
+    static IniFile Load(const QString& path, bool* ok = nullptr, QString* errorText = nullptr);
     /// Decodes file bytes by their BOM, UTF-8 when there is none.
     static QString DecodeText(const QByteArray& bytes);
 
@@ -37,6 +39,12 @@ public:
     /// Any non-zero integer is true; a value that is not a number gives the default.
     bool ReadBool(const QString& section, const QString& key, bool def) const;
 
+    /// Adds the section when it is missing (an empty section still counts as present).
+    void AddSection(const QString& section);
+    /// Adds a pair as one more line of the section would: an earlier occurrence of the key stays
+    /// the one read. For readers of INI-like tool output with rules of their own.
+    void AppendEntry(const QString& section, const QString& key, const QString& value);
+
     void WriteString(const QString& section, const QString& key, const QString& value);
     void WriteInteger(const QString& section, const QString& key, int value);
     void WriteBool(const QString& section, const QString& key, bool value);
@@ -48,19 +56,25 @@ public:
     /// write leaves the old file as it was. Returns false on any failure.
     bool Save(const QString& path, bool withBom = false) const;
     /// Reads the file when it exists, applies this INI's sections over it (other sections and keys
-    /// of the file are kept) and saves the result.
+    /// of the file are kept) and saves the result. A file that exists but cannot be read is left
+    /// alone (false), so its other sections are never lost.
     bool MergeInto(const QString& path) const;
 
-private:
+  private:
+    // Names are looked up through case-folded indexes, so reading a file is linear in its lines.
     struct Section
     {
         QString name;
         std::vector<QPair<QString, QString>> entries;
+        QHash<QString, size_t> firstEntry; // folded key -> index of its first entry
     };
 
     const Section* FindSection(const QString& name) const;
     Section& SectionForWrite(const QString& name);
     const QString* FindValue(const QString& section, const QString& key) const;
+    static void AddEntry(Section& section, const QString& key, const QString& value);
+    void RebuildIndex();
 
     std::vector<Section> m_sections;
+    QHash<QString, size_t> m_sectionIndex; // folded name -> index in m_sections
 };

@@ -2,8 +2,10 @@
 #include "filelist/FileListFile.h"
 
 #include "common/FileReplace.h"
+#include "common/Files.h"
 
-#include <QFile>
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 namespace {
@@ -12,13 +14,11 @@ QString DecodeText(const QByteArray& bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF"))
         return QString::fromUtf8(bytes.mid(3));
-    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder decoder(QStringConverter::Utf16, QStringConverter::Flag::ConvertInitialBom);
-        QString text = decoder.decode(bytes);
-        if (text.startsWith(QChar(0xFEFF)))
-            text.remove(0, 1);
-        return text;
-    }
+    // The mark itself says the byte order; the generic UTF-16 decoder would assume the host's.
+    if (bytes.startsWith("\xFF\xFE"))
+        return QStringDecoder(QStringConverter::Utf16LE).decode(bytes.mid(2));
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder(QStringConverter::Utf16BE).decode(bytes.mid(2));
     QStringDecoder utf8(QStringConverter::Utf8);
     const QString text = utf8.decode(bytes);
     if (!utf8.hasError())
@@ -49,21 +49,22 @@ QByteArray EncodeFileList(const QStringList& names)
     return bytes;
 }
 
+QStringList ListLinesRelativeTo(const QStringList& lines, const QString& listDir)
+{
+    const QDir dir(listDir);
+    QStringList names;
+    names.reserve(lines.size());
+    for (const QString& line : lines)
+        names << (line.isEmpty() || QDir::isAbsolutePath(line) ? line : dir.filePath(line));
+    return names;
+}
+
 bool ReadFileList(const QString& path, QStringList& lines, QString* errorText)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (errorText)
-            *errorText = file.errorString();
+    QByteArray bytes;
+    if (!ReadFileBounded(path, bytes, errorText))
         return false;
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (errorText)
-            *errorText = file.errorString();
-        return false;
-    }
-    lines = DecodeFileListLines(bytes);
+    lines = ListLinesRelativeTo(DecodeFileListLines(bytes), QFileInfo(path).absolutePath());
     return true;
 }
 

@@ -13,7 +13,12 @@ QStringList DecodeFileListLines(const QByteArray& bytes);
 /// The bytes of a list file: every name followed by CR LF.
 QByteArray EncodeFileList(const QStringList& names);
 
-/// Reads the lines of a list file; false with errorText set when it cannot be read.
+/// The lines with every relative one taken relative to listDir (absolute and empty lines unchanged).
+QStringList ListLinesRelativeTo(const QStringList& lines, const QString& listDir);
+
+/// Reads the names of a list file, a relative line taken relative to the list file's own folder
+/// (not the current one). False with errorText set when it cannot be read, is not a regular file
+/// or is above the read bound.
 bool ReadFileList(const QString& path, QStringList& lines, QString* errorText = nullptr);
 
 /// Writes (replaces) a list file atomically; false with errorText set when it cannot be written,

@@ -119,8 +119,9 @@ void ConversionDriver::OnLine()
         return;
     const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
                                m_strings.Progress.lblProgress};
+    // Reads only the lines added since the last call: a damaged input can print a line per frame.
     const TProgressView view =
-        ParseProgress(m_outputLines, {m_currentFileNo, m_checkedCount, m_expectedSeconds}, texts);
+        m_progressScanner.Update(m_outputLines, {m_currentFileNo, m_checkedCount, m_expectedSeconds}, texts);
     if (!view.Ignored)
         m_observer.ProgressUpdate(view);
 }

@@ -14,6 +14,7 @@
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"
+#include "run/ProgressParser.h"
 
 #include <QList>
 #include <QStringList>
@@ -125,6 +126,7 @@ class ConversionDriver
     int m_currentFileNo = 0;
     qint64 m_expectedSeconds = 0;
     QStringList m_outputLines;
+    ProgressScanner m_progressScanner; // the progress display's reading of m_outputLines
     TErrorLog m_errorLog;
     TEncodingParams m_ep;
     TVideoFileInfo m_currentFileInfo;

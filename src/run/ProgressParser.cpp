@@ -1,11 +1,13 @@
 // Progress parsing of ffmpeg's "size= time= bitrate= speed=" line.
 #include "run/ProgressParser.h"
 
+#include "analysis/AnalysisNumbers.h"
 #include "analysis/FFmpegBanner.h"
 #include "common/Conversion.h"
 #include "common/DateTime.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -52,46 +54,43 @@ LineValues ReadProgressLine(const QString& line)
     const qsizetype blank = afterTime.indexOf(QChar(' '));
     if (blank >= 0) {
         v.time = afterTime.left(blank);
-        v.seconds = RoundHalfEven(MediaTimeStrToSec(*v.time));
+        const double seconds = MediaTimeStrToSec(*v.time);
+        if (AnalysisNumbers::PlausibleSeconds(seconds))
+            v.seconds = RoundHalfEven(seconds);
     }
     return v;
 }
 
-template <typename T> void Take(std::optional<T>& target, const std::optional<T>& value)
+template <typename T> void Keep(std::optional<T>& target, const std::optional<T>& value)
 {
-    if (value)
+    if (!target)
         target = value;
 }
 
-} // namespace
-
-QString ProgramTitle()
+bool IsIgnoreLine(const QString& line)
 {
-    return QStringLiteral("Vorcasta 1.3  [64-bit]");
+    return line.startsWith(QStringLiteral("Multiple frames in a packet from stream"), Qt::CaseInsensitive);
 }
 
-TProgressView ParseProgress(const QStringList& outputLines, const TProgressCounters& counters,
-                            const TProgressTexts& texts)
+bool IsProgressLine(const QString& line)
+{
+    return line.contains(QStringLiteral("time=")) && line.contains(QStringLiteral("size="));
+}
+
+/// Values of the topmost line win: a value already found is kept.
+void KeepFirst(LineValues& found, const LineValues& v)
+{
+    Keep(found.speed, v.speed);
+    Keep(found.bitrate, v.bitrate);
+    Keep(found.size, v.size);
+    Keep(found.time, v.time);
+    Keep(found.seconds, v.seconds);
+}
+
+TProgressView MakeView(const LineValues& found, const TProgressCounters& counters,
+                       const TProgressTexts& texts)
 {
     TProgressView view;
-    LineValues found;
-    for (qsizetype i = outputLines.size() - 1; i >= 0; --i) {
-        const QString& line = outputLines[i];
-        if (line.startsWith(QStringLiteral("Multiple frames in a packet from stream"), Qt::CaseInsensitive)) {
-            view.Ignored = true;
-            return view;
-        }
-        if (!line.contains(QStringLiteral("time=")) || !line.contains(QStringLiteral("size=")))
-            continue;
-        // Walking upwards, a value of a higher line replaces the one of a lower line.
-        const LineValues v = ReadProgressLine(line);
-        Take(found.speed, v.speed);
-        Take(found.bitrate, v.bitrate);
-        Take(found.size, v.size);
-        Take(found.time, v.time);
-        Take(found.seconds, v.seconds);
-    }
-
     view.EncodedSeconds = found.seconds.value_or(-1);
     if (counters.ExpectedSeconds > 0 && view.EncodedSeconds > 0) {
         const double exact = double(view.EncodedSeconds) * 100.0 / double(counters.ExpectedSeconds);
@@ -103,7 +102,8 @@ TProgressView ParseProgress(const QStringList& outputLines, const TProgressCount
                       texts.ConversionComplete + QChar(' ') + QString::number(view.Percentage) +
                       QStringLiteral(" %");
     if (found.time)
-        view.TimeText = *found.time + QStringLiteral(" / ") + SecToTimeStr(int(counters.ExpectedSeconds));
+        view.TimeText = *found.time + QStringLiteral(" / ") +
+                        SecToTimeStr(int(std::clamp<qint64>(counters.ExpectedSeconds, 0, INT_MAX)));
     view.SizeText = found.size;
     view.BitrateText = found.bitrate;
     view.SpeedText = found.speed;
@@ -114,4 +114,62 @@ TProgressView ParseProgress(const QStringList& outputLines, const TProgressCount
                            QStringLiteral("% (") + fileCounter + QChar(')');
     }
     return view;
+}
+
+TProgressView IgnoredView()
+{
+    TProgressView view;
+    view.Ignored = true;
+    return view;
+}
+
+} // namespace
+
+QString ProgramTitle()
+{
+    return QStringLiteral("Vorcasta 1.3  [64-bit]");
+}
+
+struct ProgressScanner::State
+{
+    qsizetype settled = 0; // lines above the last one already read
+    bool ignored = false;  // one of them was a "Multiple frames" line
+    LineValues found;      // from the settled lines, topmost first
+};
+
+ProgressScanner::ProgressScanner() : m_state(std::make_unique<State>()) {}
+
+ProgressScanner::~ProgressScanner() = default;
+
+TProgressView ProgressScanner::Update(const QStringList& outputLines, const TProgressCounters& counters,
+                                      const TProgressTexts& texts)
+{
+    State& st = *m_state;
+    const qsizetype lastIndex = outputLines.size() - 1;
+    if (lastIndex <= 0 || lastIndex < st.settled)
+        st = State();
+    for (; st.settled < lastIndex; ++st.settled) {
+        const QString& line = outputLines[st.settled];
+        if (IsIgnoreLine(line))
+            st.ignored = true;
+        else if (!st.ignored && IsProgressLine(line))
+            KeepFirst(st.found, ReadProgressLine(line));
+    }
+    if (st.ignored)
+        return IgnoredView();
+    LineValues found = st.found;
+    if (lastIndex >= 0) {
+        const QString& last = outputLines[lastIndex];
+        if (IsIgnoreLine(last))
+            return IgnoredView();
+        if (IsProgressLine(last))
+            KeepFirst(found, ReadProgressLine(last));
+    }
+    return MakeView(found, counters, texts);
+}
+
+TProgressView ParseProgress(const QStringList& outputLines, const TProgressCounters& counters,
+                            const TProgressTexts& texts)
+{
+    return ProgressScanner().Update(outputLines, counters, texts);
 }

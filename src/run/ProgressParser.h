@@ -3,6 +3,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 
 /// The counters of the running conversion the display depends on.
@@ -41,6 +42,28 @@ struct TProgressView
 QString ProgramTitle();
 
 /// Walks the output lines from the last to the first; values of the topmost progress line win.
-/// Accepts sizes in "kB" and in "KiB" (newer ffmpeg releases).
+/// Accepts sizes in "kB" and in "KiB" (newer ffmpeg releases). A time beyond any real length
+/// counts as no time.
 TProgressView ParseProgress(const QStringList& outputLines, const TProgressCounters& counters,
                             const TProgressTexts& texts = {});
+
+/// ParseProgress for a list that grows while a tool runs, in time linear in the lines: lines above
+/// the last are read once and remembered, only the last one (which the runner keeps overwriting
+/// with the next progress line) is read on every call. Give it the list after every delivered
+/// line; a list that shrank or holds one line starts a new reading.
+class ProgressScanner
+{
+  public:
+    ProgressScanner();
+    ~ProgressScanner();
+    ProgressScanner(const ProgressScanner&) = delete;
+    ProgressScanner& operator=(const ProgressScanner&) = delete;
+
+    /// The same view ParseProgress gives for the whole list.
+    TProgressView Update(const QStringList& outputLines, const TProgressCounters& counters,
+                         const TProgressTexts& texts = {});
+
+  private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

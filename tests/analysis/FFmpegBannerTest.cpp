@@ -53,6 +53,8 @@ TEST(FFmpegBanner, DurationLines)
         // A start beyond the duration leaves no playing time rather than a wrapped one.
         {"  Duration: 00:00:01.00, start: 5.000000, bitrate: 1 kb/s", 1000, "00:00:01.00", 0, 5, 1},
         {"  Duration: 00:00:01.00", 0, "", 0, 0, 0},
+        // Found by fuzzing: a negative duration is no duration.
+        {"  Duration: 00:00:-2.04, start: 0.025057, bitrate: 30 kb/s", 0, "00:00:-2.04", 0, 0, 30},
     };
     for (const auto& c : cases) {
         const TVideoFileInfo info = Parse({QString::fromUtf8(c.line)});
@@ -200,4 +202,66 @@ TEST(FFmpegBanner, StreamLinesAndEntriesAreCapped)
     EXPECT_EQ(info.NumberOfAudioStreams, 255);
     EXPECT_EQ(info.AudioStreams[97].StreamIndex, 97);
     EXPECT_EQ(info.AudioStreams[97].Bitrate, 64);
+}
+
+// Captured from ffmpeg 5.1 on an MP3 whose title reads like a stream line and whose comment holds
+// line breaks followed by a duration and a video stream line.
+TEST(FFmpegBanner, TagTextIsNeverTakenForStreamsOrDuration)
+{
+    const TVideoFileInfo info = Parse(AnalysisFixtureLines("banner_mp3_hostile_tags.txt"));
+    EXPECT_EQ(info.DurationStr, "00:00:02.04");
+    EXPECT_EQ(info.Seconds, 2u);
+    EXPECT_EQ(info.NumberOfVideoStreams, 0);
+    ASSERT_EQ(info.NumberOfAudioStreams, 1);
+    EXPECT_EQ(info.AudioStreams[0].CodecFF, "mp3");
+    EXPECT_FALSE(info.StreamsStr[1].StreamExists);
+}
+
+TEST(FFmpegBanner, MetadataBlocksEndAtTheirIndentation)
+{
+    const struct
+    {
+        const char* name;
+        QStringList lines;
+        const char* codec;
+        int audioStreams;
+    } cases[] = {
+        {"stream metadata holding a stream line",
+         {"  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s", "    Metadata:",
+          "      title           : Stream #0:1: Audio: pcm_s16le, 44100 Hz, stereo, s16, 1411 kb/s"},
+         "mp3",
+         1},
+        {"a tag name with a line break imitating the stream that follows",
+         {"  Metadata:", "    k", "  Stream #0:0: Audio: pcm_s16le, 44100 Hz, stereo, s16, 1411 kb/s", "x: v",
+          "  Duration: 00:00:01.04, start: 0.025057, bitrate: 66 kb/s",
+          "  Stream #0:0: Audio: mp3, 44100 Hz, mono, fltp, 64 kb/s"},
+         "mp3",
+         1},
+        {"stream lines after a chapter's metadata still count",
+         {"  Chapters:", "    Chapter #0:0: start 0.000000, end 3.000000", "      Metadata:",
+          "        title           : x", "  Stream #0:0: Audio: vorbis, 44100 Hz, mono, fltp"},
+         "vorbis",
+         1},
+    };
+    for (const auto& c : cases) {
+        const TVideoFileInfo info = Parse(c.lines);
+        EXPECT_EQ(info.NumberOfAudioStreams, c.audioStreams) << c.name;
+        EXPECT_EQ(info.AudioStreams[0].CodecFF, c.codec) << c.name;
+        EXPECT_EQ(info.NumberOfVideoStreams, 0) << c.name;
+    }
+}
+
+TEST(FFmpegBanner, AbsurdNumbersCountAsUnknown)
+{
+    const TVideoFileInfo huge = Parse({"  Duration: 00:00:1e300, start: 1e300, bitrate: 1 kb/s",
+                                       "  Stream #0:0: Video: h264, yuv420p, 320x240, 1e300 fps, 1e300 tbr"});
+    EXPECT_EQ(huge.Duration, 0);
+    EXPECT_EQ(huge.Seconds, 0u);
+    EXPECT_EQ(huge.Start, 0u);
+    EXPECT_EQ(huge.VideoStreams[0].FPS, 0);
+    EXPECT_EQ(huge.VideoStreams[0].Frames, 0u);
+
+    // Past 596 hours a count of milliseconds no longer fits the program's 32-bit fields.
+    EXPECT_EQ(Parse({"  Duration: 600:00:00.00, bitrate: 1 kb/s"}).Seconds, 0u);
+    EXPECT_EQ(Parse({"  Duration: 596:00:00.00, bitrate: 1 kb/s"}).Seconds, 596u * 3600);
 }

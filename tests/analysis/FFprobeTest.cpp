@@ -43,10 +43,13 @@ TEST(UnescapeFFprobeIni, StepsInOrder)
         {"one\\ntwo", "one\r\ntwo"},
         {"one\\rtwo", "one\r\ntwo"},
         {"c\\\\d", "c\\d"},
-        // "\\\:" is an escaped backslash then an escaped colon: the colon step runs first.
+        // An escaped backslash, then an escaped colon.
         {"x\\\\\\:y", "x\\:y"},
         // Escapes not in the list stay.
         {"a\\=b \\# \\t", "a\\=b \\# \\t"},
+        // Each pair is read once: an escaped backslash before "n" is no line break.
+        {"a\\\\nb", "a\\nb"},
+        {"end\\", "end\\"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(UnescapeFFprobeIni(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
@@ -93,19 +96,32 @@ TEST(FFprobeParse, StreamsStopAtFirstGapAndAtTheCap)
     EXPECT_EQ(chapters.Items.size(), 202u);
 }
 
-TEST(FFprobeParse, EscapedLineBreakStartsALineWithoutPair)
+TEST(FFprobeParse, TagTextNeverBecomesStructure)
 {
+    // Each value is what ffprobe prints for a tag holding a line break followed by a section line,
+    // a pair or a section line alone; a key may hold an escaped "=".
     TFFChapters chapters;
-    chapters.ParseIniString(UnescapeFFprobeIni(
-        Ini({"[chapters.chapter.0]", "id=1", "[chapters.chapter.0.tags]", "title=first\\nsecond", "x=y"})));
-    ASSERT_EQ(chapters.Items.size(), 1u);
-    EXPECT_EQ(chapters.Items[0].ChapterTags, (TFFPairList{{"title", "first"}, {"x", "y"}}));
+    chapters.ParseIniString(
+        Ini({"[chapters.chapter.0]", "id=1", "[chapters.chapter.0.tags]",
+             "title=first\\nsecond\\n[chapters.chapter.1]\\nid\\=9", "x=y", "[chapters.chapter.1]=z",
+             "a\\=b=c", "w=one\\\\ntwo", "[chapters.chapter.1]"}));
+    ASSERT_EQ(chapters.Items.size(), 2u);
+    EXPECT_EQ(chapters.Items[0].ChapterTags,
+              (TFFPairList{{"title", "first\r\nsecond\r\n[chapters.chapter.1]\r\nid\\=9"},
+                           {"x", "y"},
+                           {"[chapters.chapter.1]", "z"},
+                           {"a\\=b", "c"},
+                           {"w", "one\\ntwo"}}));
+    // A report section line stands alone; "[x y]" and "[a=b]" are not section names.
+    TFFFormat format;
+    format.ParseIniString(Ini({"[format]", "k=v", "[mov,mp4 @ 0x55] warning]", "[a=b]", "j=w"}));
+    EXPECT_EQ(format.FormatInfo, (TFFPairList{{"k", "v"}, {"[a", "b]"}, {"j", "w"}}));
 }
 
 TEST(FFprobeParse, CapturedStreamsReport)
 {
     TFFStreams streams;
-    streams.ParseIniString(UnescapeFFprobeIni(AnalysisFixtureLines("ffprobe_streams_mp4.txt").join(kCrLf)));
+    streams.ParseIniString(AnalysisFixtureLines("ffprobe_streams_mp4.txt").join(kCrLf));
     ASSERT_EQ(streams.Items.size(), 3u);
     const TFFStream& video = streams.Items[0];
     EXPECT_EQ(video.StreamInfo.value(1), (QPair<QString, QString>("codec_name", "h264")));

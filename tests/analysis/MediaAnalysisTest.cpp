@@ -2,6 +2,7 @@
 #include "analysis/MediaAnalysis.h"
 #include "AnalysisTestData.h"
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "analysis/MediaInfoAnalysis.h"
 #include "analysis/MediaInfoLib.h"
 #include "process/ConRun.h"
@@ -14,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -361,4 +363,51 @@ TEST(MediaInfoLibDeathTest, NonAsciiNamesOpenUnderTheCLocale)
         std::exit(info.Format == QStringLiteral("Flash Video") && info.NumberOfAudioStreams == 1 ? 0 : 1);
     };
     EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+
+// Tags written by ffmpeg itself that read like tool output: the real analysis keeps them as text.
+TEST(MediaAnalysis, TagsThatReadLikeToolOutputStayText)
+{
+    QTemporaryDir tmp;
+    const QString mp3 = tmp.filePath("stream title.mp3");
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-c:a", "libmp3lame", "-metadata",
+         "title=Stream #0:0: Audio: pcm_s16le, 44100 Hz, stereo, s16, 1411 kb/s", "-metadata",
+         "comment=one\n  Duration: 99:00:00.00, start: 0.000000, bitrate: 9 kb/s\nStream #0:1: Video: h264",
+         mp3}));
+    ConRun runner;
+    TVideoFileInfo info;
+    GetVideoFileInfo_FFmpeg(info, mp3, Tool("ffmpeg"), kMediaInfoLib, runner);
+    ASSERT_EQ(info.NumberOfAudioStreams, 1);
+    EXPECT_EQ(info.AudioStreams[0].CodecFF, "mp3");
+    EXPECT_EQ(info.NumberOfVideoStreams, 0);
+    EXPECT_EQ(info.Seconds, 2u);
+
+    // A chapter title whose line break is followed by another chapter's section and start time.
+    const QString meta = tmp.filePath("chapters.txt");
+    WriteText(meta, QByteArray(";FFMETADATA1\n[CHAPTER]\nTIMEBASE=1/1000\nSTART=0\nEND=1000\n"
+                               "title=first\\\n[chapters.chapter.1]\\\nstart_time\\=none\n"
+                               "[CHAPTER]\nTIMEBASE=1/1000\nSTART=1000\nEND=2000\ntitle=second\n"));
+    const QString mkv = tmp.filePath("chapters.mkv");
+    ASSERT_TRUE(RunFfmpegForTest({"-v", "error", "-f", "lavfi", "-i", "sine=duration=2", "-i", meta,
+                                  "-map_metadata", "1", "-map_chapters", "1", "-c:a", "libvorbis", mkv}));
+    TVideoFileInfo chapters;
+    GetChapters_FFprobe(mkv, Tool("ffprobe"), chapters, runner);
+    ASSERT_EQ(chapters.ChapterCount, 2);
+    EXPECT_EQ(chapters.Chapters[0].Title, "first\r\n[chapters.chapter.1]\r\nstart_time=none");
+    EXPECT_EQ(chapters.Chapters[1].StartTimeMs, 1000);
+    EXPECT_EQ(chapters.Chapters[1].Title, "second");
+}
+
+TEST(MediaAnalysis, AbsurdChapterTimesCountAsUnknown)
+{
+    TVideoFileInfo info;
+    ParseFFprobeChapters({"[chapters.chapter.0]", "start_time=0", "end_time=1", "[chapters.chapter.1]",
+                          "start_time=1", "end_time=1e300"},
+                         info);
+    EXPECT_EQ(info.ChapterCount, 1);
+    EXPECT_FALSE(info.Chapters[1].Exists);
+    TVideoFileInfo long600h;
+    ParseFFprobeChapters({"[chapters.chapter.0]", "start_time=0", "end_time=2160000"}, long600h);
+    EXPECT_EQ(long600h.ChapterCount, 0);
 }

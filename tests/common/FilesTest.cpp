@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/stat.h>
 #include <zlib.h>
 
 namespace {
@@ -88,4 +89,56 @@ TEST(Files, PointInRectIncludesEveryEdge)
     EXPECT_TRUE(PointInRect({40, 60}, rect));
     EXPECT_FALSE(PointInRect({41, 30}, rect));
     EXPECT_FALSE(PointInRect({15, 19}, rect));
+}
+
+namespace {
+
+/// A FIFO in the folder; nothing ever writes to it, so a blocking open or read would hang.
+QString MakeFifo(const QTemporaryDir& tmp)
+{
+    const QString path = tmp.filePath("fifo");
+    EXPECT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    return path;
+}
+
+} // namespace
+
+TEST(Files, ReadFileBoundedReadsRegularFilesWithinTheBound)
+{
+    QTemporaryDir tmp;
+    const QString path = WriteFile(tmp.filePath("a.ini"), "[MAIN]\r\nx=1\r\n");
+    QByteArray bytes;
+    QString reason;
+    ASSERT_TRUE(ReadFileBounded(path, bytes, &reason)) << reason.toStdString();
+    EXPECT_EQ(bytes, "[MAIN]\r\nx=1\r\n");
+    EXPECT_TRUE(ReadFileBounded(WriteFile(tmp.filePath("empty"), ""), bytes));
+    EXPECT_TRUE(bytes.isEmpty());
+    EXPECT_TRUE(ReadFileBounded(path, bytes, nullptr, 13));
+}
+
+TEST(Files, ReadFileBoundedRefusesWhatIsNotASmallRegularFile)
+{
+    QTemporaryDir tmp;
+    const QString big = WriteFile(tmp.filePath("big"), QByteArray(14, 'x'));
+    const struct
+    {
+        const char* name;
+        QString path;
+        qint64 bound;
+        const char* reason;
+    } cases[] = {
+        {"endless device", "/dev/zero", kMaxReadFileSize, "not a regular file"},
+        {"fifo without writer", MakeFifo(tmp), kMaxReadFileSize, "not a regular file"},
+        {"folder", tmp.path(), kMaxReadFileSize, "not a regular file"},
+        {"above the bound", big, 13, "larger than 13 bytes"},
+        {"missing", tmp.filePath("missing"), kMaxReadFileSize, "No such file"},
+    };
+    for (const auto& c : cases) {
+        QByteArray bytes("old");
+        QString reason;
+        EXPECT_FALSE(ReadFileBounded(c.path, bytes, &reason, c.bound)) << c.name;
+        EXPECT_TRUE(reason.contains(QString::fromUtf8(c.reason))) << c.name << ": " << reason.toStdString();
+        EXPECT_TRUE(reason.contains(c.path)) << c.name;
+        EXPECT_EQ(bytes, "old") << c.name;
+    }
 }

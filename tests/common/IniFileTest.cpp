@@ -2,8 +2,10 @@
 #include "common/IniFile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "TestFiles.h"
 
@@ -106,4 +108,44 @@ TEST(IniFile, FullDiskLeavesTheOldFileUntouched)
 
     EXPECT_FALSE(WithFullDisk(256, [&] { return big.Save(path); }));
     EXPECT_EQ(IniFile::Load(path).ReadString("MAIN", "key"), "old");
+}
+
+TEST(IniFile, NameIndexFollowsWritesAndErasures)
+{
+    IniFile ini = IniFile::FromText("[A]\nk=1\nK=2\n[b]\nx=1\n[C]\ny=1\n");
+    ini.WriteString("a", "K", "3"); // the first occurrence is the one read and written
+    EXPECT_EQ(ini.ReadString("A", "k"), "3");
+    EXPECT_EQ(ini.Pairs("A"), (TIniPairs{{"k", "3"}}));
+    ini.EraseSection("B");
+    EXPECT_FALSE(ini.HasSection("b"));
+    EXPECT_EQ(ini.ReadString("c", "Y"), "1");
+    ini.WriteString("b", "z", "new");
+    EXPECT_EQ(ini.Sections(), (QStringList{"A", "C", "b"}));
+    EXPECT_EQ(ini.ReadString("B", "Z"), "new");
+    ini.AppendEntry("C", "y", "second");
+    EXPECT_EQ(ini.ReadString("C", "y"), "1");
+    ini.AddSection("empty");
+    EXPECT_TRUE(ini.HasSection("EMPTY"));
+    // Letter case beyond ASCII is folded as well.
+    ini.WriteString("Żółw", "Ключ", "v");
+    EXPECT_EQ(ini.ReadString("żÓŁW", "КЛЮЧ"), "v");
+}
+
+TEST(IniFile, SpecialFilesAreRefusedAndNeverReplaced)
+{
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo.ini");
+    ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        bool ok = true;
+        QString reason;
+        const IniFile ini = IniFile::Load(path, &ok, &reason);
+        EXPECT_FALSE(ok) << path.toStdString();
+        EXPECT_TRUE(ini.Sections().isEmpty());
+        EXPECT_TRUE(reason.contains("not a regular file")) << reason.toStdString();
+    }
+    IniFile changes;
+    changes.WriteString("MAIN", "k", "v");
+    EXPECT_FALSE(changes.MergeInto(fifo));
+    EXPECT_TRUE(QFileInfo(fifo).isFile() == false && QFileInfo(fifo).exists());
 }

@@ -79,3 +79,84 @@ TEST(ProgressParser, TopmostProgressLineWins)
     EXPECT_EQ(v.Percentage, 50);
     EXPECT_EQ(v.SpeedText, QStringLiteral("2x"));
 }
+
+namespace {
+
+void ExpectSameView(const TProgressView& a, const TProgressView& b, const std::string& where)
+{
+    EXPECT_EQ(a.Ignored, b.Ignored) << where;
+    EXPECT_EQ(a.Percentage, b.Percentage) << where;
+    EXPECT_EQ(a.EncodedSeconds, b.EncodedSeconds) << where;
+    EXPECT_EQ(a.TimeText, b.TimeText) << where;
+    EXPECT_EQ(a.SizeText, b.SizeText) << where;
+    EXPECT_EQ(a.BitrateText, b.BitrateText) << where;
+    EXPECT_EQ(a.SpeedText, b.SpeedText) << where;
+    EXPECT_EQ(a.StatusText, b.StatusText) << where;
+    EXPECT_EQ(a.AppTitle, b.AppTitle) << where;
+}
+
+QString Progress(int second, int kb)
+{
+    return QStringLiteral("size=%1kB time=00:00:%2.00 bitrate= 9.0kbits/s speed=%3x ")
+        .arg(kb, 6)
+        .arg(second, 2, 10, QChar('0'))
+        .arg(second);
+}
+
+} // namespace
+
+// The runner appends a line or overwrites the last one (a progress line ending in CR); the scanner
+// sees the list after each step and must show what a full reading of that list shows.
+TEST(ProgressScanner, AgreesWithAFullReadingAfterEveryStep)
+{
+    struct Step
+    {
+        bool overwrite;
+        QString line;
+    };
+    const std::vector<Step> steps = {
+        {false, "Input #0, mp3, from 'x.mp3':"},
+        {false, "size=N/A time=00:00:00.00 bitrate=N/A speed=N/A "},
+        {true, Progress(1, 10)},
+        {true, Progress(2, 20)},
+        {false, "[mp3float @ 0x5] overread, skip -5 enddists: -3 -3"},
+        {false, Progress(3, 30)},
+        {true, "size=      40kB time=00:00:1e300 bitrate= 9.0kbits/s speed=1x "},
+        {false, "size=      50kB time=00:00:05.00 bitrate= 9.0kbits/s"}, // no blank after the time
+        {false, "[mp3float @ 0x5] Header missing"},
+        {true, "Multiple frames in a packet from stream 0"},
+        {true, Progress(6, 60)},
+        {false, "multiple FRAMES in a packet from stream 1"},
+        {false, Progress(7, 70)},
+    };
+    ProgressScanner scanner;
+    QStringList lines;
+    for (size_t i = 0; i < steps.size(); ++i) {
+        if (steps[i].overwrite && !lines.isEmpty())
+            lines.last() = steps[i].line;
+        else
+            lines.append(steps[i].line);
+        ExpectSameView(scanner.Update(lines, {1, 2, 20}), ParseProgress(lines, {1, 2, 20}),
+                       "step " + std::to_string(i));
+    }
+    // The list of the next row starts empty again: nothing of the last row may stay.
+    lines = {Progress(4, 40)};
+    ExpectSameView(scanner.Update(lines, {2, 2, 20}), ParseProgress(lines, {2, 2, 20}), "next row");
+    lines.append(Progress(5, 50));
+    ExpectSameView(scanner.Update(lines, {2, 2, 20}), ParseProgress(lines, {2, 2, 20}),
+                   "next row, two lines");
+}
+
+TEST(ProgressParser, AbsurdTimesCountAsUnknown)
+{
+    for (const char* time : {"00:00:1e300", "99999999:00:00.00", "-700:00:00.00"}) {
+        const QString line =
+            QStringLiteral("size=     256kB time=%1 bitrate= 1.0kbits/s speed=1x ").arg(time);
+        const TProgressView v = ParseProgress({line}, {1, 1, 40});
+        EXPECT_EQ(v.EncodedSeconds, -1) << time;
+        EXPECT_EQ(v.Percentage, 0) << time;
+        EXPECT_EQ(v.TimeText, QString::fromLatin1(time) + QStringLiteral(" / 00:00:40")) << time;
+    }
+    // An absurd expected length cannot overflow the time label either.
+    EXPECT_EQ(ParseProgress({kLine}, {1, 1, qint64(1) << 40}).Percentage, 0);
+}
