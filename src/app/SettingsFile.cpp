@@ -10,7 +10,6 @@
 #include "lang/LanguageChoice.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -20,16 +19,10 @@ const QString kProgress = QStringLiteral("PROGRESS");
 
 constexpr int kOutputExistsCount = 3;
 constexpr int kAfterConversionCount = 3;
-// A settings file holds a few kilobytes; anything far bigger is not ours and is not read.
-constexpr qint64 kMaxSettingsFileBytes = 4 * 1024 * 1024;
-
 bool ReadSettingsText(const QString& iniName, QString& text)
 {
-    QFile file(iniName);
-    if (!QFileInfo(iniName).isFile() || !file.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray bytes = file.read(kMaxSettingsFileBytes + 1);
-    if (bytes.size() > kMaxSettingsFileBytes)
+    QByteArray bytes;
+    if (!ReadFileBounded(iniName, bytes))
         return false;
     text = IniFile::DecodeText(bytes);
     return true;
