@@ -55,5 +55,5 @@ class OrderedPreparer
     mutable std::mutex m_mutex;
     std::condition_variable m_doneChanged;
     std::deque<std::shared_ptr<TSlot>> m_slots; // in submission order
-    QThreadPool m_pool;                          // declared last: its threads end before the rest goes
+    QThreadPool m_pool;                         // declared last: its threads end before the rest goes
 };

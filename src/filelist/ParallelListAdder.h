@@ -17,7 +17,8 @@ class ParallelListAdder
 {
   public:
     /// jobs: analyses at once, 0 (or less) for one per processor core. icons may be null.
-    ParallelListAdder(FileListModel& model, int jobs, const std::atomic_bool& stop, TFileIcons* icons = nullptr);
+    ParallelListAdder(FileListModel& model, int jobs, const std::atomic_bool& stop,
+                      TFileIcons* icons = nullptr);
 
     /// Accepted test, duplicate test (against the list and the files under way) and existence test now;
     /// the analysis is queued. Appends the rows of the files done so far.
