@@ -8,12 +8,15 @@
 #include "common/PathCompare.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
+#include "filelist/OrderedPreparer.h"
+#include "filelist/ParallelListAdder.h"
 #include "lang/LanguageChoice.h"
 #include "profiles/Profile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <climits>
+#include <memory>
 
 namespace {
 
@@ -42,6 +45,25 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
         AddToList(model, name, checked, ctx, runner, nullptr);
     };
     return FileAddProcedure(ctx, stop, hooks);
+}
+
+void AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& model,
+                                 const std::atomic_bool& stop, int jobs)
+{
+    const auto adder = std::make_shared<ParallelListAdder>(model, jobs, stop);
+    // The context is taken per parameter: a tool parameter after a file still applies to later files.
+    const auto procedure = [&s, adder, &stop] {
+        const TAddContext ctx = MakeAddContext(s.params, s.strings);
+        TAddHooks hooks;
+        hooks.addOne = [adder, ctx](const QString& name, bool checked) { adder->Add(name, checked, ctx); };
+        return FileAddProcedure(ctx, stop, hooks);
+    };
+    env.loadFileList = [procedure](const QString& lstFile) { procedure().LoadFileList(lstFile); };
+    env.addFile = [procedure](const QString& file) { procedure().AddFiles({file}); };
+    env.runParamsRead = [adder, &model] {
+        adder->Finish();
+        model.RenumNg();
+    };
 }
 
 } // namespace
@@ -92,6 +114,8 @@ void StartUp(AppSession& s, const StartUpEnv& env)
 
     RunParamsTarget target{p, s.encoder, s.strings.Main.Auto, env.loadFileList, env.addFile};
     s.runParams = ParseRunParams(env.args, target);
+    if (env.runParamsRead)
+        env.runParamsRead();
 }
 
 ShutDownResult ShutDown(AppSession& s)
@@ -110,8 +134,12 @@ ShutDownResult ShutDown(AppSession& s)
 }
 
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
-                         const std::atomic_bool& stopAdding)
+                         const std::atomic_bool& stopAdding, int jobs)
 {
+    if (OrderedPreparer::WorkerCount(jobs) > 1) {
+        AddRunParamsFilesInParallel(env, session, model, stopAdding, jobs);
+        return;
+    }
     env.loadFileList = [&session, &model, &runner, &stopAdding](const QString& lstFile) {
         MakeProcedure(session, model, runner, stopAdding).LoadFileList(lstFile);
         model.RenumNg();

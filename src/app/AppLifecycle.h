@@ -45,6 +45,8 @@ struct StartUpEnv
     /// Files named on the command line; empty callbacks ignore them.
     std::function<void(const QString& lstFile)> loadFileList;
     std::function<void(const QString& file)> addFile;
+    /// Called once every parameter has been read (the files named may still be under analysis).
+    std::function<void()> runParamsRead;
 };
 
 /// Start-up, in order: application parameters and tool paths, English texts, preview batch path,
@@ -75,7 +77,9 @@ void LoadOutputDirectories(TAppParams& params);
 bool SaveOutputDirectories(TAppParams& params);
 
 /// Callbacks that put the command line's files into a file list: list files loaded and other files
-/// added as checked rows, analysed with the session's settings of the moment. The model, runner and
-/// stop flag must outlive the start-up.
+/// added as checked rows, analysed with the session's settings of the moment, on up to `jobs`
+/// threads (0: one per processor core); the rows come in the order of the parameters, all of them
+/// by the end of the start-up. With one job the files are analysed on the calling thread with
+/// runner, while the parameters are read. The model, runner and stop flag must outlive the env.
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
-                         const std::atomic_bool& stopAdding);
+                         const std::atomic_bool& stopAdding, int jobs = 0);

@@ -2,11 +2,12 @@
 #include "filelist/FileAddWorker.h"
 
 #include "common/PathCompare.h"
-#include "process/ConRun.h"
+
+#include <QFileInfo>
 
 FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                             const QStringList& knownFiles)
-    : m_ctx(ctx), m_stop(stopAdding), m_runner(std::make_unique<ConRun>())
+                             const QStringList& knownFiles, int jobs)
+    : m_ctx(ctx), m_stop(stopAdding), m_preparer(std::make_unique<OrderedPreparer>(jobs, stopAdding))
 {
     qRegisterMetaType<TPreparedFile>();
     qRegisterMetaType<QList<TPreparedFile>>();
@@ -30,50 +31,67 @@ void FileAddWorker::PrepareOne(const QString& fName, bool checked)
 {
     if (!IsAcceptedForAdding(fName, m_ctx))
         return;
-    const QString key = PathCompareKey(AbsoluteFileName(fName));
-    if (m_known.contains(key))
-        return;
-    std::optional<TPreparedFile> prepared = PrepareFile(fName, checked, m_ctx, *m_runner);
-    if (!prepared)
+    const QString fullName = AbsoluteFileName(fName);
+    const QString key = PathCompareKey(fullName);
+    // A missing file is not remembered: it may be there by the next command.
+    if (m_known.contains(key) || !QFileInfo(fullName).isFile())
         return;
     m_known.insert(key);
-    m_batch.append(std::move(*prepared));
-    if (m_batch.size() >= kAddBatchSize)
-        Flush();
+    m_preparer->Submit(fName, checked, m_ctx);
+    Collect(m_preparer->TakeReady());
+    EmitFullBatches();
+}
+
+void FileAddWorker::Collect(const QList<TPreparedFile>& prepared)
+{
+    m_batch.append(prepared);
+}
+
+void FileAddWorker::EmitFullBatches()
+{
+    while (m_batch.size() >= kAddBatchSize) {
+        Q_EMIT BatchReady(m_batch.first(kAddBatchSize));
+        m_batch.remove(0, kAddBatchSize);
+    }
 }
 
 void FileAddWorker::Flush()
 {
+    Collect(m_preparer->TakeReady());
+    EmitFullBatches();
     if (m_batch.isEmpty())
         return;
     Q_EMIT BatchReady(m_batch);
     m_batch.clear();
 }
 
+void FileAddWorker::Finish()
+{
+    Collect(m_preparer->TakeAll());
+    Flush();
+    Q_EMIT Finished();
+}
+
 void FileAddWorker::RunAddFiles(const QStringList& names)
 {
     MakeProcedure().AddFiles(names);
-    Flush();
-    Q_EMIT Finished();
+    Finish();
 }
 
 void FileAddWorker::RunAddFolder(const QString& dir)
 {
     MakeProcedure().AddFolder(dir);
-    Flush();
-    Q_EMIT Finished();
+    Finish();
 }
 
 void FileAddWorker::RunLoadFileList(const QString& lstFile)
 {
     MakeProcedure().LoadFileList(lstFile);
-    Flush();
-    Q_EMIT Finished();
+    Finish();
 }
 
 void FileAddWorker::RunAddDropped(const QStringList& paths)
 {
     MakeProcedure().AddDropped(paths);
-    Flush();
-    Q_EMIT Finished();
+    Finish();
 }

@@ -1,7 +1,9 @@
-// Adding files off the window's thread: analysis on a worker, rows handed over in batches of ten.
+// Adding files off the window's thread: analyses on several threads, rows handed over in the order
+// the files came, in batches of ten.
 #pragma once
 
 #include "filelist/FileAdder.h"
+#include "filelist/OrderedPreparer.h"
 
 #include <QList>
 #include <QMetaType>
@@ -12,10 +14,11 @@
 
 Q_DECLARE_METATYPE(TPreparedFile)
 
-/// Lives on a worker thread (moveToThread). Each Run* slot runs one add command: the folder search,
-/// list reading and analyses happen here; every kAddBatchSize files the prepared files go out through
-/// BatchReady (queued to the window's thread, which appends them with AppendPreparedFile and shows
-/// the progress). Finished follows the last batch.
+/// Lives on a worker thread (moveToThread). Each Run* slot runs one add command: the folder search and
+/// list reading happen here, the analyses on up to N threads of its own; the prepared files go out in
+/// the order the files came, kAddBatchSize at a time, through BatchReady (queued to the window's
+/// thread, which appends them with AppendPreparedFile and shows the progress). Finished follows the
+/// last batch. Once stopAdding is set, every running analysis tool is killed and no file is added.
 class FileAddWorker : public QObject
 {
     Q_OBJECT
@@ -23,8 +26,9 @@ class FileAddWorker : public QObject
   public:
     /// knownFiles: GetNgFullFileName of the rows already listed, so duplicates are not analysed again
     /// (the final duplicate test stays with AppendPreparedFile). stopAdding must outlive the worker.
+    /// jobs: analyses at once, 0 (or less) for one per processor core.
     FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                  const QStringList& knownFiles = {});
+                  const QStringList& knownFiles = {}, int jobs = 0);
     ~FileAddWorker() override;
 
   public Q_SLOTS:
@@ -42,11 +46,14 @@ class FileAddWorker : public QObject
   private:
     FileAddProcedure MakeProcedure();
     void PrepareOne(const QString& fName, bool checked);
+    void Collect(const QList<TPreparedFile>& prepared);
+    void EmitFullBatches();
     void Flush();
+    void Finish();
 
     TAddContext m_ctx;
     const std::atomic_bool& m_stop;
-    std::unique_ptr<ConRun> m_runner;
-    QSet<QString> m_known; // PathCompareKey of the paths listed or prepared
+    std::unique_ptr<OrderedPreparer> m_preparer;
+    QSet<QString> m_known; // PathCompareKey of the paths listed or submitted
     QList<TPreparedFile> m_batch;
 };
