@@ -3,15 +3,15 @@
 
 #include "StopSignals.h"
 
+#include "analysis/FileRow.h"
 #include "analysis/MediaAnalysis.h"
 #include "app/AppLifecycle.h"
-#include "params/AppParams.h"
 #include "common/DateTime.h"
 #include "common/Files.h"
-#include "analysis/FileRow.h"
 #include "job/CmdLineView.h"
 #include "job/EncodingParams.h"
 #include "job/OutputFileName.h"
+#include "params/ToolLocator.h"
 #include "process/ConRun.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
@@ -83,8 +83,8 @@ void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversio
         TVideoFileInfo info;
         ClearVideoFileInfo(info);
         try {
-            GetVideoFileInfo_FFmpeg(info, input, GetFFmpegExe(session.params),
-                                    GetMediaInfoDll(session.params), runner);
+            const ToolLocator tools(session.params);
+            GetVideoFileInfo_FFmpeg(info, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), runner);
         } catch (const ConRunError& e) {
             err << "The analysis could not run: " << e.what() << Qt::endl;
         }
@@ -99,6 +99,7 @@ void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversio
         else if (!error.isEmpty() || output.isEmpty())
             out << "  " << (error.isEmpty() ? QStringLiteral("No free output name") : error) << Qt::endl;
         else
-            out << "  " << RowCommandText(job.encoder, row, info, output, session.params) << Qt::endl;
+            out << "  " << RowCommandText(job.encoder, row, info, output, ToolLocator(session.params))
+                << Qt::endl;
     }
 }
