@@ -387,7 +387,8 @@ void ConversionDriver::AnalyseRowFile(const QString& input)
     }
     ClearVideoFileInfo(m_currentFileInfo);
     const ToolLocator tools(m_appParams);
-    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), m_runner);
+    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
+                            m_runner);
 }
 
 void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job)
@@ -397,7 +398,8 @@ void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, c
     for (int next = index + 1; next < rows.size(); ++next) {
         if (!rows[next].colActive)
             continue;
-        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg, ToolLocator(m_appParams).GetMediaInfoDll());
+        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg,
+                         ToolLocator(m_appParams).GetMediaInfoDll());
         return;
     }
 }
