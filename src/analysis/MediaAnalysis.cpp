@@ -5,10 +5,10 @@
 #include "analysis/FFmpegBanner.h"
 #include "analysis/FFprobe.h"
 #include "analysis/MediaInfoAnalysis.h"
-#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
+#include "params/ToolLocator.h"
 #include "process/ConRun.h"
 
 #include <QFileInfo>
@@ -56,9 +56,9 @@ bool VideoIncomplete(const TVideoFileInfo& info)
 
 } // namespace
 
-TAnalysisTools AnalysisToolsFrom(TAppParams& params)
+TAnalysisTools AnalysisToolsFrom(const ToolLocator& tools)
 {
-    return {GetFFmpegExe(params), GetFFprobeExe(params), GetMediaInfoDll(params)};
+    return {tools.GetFFmpegExe(), tools.GetFFprobeExe(), tools.GetMediaInfoDll()};
 }
 
 void EstimateVideoStreamSize(TVideoFileInfo& info)

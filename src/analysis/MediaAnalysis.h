@@ -4,6 +4,8 @@
 #include "analysis/VideoFileInfo.h"
 #include "params/Types.h"
 
+class ToolLocator;
+
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -18,8 +20,8 @@ struct TAnalysisTools
     QString mediaInfoDll;
 };
 
-/// The paths from the application parameters (GetFFmpegExe, GetFFprobeExe, GetMediaInfoDll).
-TAnalysisTools AnalysisToolsFrom(TAppParams& params);
+/// The paths the locator finds now.
+TAnalysisTools AnalysisToolsFrom(const ToolLocator& tools);
 
 /// Replaces the record with a fresh analysis: `ffmpeg -i` banner first, then MediaInfo over it
 /// (MediaInfo's values win where it has them), the video stream size estimate and the single-audio

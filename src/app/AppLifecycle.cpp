@@ -1,7 +1,6 @@
 // Start-up and shut-down of the core, in the program's order.
 #include "app/AppLifecycle.h"
 
-#include "params/AppParams.h"
 #include "app/ListFile.h"
 #include "app/SettingsFile.h"
 #include "common/Files.h"
@@ -11,6 +10,8 @@
 #include "filelist/OrderedPreparer.h"
 #include "filelist/ParallelListAdder.h"
 #include "lang/LanguageChoice.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "profiles/Profile.h"
 
 #include <QDir>
@@ -22,10 +23,8 @@ namespace {
 
 void ResolveTools(TAppParams& p)
 {
-    GetFFmpegExe(p);
-    GetFFplayExe(p);
-    GetFFprobeExe(p);
-    GetMediaInfoDll(p);
+    for (const TTool tool : {TTool::FFmpeg, TTool::FFplay, TTool::FFprobe, TTool::MediaInfo})
+        StoreOwnToolPath(p, tool);
 }
 
 void LoadLastProfile(AppSession& s)

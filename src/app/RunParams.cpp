@@ -96,11 +96,11 @@ bool SetSilent(const QString& upper, TRunParams& rp)
     static const QStringList kQuiet{"-SILENT", "-SILENT=1", "-SILENT=TRUE"};
     static const QStringList kNoErrors{"-SILENT=2", "-SILENT=NOERRORS"};
     if (kNormal.contains(upper))
-        rp.Silent = 0;
+        rp.Silent = slNormal;
     else if (kQuiet.contains(upper))
-        rp.Silent = 1;
+        rp.Silent = slNoProgress;
     else if (kNoErrors.contains(upper))
-        rp.Silent = 2;
+        rp.Silent = slNoErrors;
     else
         return false;
     return true;

@@ -39,7 +39,7 @@ int HeaderHeightForFontSize(int fontSize)
     return fontSize < 14 ? 22 : 34;
 }
 
-QString TagModeToIni(int tagMode)
+QString TagModeToIni(TTagMode tagMode)
 {
     switch (tagMode) {
     case kTagAddCustom:
@@ -51,7 +51,7 @@ QString TagModeToIni(int tagMode)
     }
 }
 
-int TagModeFromIni(const QString& value)
+TTagMode TagModeFromIni(const QString& value)
 {
     const QString v = UpperTrim(value);
     if (v == QLatin1String("NONE"))
@@ -61,48 +61,48 @@ int TagModeFromIni(const QString& value)
     return kTagCopyFromSource;
 }
 
-QString Mp3TagsToIni(int index)
+QString Mp3TagsToIni(TMP3TagsToWrite kinds)
 {
-    switch (index) {
-    case 1:
+    switch (kinds) {
+    case mttwID3v2:
         return QStringLiteral("ID3v2");
-    case 2:
+    case mttwID3v1:
         return QStringLiteral("ID3v1");
     default:
         return QStringLiteral("ID3v1+ID3v2");
     }
 }
 
-int Mp3TagsFromIni(const QString& value)
+TMP3TagsToWrite Mp3TagsFromIni(const QString& value)
 {
     const QString v = UpperTrim(value);
     if (v == QLatin1String("ID3V1"))
-        return 2;
+        return mttwID3v1;
     if (v == QLatin1String("ID3V2"))
-        return 1;
-    return 0;
+        return mttwID3v2;
+    return mttwBoth;
 }
 
-QString AacTagsToIni(int index)
+QString AacTagsToIni(TAACTagsToWrite kinds)
 {
-    switch (index) {
-    case 1:
+    switch (kinds) {
+    case attwID3:
         return QStringLiteral("ID3");
-    case 2:
+    case atteBoth:
         return QStringLiteral("APE+ID3");
     default:
         return QStringLiteral("APE");
     }
 }
 
-int AacTagsFromIni(const QString& value)
+TAACTagsToWrite AacTagsFromIni(const QString& value)
 {
     const QString v = UpperTrim(value);
     if (v == QLatin1String("ID3"))
-        return 1;
+        return attwID3;
     if (v == QLatin1String("APE+ID3"))
-        return 2;
-    return 0;
+        return atteBoth;
+    return attwAPE;
 }
 
 QString OutDirModeToIni(int mode)
@@ -140,14 +140,4 @@ TFileAnalysis FileAnalysisFromIni(const QString& value)
     if (v == QLatin1String("QUICK"))
         return faQuick;
     return faFull;
-}
-
-TMP3TagsToWrite Mp3TagsKinds(int index)
-{
-    return index == 1 ? mttwID3v2 : index == 2 ? mttwID3v1 : mttwBoth;
-}
-
-TAACTagsToWrite AacTagsKinds(int index)
-{
-    return index == 1 ? attwID3 : index == 2 ? atteBoth : attwAPE;
 }

@@ -77,7 +77,7 @@ struct AppSettings
     PanelStates panels;
     TagSettings tags; // tagMode, addEncoderInfo, autoNumbering, mp3TagsToWrite, aacTagsToWrite
     OutputSettings output;
-    bool keepFileDates = false; // chKeepDates
+    bool keepFileDates = false; // chKeepDates; a conversion takes it into its job
     MainWindowBounds window;
     FileListLayout fileList;
     QString lastDir; // starting folder of the file dialogs
@@ -89,18 +89,14 @@ struct AppSettings
 };
 
 // Choice words of the settings file: written as shown, read upper-cased (and trimmed where said).
-QString TagModeToIni(int tagMode);
-int TagModeFromIni(const QString& value);
-QString Mp3TagsToIni(int index);
-int Mp3TagsFromIni(const QString& value);
-QString AacTagsToIni(int index);
-int AacTagsFromIni(const QString& value);
+QString TagModeToIni(TTagMode tagMode);
+TTagMode TagModeFromIni(const QString& value);
+QString Mp3TagsToIni(TMP3TagsToWrite kinds);
+TMP3TagsToWrite Mp3TagsFromIni(const QString& value);
+QString AacTagsToIni(TAACTagsToWrite kinds);
+TAACTagsToWrite AacTagsFromIni(const QString& value);
 QString OutDirModeToIni(int mode);
 int OutDirModeFromIni(const QString& value);
 QString FileAnalysisToIni(TFileAnalysis analysis);
 /// Upper-cased but not trimmed: " quick" is not "QUICK" and gives faFull.
 TFileAnalysis FileAnalysisFromIni(const QString& value);
-
-/// The tag kinds a box index stands for (0 both / APE, 1 ID3v2 / ID3, 2 ID3v1 / both).
-TMP3TagsToWrite Mp3TagsKinds(int index);
-TAACTagsToWrite AacTagsKinds(int index);

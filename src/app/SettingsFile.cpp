@@ -1,13 +1,14 @@
 // The settings file "Vorcasta.ini": read once at start-up, written once at shut-down.
 #include "app/SettingsFile.h"
 
-#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/FileReplace.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
 #include "common/Strings.h"
 #include "lang/LanguageChoice.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -56,12 +57,12 @@ QString FullPath(const QString& path)
     return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
 }
 
-void ReadTool(const IniFile& ini, const QString& key, QString& field, QString (*resolve)(TAppParams&),
-              TAppParams& params)
+void ReadTool(const IniFile& ini, const QString& key, TTool tool, TAppParams& params)
 {
+    QString& field = ConfiguredToolPath(params, tool);
     field = FullPath(ini.ReadString(kMain, key, field));
     if (field.isEmpty() || !QFileInfo(field).isFile())
-        resolve(params);
+        StoreOwnToolPath(params, tool);
 }
 
 // An index within the box's items; a value outside them keeps the current choice.
@@ -73,10 +74,10 @@ int ReadIndex(const IniFile& ini, const QString& key, int current, int count)
 
 void ReadToolsAndFolders(const IniFile& ini, TAppParams& p)
 {
-    ReadTool(ini, QStringLiteral("ffmpeg"), p.ffmpeg, GetFFmpegExe, p);
-    ReadTool(ini, QStringLiteral("ffplay"), p.ffplay, GetFFplayExe, p);
-    ReadTool(ini, QStringLiteral("ffprobe"), p.ffprobe, GetFFprobeExe, p);
-    ReadTool(ini, QStringLiteral("MediaInfoDll"), p.MediaInfoDll, GetMediaInfoDll, p);
+    ReadTool(ini, QStringLiteral("ffmpeg"), TTool::FFmpeg, p);
+    ReadTool(ini, QStringLiteral("ffplay"), TTool::FFplay, p);
+    ReadTool(ini, QStringLiteral("ffprobe"), TTool::FFprobe, p);
+    ReadTool(ini, QStringLiteral("MediaInfoDll"), TTool::MediaInfo, p);
     // After the tools, so a new ToolsDir does not change how they were resolved in this load.
     const QString toolsDir =
         NormalizeDir(FullPath(ini.ReadString(kMain, QStringLiteral("ToolsDir"), p.ToolsDir)));
@@ -87,7 +88,7 @@ void ReadToolsAndFolders(const IniFile& ini, TAppParams& p)
         p.StylesDir = stylesDir;
 }
 
-void ReadPanelsAndTags(const IniFile& ini, AppSettings& s, TAppParams& p)
+void ReadPanelsAndTags(const IniFile& ini, AppSettings& s)
 {
     PanelStates& ps = s.panels;
     ps.fpOutputExpanded = ini.ReadBool(kMain, QStringLiteral("fpOutputExpanded"), ps.fpOutputExpanded);
@@ -105,8 +106,6 @@ void ReadPanelsAndTags(const IniFile& ini, AppSettings& s, TAppParams& p)
         ini.ReadString(kMain, QStringLiteral("MP3TagsToWrite"), QStringLiteral("ID3V1+ID3V2")));
     t.aacTagsToWrite =
         AacTagsFromIni(ini.ReadString(kMain, QStringLiteral("AACTagsToWrite"), QStringLiteral("APE")));
-    p.MP3TagsToWrite = Mp3TagsKinds(t.mp3TagsToWrite);
-    p.AACTagsToWrite = AacTagsKinds(t.aacTagsToWrite);
 }
 
 void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
@@ -139,8 +138,8 @@ void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniNa
     OutputSettings& o = t.settings.output;
     o.outputExists = static_cast<TOverwriteParams>(
         ReadIndex(ini, QStringLiteral("cbOutputExists"), o.outputExists, kOutputExistsCount));
-    t.encoder.afterConversion =
-        ReadIndex(ini, QStringLiteral("cbAfterConversion"), t.encoder.afterConversion, kAfterConversionCount);
+    t.encoder.afterConversion = static_cast<TAfterConversion>(ReadIndex(
+        ini, QStringLiteral("cbAfterConversion"), t.encoder.afterConversion, kAfterConversionCount));
     o.outDirMode = OutDirModeFromIni(ini.ReadString(kMain, QStringLiteral("OutDirMode")));
     o.outDir = CustomOutDir(ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir), iniName);
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
@@ -251,7 +250,7 @@ void LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& 
     t.settings.escExit = ini.ReadBool(kMain, QStringLiteral("EscExit"), false);
     t.params.AcceptAllMediaFiles = ini.ReadBool(kMain, QStringLiteral("AcceptAllMediaFiles"), false);
     ReadToolsAndFolders(ini, t.params);
-    ReadPanelsAndTags(ini, t.settings, t.params);
+    ReadPanelsAndTags(ini, t.settings);
     t.params.LanguageIni = ini.ReadString(kMain, QStringLiteral("LanguageIni"), t.params.LanguageIni);
     ReloadLanguage(t.strings, t.params.LangDir, t.params.LanguageIni);
     ReadWindow(ini, t.settings.window, screen);

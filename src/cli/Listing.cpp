@@ -1,51 +1,19 @@
-// The listing works out each row's output name the way the conversion does, without making folders.
+// The listing of vorcasta-cli: each row with the command that -autoconvert would run for it.
 #include "Listing.h"
 
 #include "StopSignals.h"
 
-#include "analysis/MediaAnalysis.h"
-#include "app/AppLifecycle.h"
-#include "params/AppParams.h"
-#include "common/DateTime.h"
-#include "common/Files.h"
 #include "analysis/FileRow.h"
-#include "job/CmdLineView.h"
-#include "job/EncodingParams.h"
-#include "job/OutputFileName.h"
-#include "process/ConRun.h"
+#include "app/AppLifecycle.h"
+#include "common/DateTime.h"
+#include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
+#include "run/RowCommandView.h"
 
-#include <QDir>
-#include <QTemporaryDir>
 #include <QTextStream>
-#include <optional>
 
 namespace {
-
-// The output the row would get from -autoconvert with the same parameters. A folder that does not
-// exist yet holds no file, so an empty stand-in folder names the output the same way without the
-// naming's side effect of making the folder.
-QString PlannedOutput(const TFileRow& row, const QString& ext, const AppSession& session,
-                      const TConversionJob& job, QString& status, QString& error)
-{
-    TRunParams run = session.params.RunParams;
-    run.bAutoConvert = true;
-    std::optional<QTemporaryDir> standIn;
-    QString realFolder;
-    if (!run.OutDir.isEmpty() && run.OutFile.isEmpty()) {
-        realFolder = QDir::cleanPath(QDir::current().absoluteFilePath(run.OutDir));
-        if (!DirExists(realFolder)) {
-            standIn.emplace();
-            run.OutDir = standIn->path();
-        }
-    }
-    QString output =
-        GetOutputFileName(row, ext, IsChapterRow(row), status, error, job.output, run, session.strings.Main);
-    if (standIn && output.startsWith(standIn->path() + QChar('/')))
-        output = realFolder + output.mid(standIn->path().size());
-    return output;
-}
 
 void PrintRowHeader(const TFileRow& row, QTextStream& out)
 {
@@ -79,26 +47,26 @@ void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversio
                 << Qt::endl;
             continue;
         }
-        const QString input = ConversionInputPath(row);
-        TVideoFileInfo info;
-        ClearVideoFileInfo(info);
-        try {
-            GetVideoFileInfo_FFmpeg(info, input, GetFFmpegExe(session.params),
-                                    GetMediaInfoDll(session.params), runner);
-        } catch (const ConRunError& e) {
-            err << "The analysis could not run: " << e.what() << Qt::endl;
-        }
+        // The output the row would get from -autoconvert with the same parameters.
+        TRunParams run = session.params.RunParams;
+        run.bAutoConvert = true;
+        const TRowCommandView view = BuildRowCommandView(
+            row, job.encoder, job.output, run, session.strings.Main, ToolLocator(session.params), runner);
+        if (!view.analysisError.isEmpty())
+            err << "The analysis could not run: " << view.analysisError << Qt::endl;
         if (stop.Stopped())
             return;
-        QString status;
-        QString error;
-        const QString output =
-            PlannedOutput(row, GetExt(job.encoder, info, true), session, job, status, error);
-        if (error == QLatin1String(kSkipRow))
-            out << "  " << status << ": " << output << " exists" << Qt::endl;
-        else if (!error.isEmpty() || output.isEmpty())
-            out << "  " << (error.isEmpty() ? QStringLiteral("No free output name") : error) << Qt::endl;
-        else
-            out << "  " << RowCommandText(job.encoder, row, info, output, session.params) << Qt::endl;
+        switch (view.plan) {
+        case TRowPlan::OutputExists:
+            out << "  " << view.status << ": " << view.output << " exists" << Qt::endl;
+            break;
+        case TRowPlan::NoOutput:
+            out << "  " << (view.text.isEmpty() ? QStringLiteral("No free output name") : view.text)
+                << Qt::endl;
+            break;
+        case TRowPlan::Command:
+            out << "  " << view.text << Qt::endl;
+            break;
+        }
     }
 }

@@ -8,6 +8,7 @@
 
 #include "app/AppLifecycle.h"
 #include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
 #include "run/ConversionDriver.h"
@@ -45,20 +46,21 @@ TConversionJob JobFrom(const AppSession& session)
     job.keepFileDates = session.settings.keepFileDates;
     job.rowPauses = false;
     // A headless run ends by itself; closing or powering off the machine is the desktop's business.
-    job.encoder.afterConversion = 0;
+    job.encoder.afterConversion = acDoNothing;
     return job;
 }
 
-void PrintToolPaths(TAppParams& params)
+void PrintToolPaths(const TAppParams& params)
 {
     const auto show = [](const char* name, const QString& path) {
         Out() << name << ": " << (path.isEmpty() ? QStringLiteral("(not found)") : path) << Qt::endl;
     };
     show("Program folder", params.AppDir.isEmpty() ? QCoreApplication::applicationDirPath() : params.AppDir);
-    show("ffmpeg", GetFFmpegExe(params));
-    show("ffplay", GetFFplayExe(params));
-    show("ffprobe", GetFFprobeExe(params));
-    show("MediaInfo", GetMediaInfoDll(params));
+    const ToolLocator tools(params);
+    show("ffmpeg", tools.GetFFmpegExe());
+    show("ffplay", tools.GetFFplayExe());
+    show("ffprobe", tools.GetFFprobeExe());
+    show("MediaInfo", tools.GetMediaInfoDll());
 }
 
 bool RowFailed(const TFileRow& row, const TAppStrings& strings)
@@ -162,7 +164,7 @@ bool UsableAfterStartUp(AppSession& session)
               << session.params.ProfilesDir << ")" << Qt::endl;
     if (!session.runParams.missingProfiles.isEmpty())
         return false;
-    if (GetFFmpegExe(session.params).isEmpty()) {
+    if (ToolLocator(session.params).GetFFmpegExe().isEmpty()) {
         Err() << ToolMissingMsgText(session.strings.Main.FFmpegNotExists) << Qt::endl;
         return false;
     }

@@ -2,7 +2,6 @@
 #include "filelist/FileAdder.h"
 
 #include "analysis/Metadata.h"
-#include "params/AppParams.h"
 #include "common/FileSearch.h"
 #include "common/Files.h"
 #include "filelist/FileIcons.h"
@@ -11,6 +10,8 @@
 #include "filelist/MediaExtensions.h"
 #include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "process/ConRun.h"
 
 #include <QCollator>
@@ -18,7 +19,7 @@
 #include <QFileInfo>
 #include <algorithm>
 
-TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings)
+TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings)
 {
     TAddContext ctx;
     ctx.acceptAllMediaFiles = params.AcceptAllMediaFiles;
@@ -26,7 +27,7 @@ TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings)
     ctx.splitChapters = params.SplitChapters;
     ctx.fileAnalysis = params.FileAnalysis;
     if (params.FileAnalysis != faNone)
-        ctx.tools = AnalysisToolsFrom(params);
+        ctx.tools = AnalysisToolsFrom(ToolLocator(params));
     ctx.texts.ready = strings.Main.Ready;
     ctx.texts.channels = strings.FileInfo.lblChannels;
     return ctx;

@@ -38,7 +38,7 @@ struct TAddContext
 
 /// The context from the settings and texts; the tool paths are resolved now (this is the part that
 /// needs the parameters to be writable).
-TAddContext MakeAddContext(TAppParams& params, const TAppStrings& strings);
+TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings);
 
 /// One analysed file, ready to be appended by the list's own thread.
 struct TPreparedFile

@@ -21,40 +21,40 @@ QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settin
 namespace {
 
 // The build for no row that both the view and the conversion make before the row's own.
-TEncodingParams NoRowBuild(const EncoderSettings& settings, TAppParams& appParams)
+TEncodingParams NoRowBuild(const EncoderSettings& settings, const ToolLocator& tools)
 {
     TEncodingParams ep;
     ep.fIn = QLatin1String(kInputFilePlaceholder);
     ep.fOut = QLatin1String(kOutputFilePlaceholder);
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    GetEncodingParams(ep, settings, info, nullptr, appParams);
+    GetEncodingParams(ep, settings, info, nullptr, tools);
     return ep;
 }
 
 } // namespace
 
 QString RowCommandText(const EncoderSettings& settings, const TFileRow& row, const TVideoFileInfo& rowInfo,
-                       const QString& outputPath, TAppParams& appParams, TQuoting quoting)
+                       const QString& outputPath, const ToolLocator& tools, TQuoting quoting)
 {
-    TEncodingParams ep = NoRowBuild(settings, appParams);
+    TEncodingParams ep = NoRowBuild(settings, tools);
     ep.fIn = GetNgFullFileName(row);
     ep.fOut = outputPath;
     TVideoFileInfo info = rowInfo;
-    GetEncodingParams(ep, settings, info, &row, appParams);
+    GetEncodingParams(ep, settings, info, &row, tools);
     return CmdLineViewText(ep, settings, info, quoting);
 }
 
 QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,
-                         const TVideoFileInfo& selectedInfo, TAppParams& appParams, TQuoting quoting)
+                         const TVideoFileInfo& selectedInfo, const ToolLocator& tools, TQuoting quoting)
 {
-    TEncodingParams ep = NoRowBuild(settings, appParams);
+    TEncodingParams ep = NoRowBuild(settings, tools);
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
     if (selectedRow) {
         ep.fIn = GetNgFullFileName(*selectedRow);
         info = selectedInfo;
-        GetEncodingParams(ep, settings, info, selectedRow, appParams);
+        GetEncodingParams(ep, settings, info, selectedRow, tools);
     }
     return CmdLineViewText(ep, settings, info, quoting);
 }

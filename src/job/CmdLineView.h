@@ -6,10 +6,10 @@
 #include <QString>
 
 struct EncoderSettings;
-struct TAppParams;
 struct TEncodingParams;
 struct TFileRow;
 struct TVideoFileInfo;
+class ToolLocator;
 
 inline constexpr const char* kInputFilePlaceholder = "<input_file>";
 inline constexpr const char* kOutputFilePlaceholder = "<output_file>";
@@ -24,11 +24,11 @@ QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settin
 /// row) with the row's input and the output path the conversion chose, the extract fallback applied.
 /// A chapter row yields its own range of the file.
 QString RowCommandText(const EncoderSettings& settings, const TFileRow& row, const TVideoFileInfo& rowInfo,
-                       const QString& outputPath, TAppParams& appParams,
+                       const QString& outputPath, const ToolLocator& tools,
                        TQuoting quoting = NativeDisplayQuoting());
 
 /// The whole refresh: a build with both placeholders and no row, then, when a row is selected (its
 /// file analysed into selectedInfo by the caller), a build for that row's file. Returns the text.
 QString BuildCmdLineView(const EncoderSettings& settings, const TFileRow* selectedRow,
-                         const TVideoFileInfo& selectedInfo, TAppParams& appParams,
+                         const TVideoFileInfo& selectedInfo, const ToolLocator& tools,
                          TQuoting quoting = NativeDisplayQuoting());

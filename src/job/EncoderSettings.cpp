@@ -7,12 +7,12 @@ void SetDefaultParams(EncoderSettings& settings, const QString& autoText)
     settings.audioBitrate = autoText;
     settings.audioSampling = autoText;
     settings.audioChannels = autoText;
-    settings.bitrateMode = 0;
+    settings.bitrateMode = bmCbr;
     settings.lamePreset = kDefaultLamePreset;
     settings.volume = kDefaultVolume;
     settings.outputFormat = kOutputFormatMp3;
     settings.audioTrackNo = 0;
-    settings.afterConversion = 0;
+    settings.afterConversion = acDoNothing;
     settings.timeStart = {};
     settings.timeEnd = {};
 }

@@ -1,12 +1,16 @@
 // The encoder panel as a value: output format, LAME mode and preset, audio texts, volume, track, range.
 #pragma once
 
+#include "params/Types.h"
+
 #include <QString>
 #include <QStringList>
 
-inline constexpr int kOutputFormatMp3 = 0;
-inline constexpr int kOutputFormatWav = 1;
-inline constexpr int kOutputFormatExtract = 2;
+/// The output format box: MP3, WAV, or the source's audio stream copied as it is.
+enum TOutputFormat : int { kOutputFormatMp3 = 0, kOutputFormatWav = 1, kOutputFormatExtract = 2 };
+/// What happens once a conversion ended without errors: nothing, the program closes, the machine
+/// powers off.
+enum TAfterConversion : int { acDoNothing = 0, acCloseApplication = 1, acCloseWindows = 2 };
 
 inline constexpr int kDefaultLamePreset = 3;
 inline constexpr int kDefaultVolume = 100;
@@ -30,8 +34,8 @@ struct TimeRangePoint
 /// the profiles and the command line fill it; the argument builder only reads it.
 struct EncoderSettings
 {
-    int outputFormat = kOutputFormatMp3;            // cbOutputFormat: 0 MP3, 1 WAV, 2 extract the stream
-    int bitrateMode = 0;                            // cbBitrateMode: 0 CBR, 1 ABR, 2 (and above) LAME preset
+    TOutputFormat outputFormat = kOutputFormatMp3;  // cbOutputFormat
+    TMP3BitrateMode bitrateMode = bmCbr;            // cbBitrateMode
     int lamePreset = kDefaultLamePreset;            // cbPresets, 0-10
     QString audioBitrate = QStringLiteral("Auto");  // cbAudioBitrate text, kbit/s or Auto
     QString audioSampling = QStringLiteral("Auto"); // cbAudioSampling text, Hz or Auto
@@ -40,7 +44,7 @@ struct EncoderSettings
     int audioTrackNo = 0;                           // cbAudioTrackNo: 0 Auto, k = k-th audio stream
     TimeRangePoint timeStart;                       // chTimeStart + udTimeStart*
     TimeRangePoint timeEnd;                         // chTimeEnd + udTimeEnd*
-    int afterConversion = 0;                        // cbAfterConversion: 0 nothing, 1 close, 2 power off
+    TAfterConversion afterConversion = acDoNothing; // cbAfterConversion
     /// The language's Auto text that the lists show as their first item.
     QString autoText = QStringLiteral("Auto");
 

@@ -1,26 +1,17 @@
 // The ffmpeg job of one row: encoder settings and the analysed file turned into arguments.
 #include "job/EncodingParams.h"
 
+#include "analysis/FileRow.h"
 #include "analysis/VideoFileInfo.h"
-#include "params/AppParams.h"
 #include "common/Conversion.h"
 #include "common/DateTime.h"
-#include "analysis/FileRow.h"
 #include "job/EncoderValues.h"
 #include "job/FFplayParams.h"
+#include "params/ToolLocator.h"
 
 #include <QFileInfo>
 
 namespace {
-
-TMP3BitrateMode BitrateModeOf(const EncoderSettings& settings)
-{
-    if (settings.bitrateMode == 0)
-        return bmCbr;
-    if (settings.bitrateMode == 1)
-        return bmAbr;
-    return bmPreset;
-}
 
 // Bitrate of audio stream k of the file; the entries past the stored ones read as missing.
 int StreamBitrate(const TVideoFileInfo& info, int k)
@@ -78,7 +69,7 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     QString acc;
     int errors = 0;
     ep.AudioCodec = GetAudioCodecStr(settings);
-    ep.MP3BitrateMode = BitrateModeOf(settings);
+    ep.MP3BitrateMode = settings.bitrateMode;
     ep.AudioBitrate = -1;
     ep.LamePreset = -1;
     const bool mp3 = settings.outputFormat == kOutputFormatMp3;
@@ -253,10 +244,10 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
 }
 
 void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
-                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, TAppParams& appParams)
+                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, const ToolLocator& tools)
 {
-    ep.ffmpeg = GetFFmpegExe(appParams);
-    ep.ffplay = GetFFplayExe(appParams);
+    ep.ffmpeg = tools.GetFFmpegExe();
+    ep.ffplay = tools.GetFFplayExe();
     BuildEncodingParams(ep, settings, currentFileInfo, row);
 }
 

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-struct TAppParams;
+class ToolLocator;
 struct TFileRow;
 struct TVideoFileInfo;
 
@@ -68,9 +68,9 @@ QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFil
 /// and the analysed file. Leaves ep.ffmpeg and ep.ffplay as they are.
 void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
                          const TVideoFileInfo& currentFileInfo, const TFileRow* row);
-/// As BuildEncodingParams, after resolving ep.ffmpeg and ep.ffplay afresh through the tool lookup.
+/// As BuildEncodingParams, after looking ep.ffmpeg and ep.ffplay up afresh.
 void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
-                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, TAppParams& appParams);
+                       const TVideoFileInfo& currentFileInfo, const TFileRow* row, const ToolLocator& tools);
 
 /// Extract mode with the extension ".WAV" (exactly): the first "-c:a copy" leaves the encoder's
 /// arguments, so ffmpeg writes its default WAV coding. True when it was removed.

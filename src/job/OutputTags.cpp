@@ -75,14 +75,13 @@ QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAA
 }
 
 bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
-            const TagSettings& settings, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
-            TAACTagsToWrite aacKinds)
+            const TagSettings& settings, const QString& paramsAudio)
 {
     const TTagRec rec = BuildTagRec(settings, SrcFile, place, paramsAudio);
     const QString ext = UpperExt(Mp3File);
     const bool stopAtFailure = ext == QStringLiteral(".MP3");
     bool ok = true;
-    for (TTagType kind : TagKindsForExt(ext, mp3Kinds, aacKinds)) {
+    for (TTagType kind : TagKindsForExt(ext, settings.mp3TagsToWrite, settings.aacTagsToWrite)) {
         if (!WriteFileTags(Mp3File, rec, kind)) {
             ok = false;
             if (stopAtFailure)
@@ -92,15 +91,14 @@ bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& p
     return ok;
 }
 
-bool TagStepApplies(int outputFormat, bool batchOnly)
+bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly)
 {
-    // MP3 (0) and extract mode (2); WAV output keeps no tags.
-    return !batchOnly && (outputFormat == 0 || outputFormat == 2);
+    // WAV output keeps no tags.
+    return !batchOnly && (outputFormat == kOutputFormatMp3 || outputFormat == kOutputFormatExtract);
 }
 
 void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
-                TAACTagsToWrite aacKinds)
+                const TagRowPlace& place, const QString& paramsAudio)
 {
     if (settings.tagMode == kTagCopyFromSource) {
         CopyFileTags(input, output, ttAutomatic);
@@ -110,14 +108,14 @@ void RunTagStep(const QString& input, const QString& output, const TagSettings& 
         RemoveFileTags(output, ttAutomatic);
         return;
     }
-    const TTagType kind = settings.mp3TagsToWrite == 1   ? ttID3v2
-                          : settings.mp3TagsToWrite == 2 ? ttID3v1
-                                                         : ttAutomatic;
+    const TTagType kind = settings.mp3TagsToWrite == mttwID3v2   ? ttID3v2
+                          : settings.mp3TagsToWrite == mttwID3v1 ? ttID3v1
+                                                                 : ttAutomatic;
     CopyFileTags(input, output, kind);
-    AddTag(input, output, place, settings, paramsAudio, mp3Kinds, aacKinds);
-    if (settings.mp3TagsToWrite == 1)
+    AddTag(input, output, place, settings, paramsAudio);
+    if (settings.mp3TagsToWrite == mttwID3v2)
         RemoveFileTags(output, ttID3v1);
-    else if (settings.mp3TagsToWrite == 2)
+    else if (settings.mp3TagsToWrite == mttwID3v1)
         RemoveFileTags(output, ttID3v2);
 }
 

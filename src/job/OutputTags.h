@@ -2,8 +2,9 @@
 #pragma once
 
 #include "analysis/TagRec.h"
-#include "params/Types.h"
+#include "job/EncoderSettings.h"
 #include "job/TagSettings.h"
+#include "params/Types.h"
 
 #include <QList>
 #include <QString>
@@ -30,19 +31,17 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
 /// Tag kinds written into a file with this extension (".MP3", ".m4a" ...), in order.
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds);
 /// Builds the row's record (BuildTagRec) and writes it into the output in the kinds of its
-/// extension. For both MP3 kinds the second is written only when the first succeeded. True when
-/// every write succeeded.
+/// extension (the settings' tag kinds). For both MP3 kinds the second is written only when the first
+/// succeeded. True when every write succeeded.
 bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
-            const TagSettings& settings, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
-            TAACTagsToWrite aacKinds);
+            const TagSettings& settings, const QString& paramsAudio);
 
 /// The tag step runs after a real conversion of MP3 output or extract mode only.
-bool TagStepApplies(int outputFormat, bool batchOnly);
+bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly);
 /// The tag step for one converted row: copy the source tags, add the typed tags (then keep only
 /// the chosen MP3 kind), or remove every tag. Results are not reported; missing files do nothing.
 void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio, TMP3TagsToWrite mp3Kinds,
-                TAACTagsToWrite aacKinds);
+                const TagRowPlace& place, const QString& paramsAudio);
 
 /// "Audiobook" and the 148 genres of the extended ID3v1 list, in the sorted order the box shows.
 QStringList GenreList();

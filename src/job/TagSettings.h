@@ -2,19 +2,19 @@
 #pragma once
 
 #include "analysis/TagRec.h"
+#include "params/Types.h"
 
 #include <QString>
 
-inline constexpr int kTagCopyFromSource = 0;
-inline constexpr int kTagAddCustom = 1;
-inline constexpr int kTagNoMetadata = 2;
+/// The metadata box: the source's tags copied, typed tags added, or no tags at all.
+enum TTagMode : int { kTagCopyFromSource = 0, kTagAddCustom = 1, kTagNoMetadata = 2 };
 
 /// Title placeholder that takes the input file's name (the "<-FN" button puts it in).
 inline constexpr const char* kFileNamePlaceholder = "<FILE_NAME>";
 
 struct TagSettings
 {
-    int tagMode = kTagCopyFromSource; // cbTagSettings
+    TTagMode tagMode = kTagCopyFromSource; // cbTagSettings
     QString artist;                   // edTagArtist
     QString album;                    // edTagAlbum
     QString title;                    // edTagTitle
@@ -25,8 +25,8 @@ struct TagSettings
     QString comment;                  // meTagComment, lines joined by CR LF
     bool autoNumbering = true;        // chTagAutoNumbering
     bool addEncoderInfo = true;       // chTagAddEncoderInfo
-    int mp3TagsToWrite = 0;           // cbMP3TagsToWrite: 0 ID3v1 & ID3v2, 1 ID3v2, 2 ID3v1
-    int aacTagsToWrite = 0;           // cbAACTagsToWrite: shown and stored, read by no step
+    TMP3TagsToWrite mp3TagsToWrite = mttwBoth; // cbMP3TagsToWrite
+    TAACTagsToWrite aacTagsToWrite = attwAPE;  // cbAACTagsToWrite
 
     bool operator==(const TagSettings&) const = default;
 };

@@ -1,4 +1,4 @@
-// Program folders and the paths of the external tools: defaults, resolution, first-run flag.
+// Program folders and the defaults of the external tools, the version-file search, first-run flag.
 #pragma once
 
 #include "params/Types.h"
@@ -18,20 +18,12 @@ void InitAppParams(TAppParams& params);
 /// Same for a given program folder. Creates no folder and touches no file.
 void InitAppParams(TAppParams& params, const QString& appDir);
 
-/// Resolve one tool: configured path (relative to the current directory), ToolsDir default,
-/// version-file search beside the program folder, then PATH (for MediaInfo the system library
-/// folders). Stores the full path the program's own chain found, or empty, in the field and returns
-/// it; a tool found only on PATH is returned but not stored, so a later ToolsDir still wins.
-QString GetFFmpegExe(TAppParams& params);
-QString GetFFplayExe(TAppParams& params);
-QString GetFFprobeExe(TAppParams& params);
-QString GetMediaInfoDll(TAppParams& params);
-
-/// Searches "<parent>/_common", then "<parent>" (parent = folder containing startDir), 3 levels
-/// deep, for "<tool>.ver" files whose [MAIN] tool/bits/ver equal the wanted values (ignoring case);
-/// the first match decides: the tool file beside it, or empty when that file is missing.
+/// The version-file search of one program folder (see VerFileListing), listed for this call alone.
 QString FindToolByVerFiles(const QString& startDir, const QString& tool, const QString& bits,
                            const QString& version);
+
+/// Where the program's own copy of a tool lies under a tools folder ("<toolsDir>/FFmpeg64/ffmpeg").
+QString DefaultToolPath(const QString& toolsDir, const QString& tool);
 
 /// File name of a tool on this platform ("ffmpeg", "libmediainfo.so.0"; ".exe"/".dll" on Windows).
 /// tool is "ffmpeg", "ffplay", "ffprobe" or "MediaInfo" (any case); empty for other names.

@@ -5,12 +5,17 @@
 
 #include <QList>
 #include <QString>
+#include <memory>
+
+class VerFileListing;
 
 enum TFileAnalysis { faNone, faQuick, faFull };
 enum TOverwriteParams { opRename, opOverwrite, opSkip };
 enum TMP3BitrateMode { bmCbr, bmAbr, bmPreset };
 enum TMP3TagsToWrite { mttwID3v1, mttwID3v2, mttwBoth };
 enum TAACTagsToWrite { attwAPE, attwID3, atteBoth };
+/// How quiet an unattended conversion is: 1 no progress window, 2 also no error window or message.
+enum TSilentLevel : int { slNormal = 0, slNoProgress = 1, slNoErrors = 2 };
 
 struct TFontParams
 {
@@ -34,7 +39,7 @@ struct TRunParams
     bool bOverwriteParams = false;
     QString OutFile;
     QString OutDir;
-    int Silent = 0; // 0 normal, 1 no progress window, 2 also no error window/messages
+    TSilentLevel Silent = slNormal;
     bool bSaveHtml = false;
 };
 
@@ -53,7 +58,6 @@ struct TAppParams
     QString DataDir;
     QString StylesDir;
     QString DirListFile;
-    QString LastDir;
     QString IniName;
     QString LnkShortName;
     QString AudioBitratesFile;
@@ -70,14 +74,13 @@ struct TAppParams
     bool OpenFileAfterIconClick = false;
     TFileAnalysis FileAnalysis = faNone;
     QString StyleName;
-    TMP3TagsToWrite MP3TagsToWrite = mttwID3v1;
-    TAACTagsToWrite AACTagsToWrite = attwAPE;
     bool SplitChapters = false;
     TFontParams MonospaceFont;
     QString ListFile_Directories;
     QList<TListFileRec> ArrListOutputDirectories;
-    bool KeepFileDates = false;
     /// Program folder the record was made for; the version-file search starts there
     /// (empty: the folder of the running executable).
     QString AppDir;
+    /// The version files beside AppDir, listed once per start and shared by every copy of the record.
+    std::shared_ptr<const VerFileListing> VerFiles;
 };

@@ -1,10 +1,10 @@
 // The preview analyses the file like a conversion would, so the player gets the same range.
 #include "preview/Preview.h"
 
-#include "analysis/MediaAnalysis.h"
-#include "params/AppParams.h"
 #include "analysis/FileRow.h"
+#include "analysis/MediaAnalysis.h"
 #include "job/EncodingParams.h"
+#include "params/ToolLocator.h"
 #include "process/ConRun.h"
 #include "run/InputPath.h"
 
@@ -23,27 +23,27 @@ void PreviewPlayer::ClosePreview()
 }
 
 QStringList PreviewPlayer::PlayerArguments(const TFileRow& row, const EncoderSettings& settings,
-                                           TAppParams& appParams, QString* ffplayExe)
+                                           const ToolLocator& tools, QString* ffplayExe)
 {
     TEncodingParams ep;
     TVideoFileInfo info;
-    GetEncodingParams(ep, settings, info, &row, appParams);
+    GetEncodingParams(ep, settings, info, &row, tools);
     const QString input = ConversionInputPath(row);
-    GetVideoFileInfo_FFmpeg(info, input, ep.ffmpeg, GetMediaInfoDll(appParams), m_runner);
+    GetVideoFileInfo_FFmpeg(info, input, ep.ffmpeg, tools.GetMediaInfoDll(), m_runner);
     ep.fIn = input;
     ep.StartOffsetMs = 0;
-    GetEncodingParams(ep, settings, info, &row, appParams);
+    GetEncodingParams(ep, settings, info, &row, tools);
     if (ffplayExe)
         *ffplayExe = ep.ffplay;
     return ep.FFplay.Arguments();
 }
 
-quint32 PreviewPlayer::PlayRow(const TFileRow& row, const EncoderSettings& settings, TAppParams& appParams,
+quint32 PreviewPlayer::PlayRow(const TFileRow& row, const EncoderSettings& settings, const ToolLocator& tools,
                                QStringList* outputLines)
 {
     ClosePreview();
     QString ffplay;
-    const QStringList args = PlayerArguments(row, settings, appParams, &ffplay);
+    const QStringList args = PlayerArguments(row, settings, tools, &ffplay);
     // A missing player (empty path) makes the runner raise its start failure, as for any tool.
     return m_runner.RunConsoleApp(ffplay, args, outputLines, {}, {}, 5);
 }

@@ -5,7 +5,7 @@
 
 class ConRun;
 struct EncoderSettings;
-struct TAppParams;
+class ToolLocator;
 struct TFileRow;
 
 /// The preview player. Play blocks its thread while ffplay runs; ClosePreview may come from any
@@ -19,11 +19,11 @@ class PreviewPlayer
     void ClosePreview();
     /// Stops a running preview, analyses the row's file and plays it; returns ffplay's exit code.
     /// Throws the runner's ConRunError when ffplay cannot be started (e.g. it is missing).
-    quint32 PlayRow(const TFileRow& row, const EncoderSettings& settings, TAppParams& appParams,
+    quint32 PlayRow(const TFileRow& row, const EncoderSettings& settings, const ToolLocator& tools,
                     QStringList* outputLines = nullptr);
     /// The player's arguments for the row, as PlayRow builds them (analysis included).
-    QStringList PlayerArguments(const TFileRow& row, const EncoderSettings& settings, TAppParams& appParams,
-                                QString* ffplayExe = nullptr);
+    QStringList PlayerArguments(const TFileRow& row, const EncoderSettings& settings,
+                                const ToolLocator& tools, QString* ffplayExe = nullptr);
 
     /// How long a player gets to end by itself after "q" before it is killed.
     static constexpr int kQuitGraceMs = 300;

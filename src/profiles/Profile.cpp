@@ -14,14 +14,14 @@ const QString kAudio = QStringLiteral("AUDIO");
 const QString kAdditional = QStringLiteral("ADDITIONAL");
 
 constexpr int kBitrateModeCount = 3;
-constexpr int kBitrateModeFallback = 2;
+constexpr TMP3BitrateMode kBitrateModeFallback = bmPreset;
 constexpr int kLamePresetCount = 11;
 constexpr int kMaxTimeHours = 10;
 constexpr int kMaxTimeMinutes = 60;
 constexpr int kMaxTimeSeconds = 60;
 constexpr int kMaxTimeMs = 999;
 
-QString OutputFormatWord(int outputFormat)
+QString OutputFormatWord(TOutputFormat outputFormat)
 {
     switch (outputFormat) {
     case kOutputFormatWav:
@@ -33,7 +33,7 @@ QString OutputFormatWord(int outputFormat)
     }
 }
 
-int OutputFormatFromWord(const QString& word)
+TOutputFormat OutputFormatFromWord(const QString& word)
 {
     const QString w = word.trimmed().toLower();
     if (w == QLatin1String("wav"))
@@ -130,7 +130,8 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     s.audioBitrate = ListItemOrAuto(ini.ReadString(kAudio, QStringLiteral("AudioBitrate"), s.audioBitrate),
                                     AudioBitrateItems(), s.autoText);
     const int mode = ini.ReadInteger(kAudio, QStringLiteral("AudioBitrateMode"), s.bitrateMode);
-    s.bitrateMode = mode >= 0 && mode < kBitrateModeCount ? mode : kBitrateModeFallback;
+    s.bitrateMode =
+        mode >= 0 && mode < kBitrateModeCount ? static_cast<TMP3BitrateMode>(mode) : kBitrateModeFallback;
     const int preset = ini.ReadInteger(kAudio, QStringLiteral("LamePreset"), s.lamePreset);
     s.lamePreset = preset >= 0 && preset < kLamePresetCount ? preset : kDefaultLamePreset;
     s.audioSampling = ListItemOrAuto(ini.ReadString(kAudio, QStringLiteral("AudioSampling"), s.audioSampling),

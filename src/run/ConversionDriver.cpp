@@ -3,6 +3,7 @@
 
 #include "analysis/MediaAnalysis.h"
 #include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "common/Files.h"
 #include "analysis/FileRow.h"
 #include "job/OutputFileName.h"
@@ -189,10 +190,9 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
 {
     m_ep = TEncodingParams{};
     m_ep.StartOffsetMs = 0;
-    m_appParams.KeepFileDates = job.keepFileDates;
     m_observer.SetErrorWindowTitle(m_strings.Errors.Caption);
     ClearVideoFileInfo(m_currentFileInfo);
-    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, nullptr, m_appParams);
+    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, nullptr, ToolLocator(m_appParams));
     m_observer.DisableAll();
 
     m_script = BatchScript(BatchScriptKindForFile(job.batchFileName));
@@ -287,7 +287,7 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
 
     m_ep.fIn = input;
     m_ep.fOut = output;
-    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, &row, m_appParams);
+    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, &row, ToolLocator(m_appParams));
     ApplyExtractFallback(m_ep, job.encoder, ext);
 
     m_expectedSeconds = m_ep.DurationMs / 1000;
@@ -309,7 +309,7 @@ ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows,
         m_outputLines.clear();
         m_observer.ProgressClearValues();
         std::optional<TFileTimes> times;
-        if (m_appParams.KeepFileDates)
+        if (job.keepFileDates)
             times = ReadFileTimes(input);
         PrefetchNextRow(rows, index, job);
         // The encoder writes a hidden file beside the output; only a good result takes the name.
@@ -350,8 +350,7 @@ bool ConversionDriver::FinishOutput(QList<TFileRow>& rows, int index, const TCon
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
         const TagRowPlace place{&rows[index], index, int(rows.size())};
-        RunTagStep(input, temp, job.tags, place, m_ep.ParamsAudio, m_appParams.MP3TagsToWrite,
-                   m_appParams.AACTagsToWrite);
+        RunTagStep(input, temp, job.tags, place, m_ep.ParamsAudio);
     }
     if (times)
         WriteFileTimes(temp, *times);
@@ -388,7 +387,8 @@ void ConversionDriver::AnalyseRowFile(const QString& input)
         return;
     }
     ClearVideoFileInfo(m_currentFileInfo);
-    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, GetFFmpegExe(m_appParams), GetMediaInfoDll(m_appParams),
+    const ToolLocator tools(m_appParams);
+    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
                             m_runner);
 }
 
@@ -399,7 +399,8 @@ void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, c
     for (int next = index + 1; next < rows.size(); ++next) {
         if (!rows[next].colActive)
             continue;
-        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg, GetMediaInfoDll(m_appParams));
+        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg,
+                         ToolLocator(m_appParams).GetMediaInfoDll());
         return;
     }
 }

@@ -307,7 +307,7 @@ TEST(EnablingRules, SettingsComeFromThePanelValues)
 {
     EncoderSettings encoder;
     encoder.outputFormat = kOutputFormatExtract;
-    encoder.bitrateMode = 1;
+    encoder.bitrateMode = bmAbr;
     encoder.timeEnd.enabled = true;
     OutputSettings output;
     output.outDirMode = kOutDirCustom;

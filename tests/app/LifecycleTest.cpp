@@ -69,7 +69,7 @@ TEST_F(Lifecycle, WhatShutDownWritesTheNextStartReads)
         s.settings.fileList.fontName = "DejaVu Sans Łódź";
         s.encoder.volume = 180;
         s.encoder.audioBitrate = "192";
-        s.encoder.afterConversion = 1;
+        s.encoder.afterConversion = acCloseApplication;
         s.params.ArrListOutputDirectories = {
             {true, "/music/"}, {false, " /pod casts "}, {true, "/music"}, {true, "/MUSIC"}};
         WriteText(s.params.BatPreview, "preview");

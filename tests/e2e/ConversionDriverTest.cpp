@@ -4,6 +4,7 @@
 #include "MediaFixtures.h"
 #include "analysis/Metadata.h"
 #include "common/ProcessTools.h"
+#include "params/ToolLocator.h"
 #include "run/FileTimes.h"
 #include <QCoreApplication>
 
@@ -41,10 +42,10 @@ TEST(Conversion, EncoderModesProduceTheRightStreams)
     };
     const Case cases[] = {
         {"cbr", [](EncoderSettings& e) { e.audioBitrate = "96"; }, "mp3", "mp3", 95000, 97000},
-        {"abr", [](EncoderSettings& e) { e.bitrateMode = 1, e.audioBitrate = "64"; }, "mp3", "mp3", 30000,
+        {"abr", [](EncoderSettings& e) { e.bitrateMode = bmAbr, e.audioBitrate = "64"; }, "mp3", "mp3", 30000,
          110000},
-        {"preset", [](EncoderSettings& e) { e.bitrateMode = 2, e.lamePreset = 3; }, "mp3", "mp3", 30000,
-         330000},
+        {"preset", [](EncoderSettings& e) { e.bitrateMode = bmPreset, e.lamePreset = 3; }, "mp3", "mp3",
+         30000, 330000},
         {"wav", [](EncoderSettings& e) { e.outputFormat = kOutputFormatWav; }, "pcm_s16le", "wav", 0, 0},
     };
     for (const Case& c : cases) {
@@ -153,7 +154,7 @@ TEST(Conversion, TagsAreCopiedAddedWithNumbersOrRemoved)
     QList<TFileRow> rows = rig.RowsFor({m.mp3Tagged, m.wav});
     struct Case
     {
-        int mode;
+        TTagMode mode;
         QString firstTitle, secondTrack;
     };
     for (const Case& c : {Case{kTagCopyFromSource, "Tone", ""}, Case{kTagAddCustom, "tagged", "2"},
@@ -291,7 +292,7 @@ TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
     ASSERT_GE(lines.size(), 11);
     EXPECT_EQ(lines[0], "@echo off");
-    EXPECT_EQ(lines[4], "set ffmpeg=\"" + GetFFmpegExe(rig.params) + "\"");
+    EXPECT_EQ(lines[4], "set ffmpeg=\"" + ToolLocator(rig.params).GetFFmpegExe() + "\"");
     EXPECT_TRUE(lines[5].startsWith("rem //////// file 1 "));
     EXPECT_TRUE(lines[6].startsWith("%ffmpeg% -y  -i \"" + m.wav + "\""));
     EXPECT_TRUE(lines[8].startsWith("%ffmpeg% -y  -i \"" + m.flvMp3 + "\""));
@@ -343,7 +344,7 @@ TEST(Conversion, KeepsTheSourceDatesAndRunsTheAfterConversionAction)
     QList<TFileRow> rows = rig.RowsFor({src});
     TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
     job.keepFileDates = true;
-    job.encoder.afterConversion = 1;
+    job.encoder.afterConversion = acCloseApplication;
     rig.driver.actConvertExecute(rows, job);
     const auto times = ReadFileTimes(out.filePath("o/dated.mp3"));
     ASSERT_TRUE(times.has_value());

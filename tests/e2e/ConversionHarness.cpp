@@ -3,16 +3,15 @@
 
 #include "common/IniFile.h"
 #include "job/OutputSettings.h"
+#include "params/ToolLocator.h"
 
 #include <QProcess>
 
 ConversionRig::ConversionRig()
 {
     InitAppParams(params);
-    GetFFmpegExe(params);
-    GetFFplayExe(params);
-    GetFFprobeExe(params);
-    GetMediaInfoDll(params);
+    for (const TTool tool : {TTool::FFmpeg, TTool::FFplay, TTool::FFprobe, TTool::MediaInfo})
+        StoreOwnToolPath(params, tool);
     params.FileAnalysis = faFull;
     params.SplitChapters = true;
     params.AcceptAllMediaFiles = true;

@@ -70,7 +70,7 @@ std::vector<WorkedCase> WorkedCases()
     cases.push_back(
         {"b", Mp3Cbr("Auto"), FileWithAudio({{97, 1}}), {}, false, "-vn -sn -c:a libmp3lame -b:a 112k"});
     EncoderSettings c = Mp3Cbr("192");
-    c.bitrateMode = 1;
+    c.bitrateMode = bmAbr;
     c.audioSampling = "44100";
     c.audioChannels = "1 - Mono";
     c.volume = 150;
@@ -81,7 +81,7 @@ std::vector<WorkedCase> WorkedCases()
                      false,
                      "-vn -sn -c:a libmp3lame -b:a 192k -abr 1 -ar 44100 -ac 1 -af volume=1.50"});
     EncoderSettings d;
-    d.bitrateMode = 2;
+    d.bitrateMode = bmPreset;
     d.lamePreset = 3;
     cases.push_back({"d", d, plain, {}, false, "-vn -sn -c:a libmp3lame -q:a 2"});
     EncoderSettings e;
@@ -151,7 +151,7 @@ TEST(EncodingParams, AudioArgumentEdgeCases)
         const char* expected;
     };
     EncoderSettings abrAuto = Mp3Cbr("Auto");
-    abrAuto.bitrateMode = 1;
+    abrAuto.bitrateMode = bmAbr;
     EncoderSettings vol1 = Mp3Cbr("128");
     vol1.volume = 1;
     EncoderSettings badBitrate = Mp3Cbr("");
@@ -352,10 +352,10 @@ TEST(EncoderValues, VolumeSnapAndCodecRules)
 TEST(EncoderSettings, DefaultsAndLists)
 {
     EncoderSettings s;
-    s.outputFormat = 2;
+    s.outputFormat = kOutputFormatExtract;
     s.volume = 7;
     s.timeEnd = {true, 1, 1, 1, 1};
-    s.afterConversion = 2;
+    s.afterConversion = acCloseWindows;
     SetDefaultParams(s, "Auto-PL");
     EXPECT_EQ(s.audioBitrate, "Auto-PL");
     EXPECT_EQ(s.lamePreset, 3);

@@ -179,7 +179,7 @@ TEST_F(OutputFileNameTest, UnattendedFolderThatCannotBeMade)
     EXPECT_EQ(m_err, QString("Couldn't create directory \"%1\" !").arg(run.OutDir));
     EXPECT_TRUE(close);
 
-    run.Silent = 2;
+    run.Silent = slNoErrors;
     close = false;
     EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run, &close), m_dir + "/blocker/out/talk.mp3");
     EXPECT_EQ(m_err, "");

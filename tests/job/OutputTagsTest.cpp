@@ -85,10 +85,10 @@ TEST(OutputTags, KindsByExtension)
     EXPECT_EQ(TagKindsForExt(".AAC", mttwBoth, atteBoth), QList<TTagType>({ttAPEv2, ttID3v2}));
     EXPECT_EQ(TagKindsForExt(".m4a", mttwBoth, attwID3), QList<TTagType>({ttID3v2}));
     EXPECT_EQ(TagKindsForExt(".ogg", mttwBoth, attwAPE), QList<TTagType>({ttAutomatic}));
-    EXPECT_TRUE(TagStepApplies(0, false));
-    EXPECT_TRUE(TagStepApplies(2, false));
-    EXPECT_FALSE(TagStepApplies(1, false));
-    EXPECT_FALSE(TagStepApplies(0, true));
+    EXPECT_TRUE(TagStepApplies(kOutputFormatMp3, false));
+    EXPECT_TRUE(TagStepApplies(kOutputFormatExtract, false));
+    EXPECT_FALSE(TagStepApplies(kOutputFormatWav, false));
+    EXPECT_FALSE(TagStepApplies(kOutputFormatMp3, true));
 }
 
 TEST(OutputTags, TagStepLeavesTheChosenMp3Kinds)
@@ -98,15 +98,15 @@ TEST(OutputTags, TagStepLeavesTheChosenMp3Kinds)
     ASSERT_TRUE(tmp.isValid());
     struct Case
     {
-        int mode;
-        int mp3Kinds;
+        TTagMode mode;
+        TMP3TagsToWrite mp3Kinds;
         bool id3v1;
         bool id3v2;
     };
-    const std::vector<Case> cases = {{kTagAddCustom, 0, true, true},
-                                     {kTagAddCustom, 1, false, true},
-                                     {kTagAddCustom, 2, true, false},
-                                     {kTagNoMetadata, 0, false, false}};
+    const std::vector<Case> cases = {{kTagAddCustom, mttwBoth, true, true},
+                                     {kTagAddCustom, mttwID3v2, false, true},
+                                     {kTagAddCustom, mttwID3v1, true, false},
+                                     {kTagNoMetadata, mttwBoth, false, false}};
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
@@ -118,7 +118,7 @@ TEST(OutputTags, TagStepLeavesTheChosenMp3Kinds)
         s.title = "<FILE_NAME>";
         s.artist = "Typed";
         TFileRow row;
-        RunTagStep(media.mp3Tagged, out, s, {&row, 0, 1}, "-vn", mttwBoth, attwAPE);
+        RunTagStep(media.mp3Tagged, out, s, {&row, 0, 1}, "-vn");
 
         TagLib::MPEG::File f(out.toStdString().c_str(), false);
         ASSERT_TRUE(f.isValid());
@@ -137,7 +137,7 @@ TEST(OutputTags, TagStepWithoutAnOutputDoesNothing)
 {
     TagSettings s;
     s.tagMode = kTagAddCustom;
-    RunTagStep("/nonexistent/in.flv", "/nonexistent/out.mp3", s, {}, {}, mttwBoth, attwAPE);
+    RunTagStep("/nonexistent/in.flv", "/nonexistent/out.mp3", s, {}, {});
     SUCCEED();
 }
 

@@ -1,10 +1,11 @@
 // The built argument lists run by the real ffmpeg: ranges, stream copy and the extract fallback.
 #include "MediaFixtures.h"
-#include "analysis/VideoFileInfo.h"
-#include "params/AppParams.h"
 #include "analysis/FileRow.h"
+#include "analysis/VideoFileInfo.h"
 #include "job/CmdLineView.h"
 #include "job/EncodingParams.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -85,7 +86,7 @@ TEST(RealFFmpegJob, RangeOfAnAwkwardlyNamedFile)
     TEncodingParams ep;
     ep.fIn = media.quotesName;
     ep.fOut = tmp.path() + "/range \"out\" $x.mp3";
-    GetEncodingParams(ep, s, OneStream("mp3"), nullptr, app);
+    GetEncodingParams(ep, s, OneStream("mp3"), nullptr, ToolLocator(app));
     ASSERT_FALSE(ep.ffmpeg.isEmpty());
     ASSERT_TRUE(RunTool(ep.ffmpeg, ep.OnePass.Arguments())) << ep.Params_OnePass.toStdString();
     EXPECT_NEAR(DurationSeconds(ep.fOut), 2.0, 0.15);
@@ -104,7 +105,7 @@ TEST(RealFFmpegJob, ExtractCopiesAacAndFallsBackToWav)
     TEncodingParams ep;
     ep.fIn = media.flvAac;
     ep.fOut = tmp.path() + "/a" + GetExt(s, aac, true);
-    GetEncodingParams(ep, s, aac, nullptr, app);
+    GetEncodingParams(ep, s, aac, nullptr, ToolLocator(app));
     EXPECT_FALSE(ApplyExtractFallback(ep, s, GetExt(s, aac, true)));
     ASSERT_TRUE(RunTool(ep.ffmpeg, ep.OnePass.Arguments()));
     EXPECT_TRUE(ep.fOut.endsWith(".m4a"));
@@ -114,7 +115,7 @@ TEST(RealFFmpegJob, ExtractCopiesAacAndFallsBackToWav)
     const QString ext = GetExt(s, odd, true);
     ASSERT_EQ(ext, ".WAV");
     ep.fOut = tmp.path() + "/b" + ext;
-    GetEncodingParams(ep, s, odd, nullptr, app);
+    GetEncodingParams(ep, s, odd, nullptr, ToolLocator(app));
     EXPECT_TRUE(ApplyExtractFallback(ep, s, ext));
     ASSERT_TRUE(RunTool(ep.ffmpeg, ep.OnePass.Arguments())) << ep.Params_OnePass.toStdString();
     EXPECT_GT(QFileInfo(ep.fOut).size(), 1000);
@@ -128,14 +129,14 @@ TEST(RealFFmpegJob, CommandLineViewForTheSelectedRow)
     s.audioBitrate = "128";
     TVideoFileInfo info;
     ClearVideoFileInfo(info);
-    const QString none = BuildCmdLineView(s, nullptr, info, app, TQuoting::PosixDouble);
-    EXPECT_EQ(none, "\"" + GetFFmpegExe(app) +
+    const QString none = BuildCmdLineView(s, nullptr, info, ToolLocator(app), TQuoting::PosixDouble);
+    EXPECT_EQ(none, "\"" + ToolLocator(app).GetFFmpegExe() +
                         R"(" -y  -i "<input_file>" -vn -sn -c:a libmp3lame -b:a 128k  "output_file.mp3")");
 
     TFileRow row;
     row.colDirectory = "/music";
     row.colFileName = "talk.flv";
-    const QString selected = BuildCmdLineView(s, &row, info, app, TQuoting::PosixDouble);
+    const QString selected = BuildCmdLineView(s, &row, info, ToolLocator(app), TQuoting::PosixDouble);
     EXPECT_TRUE(selected.contains(R"(-i "/music/talk.flv" )")) << selected.toStdString();
 }
 
@@ -164,7 +165,7 @@ TEST_P(ExtractCopy, StreamLandsInAContainerThatTakesIt)
     TEncodingParams ep;
     ep.fIn = source;
     ep.fOut = tmp.filePath(QStringLiteral("out") + ext);
-    GetEncodingParams(ep, s, info, nullptr, app);
+    GetEncodingParams(ep, s, info, nullptr, ToolLocator(app));
     EXPECT_FALSE(ApplyExtractFallback(ep, s, ext));
     ASSERT_TRUE(RunTool(ep.ffmpeg, ep.OnePass.Arguments())) << ep.Params_OnePass.toStdString();
     EXPECT_EQ(ProbeCodec(ep.fOut), codec);

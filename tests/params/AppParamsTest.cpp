@@ -1,5 +1,6 @@
 // Initial application parameters, tool resolution in a temporary program folder, first-run flag.
 #include "params/AppParams.h"
+#include "params/ToolLocator.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,17 +78,14 @@ TEST(AppParams, InitialValues)
     EXPECT_EQ(p.ListFile_Directories, "/opt/vc/data/directories.ini");
     EXPECT_EQ(p.DirListFile, "/opt/vc/directories.txt");
     EXPECT_EQ(p.LastProfileFile, "/opt/vc/profiles/__Last.ini");
-    EXPECT_EQ(p.LastDir, "/opt/vc");
     EXPECT_TRUE(p.LanguageIni.isEmpty());
     EXPECT_TRUE(p.ArrListOutputDirectories.isEmpty());
     EXPECT_EQ(p.ColorProgressDark, MakeColor(45, 63, 104));
     EXPECT_EQ(p.ColorOK, MakeColor(31, 108, 224));
     EXPECT_EQ(p.ColorError, MakeColor(226, 53, 29));
     EXPECT_TRUE(p.DragAcceptDirectories && p.OpenFileAfterIconClick && p.SplitChapters);
-    EXPECT_FALSE(p.AcceptAllMediaFiles || p.KeepFileDates || p.DeleteIncomplete);
+    EXPECT_FALSE(p.AcceptAllMediaFiles || p.DeleteIncomplete);
     EXPECT_EQ(p.FileAnalysis, faFull);
-    EXPECT_EQ(p.MP3TagsToWrite, mttwBoth);
-    EXPECT_EQ(p.AACTagsToWrite, attwAPE);
     EXPECT_EQ(p.RunParams.Overwrite, opRename);
     EXPECT_TRUE(p.RunParams.bSaveHtml);
     EXPECT_FALSE(p.RunParams.bAutoConvert);
@@ -113,10 +111,11 @@ TEST_F(ToolsFolder, DefaultPathsUnderToolsDirNeedNoSearch)
     AddVer("_common/x"); // would also match; the default path wins
     params.ffmpeg = "/nonexistent/ffmpeg";
     params.ffplay.clear();
-    EXPECT_EQ(GetFFmpegExe(params), Prog() + "/tools/FFmpeg64/ffmpeg");
-    EXPECT_EQ(params.ffmpeg, Prog() + "/tools/FFmpeg64/ffmpeg");
-    EXPECT_EQ(GetFFplayExe(params), Prog() + "/tools/FFmpeg64/ffplay");
-    EXPECT_EQ(GetFFprobeExe(params), Prog() + "/tools/FFmpeg64/ffprobe");
+    const ToolLocator tools(params);
+    EXPECT_EQ(tools.GetFFmpegExe(), Prog() + "/tools/FFmpeg64/ffmpeg");
+    EXPECT_EQ(params.ffmpeg, "/nonexistent/ffmpeg"); // a lookup writes nothing
+    EXPECT_EQ(tools.GetFFplayExe(), Prog() + "/tools/FFmpeg64/ffplay");
+    EXPECT_EQ(tools.GetFFprobeExe(), Prog() + "/tools/FFmpeg64/ffprobe");
 }
 
 TEST_F(ToolsFolder, RelativeConfiguredPathFollowsTheCurrentDirectory)
@@ -128,7 +127,7 @@ TEST_F(ToolsFolder, RelativeConfiguredPathFollowsTheCurrentDirectory)
     const QString saved = QDir::currentPath();
     QDir::setCurrent(cwd.path());
     params.ffmpeg = "bin/../bin/my ffmpeg";
-    const QString resolved = GetFFmpegExe(params);
+    const QString resolved = ToolLocator(params).GetFFmpegExe();
     QDir::setCurrent(saved);
     EXPECT_EQ(resolved, cwd.path() + "/bin/my ffmpeg");
 }
@@ -137,7 +136,7 @@ TEST_F(ToolsFolder, VersionFileInSharedFolderIgnoresCase)
 {
     AddVer("_common/FFmpeg N-90709");
     params.ffmpeg.clear();
-    EXPECT_EQ(GetFFmpegExe(params), Root() + "/_common/FFmpeg N-90709/ffmpeg");
+    EXPECT_EQ(ToolLocator(params).GetFFmpegExe(), Root() + "/_common/FFmpeg N-90709/ffmpeg");
 }
 
 TEST_F(ToolsFolder, VersionFilesThatDoNotMatchAreSkipped)
@@ -169,34 +168,35 @@ TEST_F(ToolsFolder, SystemToolsAreTheLastResort)
     const QString systemFfmpeg = QStandardPaths::findExecutable("ffmpeg");
     ASSERT_FALSE(systemFfmpeg.isEmpty()) << "ffmpeg is not installed";
     params.ffmpeg.clear();
-    EXPECT_EQ(GetFFmpegExe(params), systemFfmpeg);
+    EXPECT_EQ(ToolLocator(params).GetFFmpegExe(), systemFfmpeg);
+    EXPECT_EQ(params.ffmpeg, "");
 
-    // A shared-folder tool comes before the system one.
+    // A shared-folder tool comes before the system one (the next start lists the folders again).
     AddVer("_common/x");
-    params.ffmpeg.clear();
-    EXPECT_EQ(GetFFmpegExe(params), Root() + "/_common/x/ffmpeg");
+    InitAppParams(params, Prog());
+    EXPECT_EQ(ToolLocator(params).GetFFmpegExe(), Root() + "/_common/x/ffmpeg");
 
     QTemporaryDir emptyBin;
     EmptyPath noPath(emptyBin.path());
-    EXPECT_EQ(GetFFprobeExe(params), "");
-    EXPECT_EQ(params.ffprobe, "");
+    EXPECT_EQ(ToolLocator(params).GetFFprobeExe(), "");
 }
 
 TEST_F(ToolsFolder, ToolsDirSetAfterASystemLookupStillWins)
 {
     const QString systemFfmpeg = QStandardPaths::findExecutable("ffmpeg");
     ASSERT_FALSE(systemFfmpeg.isEmpty()) << "ffmpeg is not installed";
-    ASSERT_EQ(GetFFmpegExe(params), systemFfmpeg); // start-up, before the settings name a tools folder
+    StoreOwnToolPath(params, TTool::FFmpeg); // start-up, before the settings name a tools folder
+    ASSERT_EQ(ToolLocator(params).GetFFmpegExe(), systemFfmpeg);
 
     QTemporaryDir configured;
     Touch(configured.path() + "/FFmpeg64/ffmpeg");
     params.ToolsDir = configured.path();
-    EXPECT_EQ(GetFFmpegExe(params), configured.path() + "/FFmpeg64/ffmpeg");
+    EXPECT_EQ(ToolLocator(params).GetFFmpegExe(), configured.path() + "/FFmpeg64/ffmpeg");
 }
 
 TEST_F(ToolsFolder, MediaInfoFromTheSystemLibraryFolders)
 {
-    const QString resolved = GetMediaInfoDll(params);
+    const QString resolved = ToolLocator(params).GetMediaInfoDll();
     if (resolved.isEmpty())
         GTEST_SKIP() << "libmediainfo is not installed";
     EXPECT_TRUE(resolved.endsWith("/libmediainfo.so.0"));

@@ -2,10 +2,11 @@
 #include "preview/Preview.h"
 
 #include "MediaFixtures.h"
-#include "params/AppParams.h"
-#include "common/ProcessTools.h"
 #include "analysis/FileRow.h"
+#include "common/ProcessTools.h"
 #include "job/EncoderSettings.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "process/ConRun.h"
 
 #include <QFileInfo>
@@ -44,7 +45,7 @@ TEST(PreviewPlayer, ArgumentsCarryRangeVolumeAndTitle)
     settings.volume = 150;
     settings.timeStart = {true, 0, 0, 1, 0};
     TAppParams params = Params();
-    const QStringList args = player.PlayerArguments(RowFor(m.quotesName), settings, params);
+    const QStringList args = player.PlayerArguments(RowFor(m.quotesName), settings, ToolLocator(params));
     EXPECT_EQ(args.mid(0, 2), QStringList({"-i", m.quotesName}));
     EXPECT_TRUE(args.contains("-ss"));
     EXPECT_EQ(args[args.indexOf("-ss") + 1], "0001.000");
@@ -61,9 +62,10 @@ TEST(PreviewPlayer, ClosePreviewStopsARunningPlayer)
     ConRun runner;
     PreviewPlayer player(runner);
     TAppParams params = Params();
-    ASSERT_FALSE(GetFFplayExe(params).isEmpty());
+    ASSERT_FALSE(ToolLocator(params).GetFFplayExe().isEmpty());
     quint32 code = 12345;
-    std::thread playing([&] { code = player.PlayRow(RowFor(m.mkvChapters), EncoderSettings{}, params); });
+    std::thread playing(
+        [&] { code = player.PlayRow(RowFor(m.mkvChapters), EncoderSettings{}, ToolLocator(params)); });
     // The analysis runs through the same runner first: wait for the player itself.
     const auto playerRuns = [&] { return GetProcessFileName(runner.ChildPid()).endsWith("/ffplay"); };
     for (int i = 0; i < 500 && !playerRuns(); ++i)
@@ -85,6 +87,6 @@ TEST(PreviewPlayer, MissingPlayerRaisesTheStartFailure)
     params.ffplay = "/nonexistent/ffplay";
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", "/nonexistent-path");
-    EXPECT_THROW(player.PlayRow(RowFor(m.wav), EncoderSettings{}, params), ConRunError);
+    EXPECT_THROW(player.PlayRow(RowFor(m.wav), EncoderSettings{}, ToolLocator(params)), ConRunError);
     qputenv("PATH", path);
 }

@@ -46,7 +46,7 @@ TEST(Profile, EveryValueSurvivesASaveAndALoad)
     const QString path = tmp.filePath("full.ini");
     EncoderSettings s = Defaults();
     s.outputFormat = kOutputFormatExtract;
-    s.bitrateMode = 1;
+    s.bitrateMode = bmAbr;
     s.lamePreset = 7;
     s.audioBitrate = " 192 ";
     s.audioSampling = "22050";
@@ -129,7 +129,7 @@ TEST(Profile, MissingKeysKeepTheCurrentValues)
     s.audioBitrate = "256";
     s.audioSampling = "32000";
     s.audioChannels = "2 - Stereo";
-    s.bitrateMode = 1;
+    s.bitrateMode = bmAbr;
     s.lamePreset = 9;
     s.timeStart = {true, 0, 1, 2, 3};
     EncoderSettings expected = s;

@@ -1,0 +1,135 @@
+// The version files of the shared tools folders beside the program folder, listed once for all tools.
+#include "params/VerFileListing.h"
+
+#include "params/AppParams.h"
+#include "params/SystemFolders.h"
+
+#include "common/FileSearch.h"
+#include "common/Files.h"
+#include "common/IniFile.h"
+#include "common/Strings.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+#include <algorithm>
+
+namespace {
+
+constexpr int kSearchDepth = 3;
+
+/// A link back to the folder it lies in, or to one of its parents, would repeat the tree.
+bool LinkLoopsBack(const QFileInfo& entry, const QString& folder)
+{
+    if (!entry.isSymLink())
+        return false;
+    const QString target = entry.canonicalFilePath();
+    const QString here = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
+    if (target.isEmpty() || here.isEmpty())
+        return true;
+    return here == target || here.startsWith(target.endsWith(u'/') ? target : target + u'/');
+}
+
+bool VerFileMatches(const QString& verFile, const QString& tool, const QString& bits, const QString& version)
+{
+    bool ok = false;
+    const IniFile ini = IniFile::Load(verFile, &ok);
+    if (!ok || !ini.HasSection(QStringLiteral("MAIN")))
+        return false;
+    return UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("tool"))) == tool &&
+           UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("bits"))) == bits &&
+           UpperTrim(ini.ReadString(QStringLiteral("MAIN"), QStringLiteral("ver"))) == version;
+}
+
+/// The first version file of the tool that matches decides, even when its tool file is missing.
+QString FirstMatch(const QStringList& verFiles, const QString& verFileName, const QString& tool,
+                   const QString& bits, const QString& version)
+{
+    for (const QString& verFile : verFiles) {
+        if (!MatchesMask(QFileInfo(verFile).fileName(), verFileName) ||
+            !VerFileMatches(verFile, tool, bits, version))
+            continue;
+        const QString toolFile = QFileInfo(verFile).absolutePath() + u'/' + ToolFileName(tool);
+        return QFileInfo(toolFile).isFile() ? toolFile : QString();
+    }
+    return {};
+}
+
+// The start folder and its sub-folders down to depth levels below it, sorted by name ignoring case
+// (a stable sort of the breadth-first order), each with its version files in the order the folder
+// lists them. Each folder is read once: a parent of thousands of folders is read at every start.
+QStringList ListVerFiles(const QString& startDir, int depth)
+{
+    struct Folder
+    {
+        QString path;
+        QStringList verFiles;
+    };
+    QList<Folder> folders{{startDir, {}}};
+    qsizetype levelStart = 0;
+    for (int level = 0; level <= depth; ++level) {
+        const qsizetype levelEnd = folders.size();
+        for (qsizetype i = levelStart; i < levelEnd; ++i) {
+            const QString folder = folders[i].path;
+            QDirIterator it(folder.isEmpty() ? QStringLiteral("/") : folder,
+                            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+            while (it.hasNext()) {
+                it.next();
+                const QFileInfo entry = it.fileInfo();
+                const QString path = folder + u'/' + entry.fileName();
+                if (!entry.isDir())
+                    if (entry.fileName().endsWith(QStringLiteral(".ver"), Qt::CaseInsensitive))
+                        folders[i].verFiles.append(path);
+                if (entry.isDir() && level < depth && !LinkLoopsBack(entry, folder))
+                    folders.append({path, {}});
+            }
+        }
+        levelStart = levelEnd;
+    }
+    std::stable_sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
+        return QString::compare(a.path, b.path, Qt::CaseInsensitive) < 0;
+    });
+    QStringList verFiles;
+    for (const Folder& folder : std::as_const(folders))
+        verFiles += folder.verFiles;
+    return verFiles;
+}
+
+} // namespace
+
+VerFileListing::VerFileListing(QString startDir) : m_startDir(std::move(startDir)) {}
+
+const VerFileListing::Lists& VerFileListing::Listed() const
+{
+    std::call_once(m_listedOnce, [this] {
+        QString base = NormalizeDir(m_startDir);
+        const int cut = LastCharPos(base, u'/');
+        if (cut > 0)
+            base = base.left(cut - 1);
+        // A program folder right under "/" has "" as its parent; search the root, never the current dir.
+        const QString searchBase = base.isEmpty() && cut > 0 ? QString(u'/') : base;
+        if (searchBase.isEmpty())
+            return;
+        const QString common = base + QStringLiteral("/_common");
+        // Every tool's version file is collected in one walk; each search picks its own name out of it.
+        m_lists.common = ListVerFiles(common, kSearchDepth);
+        const bool deep = !IsSystemFolder(searchBase) || DirExists(common);
+        m_lists.parent =
+            ListVerFiles(searchBase == QStringLiteral("/") ? QString() : searchBase, deep ? kSearchDepth : 0);
+    });
+    return m_lists;
+}
+
+QString VerFileListing::Find(const QString& tool, const QString& bits, const QString& version) const
+{
+    const QString verFileName = ToolVerFileName(tool);
+    if (verFileName.isEmpty())
+        return {};
+    const QString wantedTool = UpperTrim(tool);
+    const QString wantedBits = UpperTrim(bits);
+    const QString wantedVersion = UpperTrim(version);
+    const Lists& lists = Listed();
+    const QString found = FirstMatch(lists.common, verFileName, wantedTool, wantedBits, wantedVersion);
+    if (!found.isEmpty())
+        return found;
+    return FirstMatch(lists.parent, verFileName, wantedTool, wantedBits, wantedVersion);
+}

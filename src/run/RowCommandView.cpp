@@ -1,0 +1,68 @@
+// One row's command-line view: its file analysed now, the output it would get and its command.
+#include "run/RowCommandView.h"
+
+#include "analysis/FileRow.h"
+#include "analysis/MediaAnalysis.h"
+#include "common/Files.h"
+#include "job/CmdLineView.h"
+#include "job/EncodingParams.h"
+#include "job/OutputFileName.h"
+#include "params/ToolLocator.h"
+#include "process/ConRun.h"
+#include "run/InputPath.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <optional>
+
+namespace {
+
+// A folder that does not exist yet holds no file, so an empty stand-in folder names the output the
+// same way without the naming's side effect of making the folder.
+QString PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output, TRunParams run,
+                      const TMainModuleStrings& texts, QString& status, QString& error)
+{
+    std::optional<QTemporaryDir> standIn;
+    QString realFolder;
+    if (!run.OutDir.isEmpty() && run.OutFile.isEmpty()) {
+        realFolder = QDir::cleanPath(QDir::current().absoluteFilePath(run.OutDir));
+        if (!DirExists(realFolder)) {
+            standIn.emplace();
+            run.OutDir = standIn->path();
+        }
+    }
+    QString planned = GetOutputFileName(row, ext, IsChapterRow(row), status, error, output, run, texts);
+    if (standIn && planned.startsWith(standIn->path() + QChar('/')))
+        planned = realFolder + planned.mid(standIn->path().size());
+    return planned;
+}
+
+} // namespace
+
+TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& encoder,
+                                    const OutputSettings& output, const TRunParams& run,
+                                    const TMainModuleStrings& texts, const ToolLocator& tools, ConRun& runner,
+                                    TQuoting quoting)
+{
+    TRowCommandView view;
+    ClearVideoFileInfo(view.info);
+    const QString input = ConversionInputPath(row);
+    try {
+        GetVideoFileInfo_FFmpeg(view.info, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), runner);
+    } catch (const ConRunError& e) {
+        view.analysisError = QString::fromUtf8(e.what());
+    }
+    QString error;
+    view.output =
+        PlannedOutput(row, GetExt(encoder, view.info, true), output, run, texts, view.status, error);
+    if (error == QLatin1String(kSkipRow)) {
+        view.plan = TRowPlan::OutputExists;
+    } else if (!error.isEmpty() || view.output.isEmpty()) {
+        view.plan = TRowPlan::NoOutput;
+        view.text = error;
+    } else {
+        view.plan = TRowPlan::Command;
+        view.text = RowCommandText(encoder, row, view.info, view.output, tools, quoting);
+    }
+    return view;
+}
