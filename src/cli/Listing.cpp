@@ -26,8 +26,8 @@ namespace {
 // The output the row would get from -autoconvert with the same parameters. A folder that does not
 // exist yet holds no file, so an empty stand-in folder names the output the same way without the
 // naming's side effect of making the folder.
-QString PlannedOutput(const TFileRow& row, const QString& ext, const AppSession& session,
-                      const TConversionJob& job, QString& status, QString& error)
+TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const AppSession& session,
+                      const TConversionJob& job)
 {
     TRunParams run = session.params.RunParams;
     run.bAutoConvert = true;
@@ -40,11 +40,10 @@ QString PlannedOutput(const TFileRow& row, const QString& ext, const AppSession&
             run.OutDir = standIn->path();
         }
     }
-    QString output =
-        GetOutputFileName(row, ext, IsChapterRow(row), status, error, job.output, run, session.strings.Main);
-    if (standIn && output.startsWith(standIn->path() + QChar('/')))
-        output = realFolder + output.mid(standIn->path().size());
-    return output;
+    TOutputName name = GetOutputFileName(row, ext, IsChapterRow(row), job.output, run, session.strings.Main);
+    if (standIn && name.path.startsWith(standIn->path() + QChar('/')))
+        name.path = realFolder + name.path.mid(standIn->path().size());
+    return name;
 }
 
 void PrintRowHeader(const TFileRow& row, QTextStream& out)
@@ -90,15 +89,14 @@ void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversio
         }
         if (stop.Stopped())
             return;
-        QString status;
-        QString error;
-        const QString output =
-            PlannedOutput(row, GetExt(job.encoder, info, true), session, job, status, error);
-        if (error == QLatin1String(kSkipRow))
-            out << "  " << status << ": " << output << " exists" << Qt::endl;
-        else if (!error.isEmpty() || output.isEmpty())
-            out << "  " << (error.isEmpty() ? QStringLiteral("No free output name") : error) << Qt::endl;
+        const TOutputName name = PlannedOutput(row, GetExt(job.encoder, info, true), session, job);
+        if (name.outcome == TNameOutcome::Skip)
+            out << "  " << NameStatusText(name.outcome, session.strings.Main) << ": " << name.path << " exists"
+                << Qt::endl;
+        else if (!name.error.isEmpty() || name.path.isEmpty())
+            out << "  " << (name.error.isEmpty() ? QStringLiteral("No free output name") : name.error)
+                << Qt::endl;
         else
-            out << "  " << RowCommandText(job.encoder, row, info, output, session.params) << Qt::endl;
+            out << "  " << RowCommandText(job.encoder, row, info, name.path, session.params) << Qt::endl;
     }
 }

@@ -63,7 +63,7 @@ TEST(Conversion, EncoderModesProduceTheRightStreams)
             const int rate = probe.value("bit_rate").toInt();
             EXPECT_TRUE(rate >= c.minRate && rate <= c.maxRate) << c.name << " " << rate;
         }
-        EXPECT_EQ(rows[0].colStatus, "") << c.name;
+        EXPECT_EQ(rig.observer.Status(0), "") << c.name;
     }
 }
 
@@ -131,17 +131,17 @@ TEST(Conversion, ExistingOutputIsRenamedOverwrittenOrSkipped)
     ASSERT_EQ(FilesIn(out.path()), QStringList({"tone.mp3"}));
 
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Renamed);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.OK_Renamed);
     EXPECT_EQ(FilesIn(out.path()), QStringList({"tone.mp3", "tone_001.mp3"}));
 
     job.output.outputExists = opOverwrite;
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Overwritten);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.OK_Overwritten);
 
     const QDateTime before = QFileInfo(out.filePath("tone.mp3")).lastModified();
     job.output.outputExists = opSkip;
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.Skipped);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.Skipped);
     EXPECT_EQ(QFileInfo(out.filePath("tone.mp3")).lastModified(), before);
     EXPECT_EQ(FilesIn(out.path()).size(), 2);
 }
@@ -194,8 +194,8 @@ TEST(Conversion, DamagedInputGetsErrorStatusAndLogEntryAndTheRunGoesOn)
     }();
     const TConversionResult result =
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.path()));
-    EXPECT_EQ(rows[0].colStatus, "Error (1)");
-    EXPECT_EQ(rows[1].colStatus, "");
+    EXPECT_EQ(rig.observer.Status(0), "Error (1)");
+    EXPECT_EQ(rig.observer.Status(1), "");
     EXPECT_EQ(result.errorCount, 1);
     const QStringList& log = rig.driver.ErrorLog().Lines();
     ASSERT_GE(log.size(), 5);
@@ -235,9 +235,9 @@ TEST(Conversion, AbortDuringTheSecondOfThreeRows)
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
     aborter.join();
     EXPECT_TRUE(result.aborted);
-    EXPECT_EQ(rows[0].colStatus, "");
-    EXPECT_EQ(rows[1].colStatus, "Aborted");
-    EXPECT_EQ(rows[2].colStatus, "Ready");
+    EXPECT_EQ(rig.observer.Status(0), "");
+    EXPECT_EQ(rig.observer.Status(1), "Aborted");
+    EXPECT_EQ(rig.observer.Outcome(2), TRowOutcome::NotStarted);
     EXPECT_EQ(rig.observer.afterAction, 0);
     EXPECT_FALSE(QFileInfo::exists(out.filePath("o/flv_mp3.mp3")));
     EXPECT_FALSE(rig.driver.Converting());
@@ -269,7 +269,7 @@ TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
     const TConversionResult result =
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
     EXPECT_TRUE(result.aborted);
-    EXPECT_EQ(rows[0].colStatus, "Aborted");
+    EXPECT_EQ(rig.observer.Status(0), "Aborted");
     EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }
 
@@ -285,7 +285,7 @@ TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
     const TConversionResult result = rig.driver.actConvertExecute(rows, job);
     EXPECT_TRUE(result.scriptWritten);
     EXPECT_TRUE(FilesIn(out.filePath("o")).isEmpty());
-    EXPECT_EQ(rows[0].colStatus, "Ready");
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::NotStarted);
     QFile f(job.batchFileName);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
@@ -316,7 +316,7 @@ TEST(Conversion, MissingEncoderOrUncreatableFolderStopsWithAMessage)
         qputenv("PATH", path);
         EXPECT_TRUE(result.stoppedEarly);
         EXPECT_TRUE(rig.observer.toolMissing.contains("Vorcasta_PORTABLE.zip"));
-        EXPECT_EQ(rows[0].colStatus, "Ready");
+        EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::NotStarted);
     }
     {
         QFile blocker(out.filePath("file"));
@@ -328,7 +328,7 @@ TEST(Conversion, MissingEncoderOrUncreatableFolderStopsWithAMessage)
         EXPECT_TRUE(result.stoppedEarly);
         ASSERT_EQ(rig.observer.warnings.size(), 1);
         EXPECT_TRUE(rig.observer.warnings[0].startsWith("Couldn't create directory \""));
-        EXPECT_EQ(rows[1].colStatus, "Ready");
+        EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::NotStarted);
     }
 }
 
