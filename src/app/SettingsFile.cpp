@@ -9,6 +9,7 @@
 #include "common/Strings.h"
 #include "lang/LanguageChoice.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -151,6 +152,7 @@ void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniNa
     o.outDirMode = OutDirModeFromIni(ini.ReadString(kMain, QStringLiteral("OutDirMode")));
     o.outDir = CustomOutDir(ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir), iniName);
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
+    t.settings.jobs = std::max(0, ini.ReadInteger(kMain, QStringLiteral("Jobs"), t.settings.jobs));
     // Upper-cased but not trimmed: " quick" reads as Full.
     t.params.FileAnalysis = FileAnalysisFromIni(
         ReadUntrimmed(iniText, kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
@@ -217,6 +219,7 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
     ini.WriteString(kMain, QStringLiteral("OutDirMode"), OutDirModeToIni(s.output.outDirMode));
     ini.WriteString(kMain, QStringLiteral("OutDir"), s.output.outDir);
     ini.WriteBool(kMain, QStringLiteral("KeepFileDates"), s.keepFileDates);
+    ini.WriteInteger(kMain, QStringLiteral("Jobs"), s.jobs);
     const FileListLayout& l = s.fileList;
     ini.WriteBool(kMain, QStringLiteral("GridLines"), l.gridLines);
     ini.WriteBool(kMain, QStringLiteral("RowIndicator"), l.rowIndicator);
