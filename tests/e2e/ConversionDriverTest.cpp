@@ -350,3 +350,112 @@ TEST(Conversion, KeepsTheSourceDatesAndRunsTheAfterConversionAction)
     EXPECT_EQ(times->modifySec, 1300000000);
     EXPECT_EQ(rig.observer.afterAction, 1);
 }
+
+namespace {
+
+// Six short files of their own, one of them damaged, all named alike in pairs in Rename mode.
+struct ParallelCase
+{
+    const char* name;
+    int jobs;
+};
+
+class ParallelConversion : public ::testing::TestWithParam<ParallelCase>
+{
+};
+
+} // namespace
+
+TEST_P(ParallelConversion, EveryRowRightWithLogAndNamesInRowOrder)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir work;
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i) {
+        // Pairs with one base name in two folders: both rows want the same output name at once.
+        const QString dir = work.filePath(QString("src%1").arg(i % 2));
+        QDir().mkpath(dir);
+        inputs << dir + QString("/song%1.wav").arg(i / 2);
+        ASSERT_TRUE(QFile::copy(i == 3 ? m.garbageFlv : m.wav, inputs.last()));
+    }
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor(inputs);
+    ASSERT_EQ(rows.size(), 6);
+    TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
+    job.jobs = GetParam().jobs;
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+
+    EXPECT_EQ(result.errorCount, 1);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(rig.observer.Outcome(row), row == 3 ? TRowOutcome::Failed
+                                             : row % 2 ? TRowOutcome::OkRenamed
+                                                       : TRowOutcome::Ok)
+            << row;
+    // The second of each pair takes the numbered name, whichever encoder ends first.
+    EXPECT_EQ(FilesIn(work.filePath("out")),
+              QStringList({"song0.mp3", "song0_001.mp3", "song1.mp3", "song2.mp3", "song2_001.mp3"}));
+    for (const QString& f : FilesIn(work.filePath("out")))
+        EXPECT_NEAR(Seconds(ProbeAudio(work.filePath("out/" + f))), 3.0, 0.2) << f.toStdString();
+    const QStringList& log = rig.driver.ErrorLog().Lines();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[3], "File no 4 \"" + inputs[3] + "\" is probably damaged!");
+    EXPECT_EQ(rig.observer.maxRunning, std::min(job.jobs, 6));
+    EXPECT_EQ(rig.observer.lastProgress.percent, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ParallelConversion,
+                         ::testing::Values(ParallelCase{"OneJob", 1}, ParallelCase{"TwoJobs", 2},
+                                           ParallelCase{"ThreeJobs", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, AbortWithTwoRowsRunningAbortsBothAndStartsNoOther)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    const QString longWav = out.filePath("src/long.wav");
+    QDir().mkpath(out.filePath("src"));
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=900:sample_rate=22050", "-ac", "1", longWav}));
+    const QString longWav2 = out.filePath("src/long2.wav");
+    ASSERT_TRUE(QFile::copy(longWav, longWav2));
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor({longWav, longWav2, m.wav, m.flvMp3});
+    ASSERT_EQ(rows.size(), 4);
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.jobs = 2;
+    std::thread aborter([&] {
+        // Both encoders report progress, then Abort.
+        for (int i = 0; i < 3000 && rig.observer.progressUpdates < 6; ++i)
+            QThread::msleep(10);
+        rig.driver.RequestAbort();
+    });
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    aborter.join();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Aborted);
+    EXPECT_EQ(rig.observer.Outcome(2), TRowOutcome::NotStarted);
+    EXPECT_EQ(rig.observer.Outcome(3), TRowOutcome::NotStarted);
+    EXPECT_EQ(rig.observer.events, QStringList({"input 1", "input 2"}));
+    EXPECT_TRUE(FilesIn(out.filePath("o")).isEmpty()) << FilesIn(out.filePath("o")).join(' ').toStdString();
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
+}
+
+TEST(Conversion, ChapterSplitGivesTheSameFilesWithSeveralJobs)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QMap<int, QMap<QString, qint64>> outputs;
+    for (const int jobs : {1, 3}) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        const QList<TFileRow> rows = rig.RowsFor({m.mkvChapters});
+        ASSERT_GT(rows.size(), 2);
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.jobs = jobs;
+        rig.driver.actConvertExecute(rows, job);
+        for (const QString& f : FilesIn(out.path()))
+            outputs[jobs].insert(f, qint64(Seconds(ProbeAudio(out.filePath(f))) * 10));
+    }
+    EXPECT_FALSE(outputs[1].isEmpty());
+    EXPECT_EQ(outputs[1], outputs[3]);
+}
