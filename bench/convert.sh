@@ -1,49 +1,62 @@
 #!/usr/bin/env bash
-# Conversion overhead of vorcasta-cli against a plain shell loop running the identical ffmpeg
-# commands (taken from the script vorcasta-cli writes for the same job).
-#   bench/convert.sh [BUILD_DIR] [FILES]   (defaults: build, 6 files of one to three minutes)
+# Conversion speed of vorcasta-cli against the identical ffmpeg commands (taken from the script
+# vorcasta-cli writes for the same job), run one after another by a plain loop and per core by
+# xargs -P. Alternating pairs, median of 3, on two sets: six 90-second files and 24 of 10-30 s.
+#   bench/convert.sh [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-$root/build}
-count=${2:-6}
 cli=$build/bin/vorcasta-cli
 [[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
+cores=$(nproc)
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/media"
+mkdir -p "$work/program"
 cp "$cli" "$work/program/"
 printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
 
-files=()
-for ((i = 1; i <= count; i++)); do
-  seconds=$((60 + (i - 1) * 120 / (count > 1 ? count - 1 : 1)))
-  f="$work/media/clip $i.flv"
-  ffmpeg -v error -f lavfi -i "testsrc=size=320x240:rate=25:duration=$seconds" \
-    -f lavfi -i "sine=frequency=$((300 + i * 40)):sample_rate=44100:duration=$seconds" \
-    -c:v libx264 -preset ultrafast -c:a aac -b:a 128k "$f"
-  files+=("$f")
-done
-
-"$work/program/vorcasta-cli" -savebat="$work/job.sh" -outdir="$work/out-script" "${files[@]}" >/dev/null
-mkdir -p "$work/out-script"
-
-now() { date +%s.%N; }
-run_script() { sh "$work/job.sh" </dev/null >/dev/null 2>&1; }
-run_cli() {
-  "$work/program/vorcasta-cli" -autoconvert -overwrite=overwrite -outdir="$work/out-cli" "${files[@]}" >/dev/null
+make_set() { # name count min max
+  local dir=$work/$1 i seconds
+  mkdir -p "$dir"
+  for ((i = 1; i <= $2; i++)); do
+    seconds=$(($3 + (i - 1) * ($4 - $3) / ($2 > 1 ? $2 - 1 : 1)))
+    ffmpeg -v error -f lavfi -i "testsrc=size=320x240:rate=25:duration=$seconds" \
+      -f lavfi -i "sine=frequency=$((300 + i * 40)):sample_rate=44100:duration=$seconds" \
+      -c:v libx264 -preset ultrafast -c:a aac -b:a 128k "$dir/clip $i.flv"
+  done
 }
 
-script_times=()
-cli_times=()
-for round in 1 2 3; do
-  t0=$(now); run_script; t1=$(now); run_cli; t2=$(now)
-  script_times+=("$(echo "$t1 - $t0" | bc)")
-  cli_times+=("$(echo "$t2 - $t1" | bc)")
-done
+now() { date +%s.%N; }
 median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
-s=$(median "${script_times[@]}")
-c=$(median "${cli_times[@]}")
-echo "files: $count (60-180 s each)"
-echo "plain ffmpeg loop: ${s}s   vorcasta-cli: ${c}s   (median of 3)"
-echo "ratio: $(echo "scale=3; $c / $s" | bc)"
+
+bench_set() { # name
+  local dir=$work/$1 files=("$work/$1"/*.flv)
+  "$work/program/vorcasta-cli" -savebat="$work/$1.sh" -outdir="$work/$1-script" "${files[@]}" >/dev/null
+  mkdir -p "$work/$1-script"
+  # The script's ffmpeg lines, one command per line, for xargs.
+  local exe
+  exe=$(sed -n "s/^ffmpeg='\(.*\)'$/\1/p" "$work/$1.sh")
+  sed -n "s|^\"\$ffmpeg\"|'$exe'|p" "$work/$1.sh" > "$work/$1.cmds"
+  local loop=() one=() many=() par=() t0 t1
+  for round in 1 2 3; do
+    t0=$(now); sh "$work/$1.sh" </dev/null >/dev/null 2>&1; t1=$(now); loop+=("$(echo "$t1 - $t0" | bc)")
+    t0=$(now); "$work/program/vorcasta-cli" -autoconvert -jobs=1 -overwrite=overwrite -outdir="$work/$1-cli" \
+      "${files[@]}" >/dev/null; t1=$(now); one+=("$(echo "$t1 - $t0" | bc)")
+    t0=$(now); xargs -d '\n' -P "$cores" -I{} sh -c '{} </dev/null >/dev/null 2>&1' < "$work/$1.cmds"
+    t1=$(now); par+=("$(echo "$t1 - $t0" | bc)")
+    t0=$(now); "$work/program/vorcasta-cli" -autoconvert -overwrite=overwrite -outdir="$work/$1-cli" \
+      "${files[@]}" >/dev/null; t1=$(now); many+=("$(echo "$t1 - $t0" | bc)")
+  done
+  local l o p m
+  l=$(median "${loop[@]}"); o=$(median "${one[@]}"); p=$(median "${par[@]}"); m=$(median "${many[@]}")
+  echo "$1: loop ${l}s  -jobs=1 ${o}s  xargs -P$cores ${p}s  default jobs ${m}s  (median of 3)"
+  echo "  -jobs=1 / loop:        $(echo "scale=3; $o / $l" | bc)   (target <= 1.03)"
+  echo "  default / loop:        $(echo "scale=3; $m / $l" | bc)   (target <= 0.56 on 2 cores)"
+  echo "  default / xargs -P$cores: $(echo "scale=3; $m / $p" | bc)   (target <= 1.03)"
+}
+
+make_set long 6 90 90
+make_set short 24 10 30
+bench_set long
+bench_set short

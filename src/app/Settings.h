@@ -78,6 +78,7 @@ struct AppSettings
     TagSettings tags; // tagMode, addEncoderInfo, autoNumbering, mp3TagsToWrite, aacTagsToWrite
     OutputSettings output;
     bool keepFileDates = false; // chKeepDates; a conversion takes it into its job
+    int jobs = 0;               // rows converted at once; 0: one per processor core
     MainWindowBounds window;
     FileListLayout fileList;
     QString lastDir; // starting folder of the file dialogs

@@ -10,6 +10,7 @@
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 
+#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 
@@ -143,6 +144,7 @@ void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniNa
     o.outDirMode = OutDirModeFromIni(ini.ReadString(kMain, QStringLiteral("OutDirMode")));
     o.outDir = CustomOutDir(ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir), iniName);
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
+    t.settings.jobs = std::max(0, ini.ReadInteger(kMain, QStringLiteral("Jobs"), t.settings.jobs));
     // Upper-cased but not trimmed: " quick" reads as Full.
     t.params.FileAnalysis = FileAnalysisFromIni(
         ReadUntrimmed(iniText, kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
@@ -209,6 +211,7 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
     ini.WriteString(kMain, QStringLiteral("OutDirMode"), OutDirModeToIni(s.output.outDirMode));
     ini.WriteString(kMain, QStringLiteral("OutDir"), s.output.outDir);
     ini.WriteBool(kMain, QStringLiteral("KeepFileDates"), s.keepFileDates);
+    ini.WriteInteger(kMain, QStringLiteral("Jobs"), s.jobs);
     const FileListLayout& l = s.fileList;
     ini.WriteBool(kMain, QStringLiteral("GridLines"), l.gridLines);
     ini.WriteBool(kMain, QStringLiteral("RowIndicator"), l.rowIndicator);

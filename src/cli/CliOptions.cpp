@@ -76,6 +76,15 @@ CliOptions ParseCliOptions(const QStringList& args)
                 options.error = QStringLiteral("-savebat= needs a file name");
             continue;
         }
+        if (upper.startsWith(QLatin1String("-JOBS="))) {
+            bool number = false;
+            const int jobs = arg.trimmed().mid(6).toInt(&number);
+            if (!number || jobs < 0)
+                options.error = QStringLiteral("-jobs= needs a number: 0 (one per processor core) or more");
+            else
+                options.jobs = jobs;
+            continue;
+        }
         if (upper.startsWith(QChar('-')) && !IsProgramOption(upper)) {
             options.error = QStringLiteral("Unknown parameter: ") + arg;
             continue;
@@ -115,11 +124,14 @@ QString CliUsage()
         "  -silent[=0|1|2]      1: no progress lines; 2: no error log either\n"
         "  -ffmpeg=PATH -ffplay=PATH -mediainfo=PATH -tools=FOLDER   tool locations (must exist;\n"
         "                       without them: tools folder, version files, then PATH)\n"
+        "  -jobs=N              files converted at once (0: one per processor core; default:\n"
+        "                       Jobs= in Vorcasta.ini, else one per core)\n"
         "  -savebat=FILE        write the job as a script instead of converting\n"
         "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
         "  -help                this text\n"
         "\n"
-        "Each converted file gets a line: status, input, output file; a summary follows.\n"
+        "Each file gets a line as it finishes: status, input, output file; a summary follows.\n"
+        "On a terminal one status line shows the overall progress and the files being converted.\n"
         "\n"
         "Exit code: 0 all converted or skipped, 1 a file failed, 2 unusable parameters or\n"
         "ffmpeg not found, 130 (Ctrl+C) or 143 (SIGTERM) stopped by that signal at any stage\n"

@@ -3,11 +3,13 @@
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 struct CliOptions
 {
     QStringList programArgs; // handed to the program's parameter reader in their order
     QString saveScript;      // -savebat=FILE
+    std::optional<int> jobs; // -jobs=N: rows converted at once (0: one per core)
     bool help = false;
     bool autoConvert = false;
     QString error; // not empty: the parameters cannot be used (exit code 2)

@@ -1,80 +1,107 @@
-// Progress lines are rewritten in place with a carriage return, as ffmpeg itself does.
+// The status line is rewritten in place with a carriage return, as ffmpeg itself does; finished
+// files are printed above it as they come.
 #include "TerminalObserver.h"
+
+#include "run/InputPath.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
-TerminalObserver::TerminalObserver(bool progressLines)
-    : m_progressLines(progressLines), m_out(stdout), m_err(stderr)
+TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows)
+    : m_statusLine(statusLine), m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
 {
 }
 
 void TerminalObserver::ShowToolMissing(const QString& text)
 {
     m_toolMissing = true;
+    ClearStatusLine();
     m_err << text << Qt::endl;
 }
 
 void TerminalObserver::ShowWarning(const QString& text, const QString&)
 {
-    PrintProgress(true);
+    ClearStatusLine();
     m_err << text << Qt::endl;
 }
 
 void TerminalObserver::ShowStartFailure(const QString& message)
 {
-    PrintProgress(true);
+    ClearStatusLine();
     m_err << "The encoder could not be started: " << message << Qt::endl;
 }
 
-void TerminalObserver::ProgressInput(int fileNo, int fileCount, const QString& inputPath)
+void TerminalObserver::ProgressInput(int, int, const QString&)
 {
     if (m_rowStartHook)
         m_rowStartHook();
-    PrintProgress(true);
-    m_fileNo = fileNo;
-    m_fileCount = fileCount;
-    m_name = QFileInfo(inputPath).fileName();
-    m_percent = 0;
-    m_time.clear();
-    m_speed.clear();
 }
 
-void TerminalObserver::ProgressUpdate(const TProgressView& view)
+void TerminalObserver::RowStatus(int row, const QString& status, TColor, TRowOutcome outcome)
 {
-    if (view.Percentage > 0)
-        m_percent = view.Percentage;
-    if (view.TimeText)
-        m_time = *view.TimeText;
-    if (view.SpeedText)
-        m_speed = *view.SpeedText;
-    PrintProgress(false);
-}
-
-void TerminalObserver::ProgressStatus(const QString&, TColor color)
-{
-    // The final status of a row comes in a result colour: the file's line is complete.
-    if (color != kWindowTextColor)
-        PrintProgress(true);
-}
-
-void TerminalObserver::PrintProgress(bool finalLine)
-{
-    if (!m_progressLines || !m_progressShown || m_fileNo == 0)
+    m_outcomes.insert(row, outcome);
+    if (row < 0 || row >= m_rows.size())
         return;
-    if (finalLine && !m_lineOpen)
+    ClearStatusLine();
+    const TFileRow& r = m_rows[row];
+    const QString input = ConversionInputPath(r);
+    m_out << (status.isEmpty() ? QStringLiteral("OK") : status) << '\t'
+          << (IsChapterRow(r) ? input + QStringLiteral(" [chapter %1]").arg(r.colChapterNo) : input);
+    const QString output = m_outputs.value(row);
+    if (IsConverted(outcome) && !output.isEmpty() && QFileInfo::exists(output))
+        m_out << '\t' << output;
+    m_out << Qt::endl;
+    DrawStatusLine();
+}
+
+void TerminalObserver::JobsProgress(const TJobsProgress& progress)
+{
+    m_progress = progress;
+    DrawStatusLine();
+}
+
+TerminalObserver::Counts TerminalObserver::CountRows() const
+{
+    Counts counts;
+    for (int row = 0; row < m_rows.size(); ++row) {
+        if (!m_rows[row].colActive)
+            continue;
+        const TRowOutcome outcome = m_outcomes.value(row, TRowOutcome::NotStarted);
+        if (IsConverted(outcome))
+            ++counts.converted;
+        else if (outcome == TRowOutcome::Skipped)
+            ++counts.skipped;
+        else if (IsFailure(outcome))
+            ++counts.failed;
+        else
+            ++counts.notReached;
+    }
+    return counts;
+}
+
+void TerminalObserver::ClearStatusLine()
+{
+    if (!m_lineShown)
         return;
-    const QString line = QStringLiteral("[%1/%2] %3% %4 %5 %6")
-                             .arg(m_fileNo)
-                             .arg(m_fileCount)
-                             .arg(m_percent, 3)
-                             .arg(m_time, -24)
-                             .arg(m_speed, -8)
-                             .arg(m_name);
+    m_out << "\r\x1b[K";
+    m_out.flush();
+    m_lineShown = false;
+}
+
+void TerminalObserver::DrawStatusLine()
+{
+    if (!m_statusLine || !m_progressShown || m_progress.running.isEmpty())
+        return;
+    QString line = QStringLiteral("[%1/%2] %3%").arg(m_progress.finished).arg(m_progress.total).arg(
+        m_progress.percent, 3);
+    for (const TRunningRow& run : std::as_const(m_progress.running))
+        line += QStringLiteral(" | %1 %2% %3")
+                    .arg(QFileInfo(run.inputPath).fileName())
+                    .arg(run.percent)
+                    .arg(run.speed)
+                    .trimmed();
     // \x1b[K clears what a longer previous line left behind.
     m_out << '\r' << line << "\x1b[K";
-    m_lineOpen = !finalLine;
-    if (finalLine)
-        m_out << '\n';
     m_out.flush();
+    m_lineShown = true;
 }

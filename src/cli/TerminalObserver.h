@@ -1,9 +1,12 @@
-// Shows a conversion on a terminal: one progress line per file, warnings on the error stream.
+// Shows a conversion on a terminal: a line per finished file, one updating status line,
+// warnings on the error stream.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "run/ConversionObserver.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QTextStream>
 #include <functional>
@@ -11,45 +14,49 @@
 class TerminalObserver : public IConversionObserver
 {
   public:
-    /// progressLines: show the progress (a terminal, and not silenced).
-    explicit TerminalObserver(bool progressLines);
+    struct Counts
+    {
+        int converted = 0;
+        int skipped = 0;
+        int failed = 0;
+        int notReached = 0;
+    };
+
+    /// statusLine: keep a status line updated (a terminal, and not silenced). rows: the job's
+    /// snapshot, to name the files in the finished lines.
+    TerminalObserver(bool statusLine, QList<TFileRow> rows);
 
     void ShowToolMissing(const QString& text) override;
     void ShowWarning(const QString& text, const QString& title) override;
     void ShowStartFailure(const QString& message) override;
     void ShowProgressWindow() override { m_progressShown = true; }
     void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
-    void ProgressUpdate(const TProgressView& view) override;
-    void ProgressBar(int percent) override
-    {
-        if (percent == 100)
-            m_percent = 100;
-    }
-    void ProgressStatus(const QString& text, TColor color) override;
     void RowOutput(int row, const QString& outputPath) override { m_outputs.insert(row, outputPath); }
+    void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
+    void JobsProgress(const TJobsProgress& progress) override;
 
-    /// Called as each row's work begins, on the converting thread (a stop that came before the
-    /// conversion was under way is passed on from here).
+    /// Called as each row's work begins (a stop that came before the conversion was under way is
+    /// passed on from here).
     void SetRowStartHook(std::function<void()> hook) { m_rowStartHook = std::move(hook); }
 
     bool ToolMissing() const { return m_toolMissing; }
-    /// The file the row was converted into; empty when it was not run.
-    QString OutputOf(int row) const { return m_outputs.value(row); }
+    /// The checked rows by outcome; rows that got no status were not reached.
+    Counts CountRows() const;
+    /// Takes the status line away before the summary.
+    void Finish() { ClearStatusLine(); }
 
   private:
-    void PrintProgress(bool finalLine);
+    void ClearStatusLine();
+    void DrawStatusLine();
 
-    const bool m_progressLines;
+    const bool m_statusLine;
+    const QList<TFileRow> m_rows;
     bool m_progressShown = false;
     bool m_toolMissing = false;
-    bool m_lineOpen = false;
-    int m_fileNo = 0;
-    int m_fileCount = 0;
-    QString m_name;
-    int m_percent = 0;
-    QString m_time;
-    QString m_speed;
+    bool m_lineShown = false;
+    TJobsProgress m_progress;
     QHash<int, QString> m_outputs;
+    QHash<int, TRowOutcome> m_outcomes;
     std::function<void()> m_rowStartHook;
     QTextStream m_out;
     QTextStream m_err;

@@ -37,7 +37,7 @@ QTextStream& Err()
     return err;
 }
 
-TConversionJob JobFrom(const AppSession& session)
+TConversionJob JobFrom(const AppSession& session, const CliOptions& options)
 {
     TConversionJob job;
     job.encoder = session.encoder;
@@ -45,6 +45,7 @@ TConversionJob JobFrom(const AppSession& session)
     job.tags = session.settings.tags;
     job.keepFileDates = session.settings.keepFileDates;
     job.rowPauses = false;
+    job.jobs = options.jobs.value_or(session.settings.jobs);
     // A headless run ends by itself; closing or powering off the machine is the desktop's business.
     job.encoder.afterConversion = acDoNothing;
     return job;
@@ -63,33 +64,7 @@ void PrintToolPaths(const TAppParams& params)
     show("MediaInfo", tools.GetMediaInfoDll());
 }
 
-bool RowFailed(const TFileRow& row, const TAppStrings& strings)
-{
-    return row.colStatus.startsWith(strings.Main.Error) || row.colStatus == strings.Main.Aborted;
-}
-
-struct RowCounts
-{
-    int converted = 0;
-    int skipped = 0;
-    int failed = 0;
-    int notReached = 0;
-};
-
-void CountRow(const TFileRow& row, const TAppStrings& strings, RowCounts& counts)
-{
-    const QString& status = row.colStatus;
-    if (RowFailed(row, strings))
-        ++counts.failed;
-    else if (status == strings.Main.Skipped)
-        ++counts.skipped;
-    else if (status.isEmpty() || status == strings.Main.OK_Renamed || status == strings.Main.OK_Overwritten)
-        ++counts.converted;
-    else
-        ++counts.notReached;
-}
-
-QString Summary(const RowCounts& counts)
+QString Summary(const TerminalObserver::Counts& counts)
 {
     QString text = QStringLiteral("%1 converted, %2 skipped, %3 failed")
                        .arg(counts.converted)
@@ -100,32 +75,10 @@ QString Summary(const RowCounts& counts)
     return text;
 }
 
-// One line per checked row: status, input (with its chapter), and the file it was converted into.
-RowCounts PrintRowLines(const QList<TFileRow>& rows, const TerminalObserver& observer,
-                        const TAppStrings& strings)
-{
-    RowCounts counts;
-    for (int index = 0; index < rows.size(); ++index) {
-        const TFileRow& row = rows[index];
-        if (!row.colActive)
-            continue;
-        CountRow(row, strings, counts);
-        const QString status = row.colStatus.isEmpty() ? QStringLiteral("OK") : row.colStatus;
-        const QString input = ConversionInputPath(row);
-        Out() << status << '\t'
-              << (IsChapterRow(row) ? input + QStringLiteral(" [chapter %1]").arg(row.colChapterNo) : input);
-        const QString output = observer.OutputOf(index);
-        if (!output.isEmpty() && !RowFailed(row, strings) && QFileInfo::exists(output))
-            Out() << '\t' << output;
-        Out() << Qt::endl;
-    }
-    return counts;
-}
-
-int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop)
+int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop)
 {
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
-    TerminalObserver observer(progress);
+    TerminalObserver observer(progress, rows);
     ConversionDriver driver(session.params, session.strings, observer);
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver] { driver.RequestAbort(); });
@@ -135,6 +88,7 @@ int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& jo
     });
     const TConversionResult result = driver.actConvertExecute(rows, job);
     stop.SetStopAction({});
+    observer.Finish();
 
     if (observer.ToolMissing())
         return kExitUnusable;
@@ -145,7 +99,7 @@ int Convert(AppSession& session, QList<TFileRow>& rows, const TConversionJob& jo
             return stop.ExitCode();
         return result.scriptWritten ? kExitOk : kExitFailed;
     }
-    const RowCounts counts = PrintRowLines(rows, observer, session.strings);
+    const TerminalObserver::Counts counts = observer.CountRows();
     Out() << Summary(counts) << Qt::endl;
     // The log may also hold notes without an error (an output renamed to spare an input).
     if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2)
@@ -240,7 +194,7 @@ int main(int argc, char** argv)
         return kExitUnusable;
     }
 
-    TConversionJob job = JobFrom(session);
+    TConversionJob job = JobFrom(session, options);
     if (!options.saveScript.isEmpty()) {
         job.batchOnly = true;
         job.batchFileName = options.saveScript;

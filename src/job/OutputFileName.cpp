@@ -74,21 +74,27 @@ bool SameFile(const QString& a, const QString& b)
     return a == b || QFileInfo(a) == QFileInfo(b);
 }
 
-// Step 4 for a path that exists: skip, overwrite (never the input itself) or a numbered name.
-QString ApplyExistingRule(const QString& path, const QString& input, TOverwriteParams rule, QString& sStatus,
-                          QString& sErr, const TMainModuleStrings& strings, OutputClaims* claims = nullptr)
+TOutputName Numbered(const QString& path, OutputClaims* claims)
 {
-    if (rule == opSkip) {
-        sStatus = strings.Skipped;
-        sErr = QString::fromLatin1(kSkipRow);
-        return path;
-    }
+    const QString free = GetFreeNumberedName(path, claims);
+    return {free, free.isEmpty() ? TNameOutcome::NoFreeName : TNameOutcome::Renamed, {}};
+}
+
+// Step 4 for a path that exists: skip, overwrite (never the input itself) or a numbered name.
+TOutputName ApplyExistingRule(const QString& path, const QString& input, TOverwriteParams rule,
+                              OutputClaims* claims = nullptr)
+{
+    if (rule == opSkip)
+        return {path, TNameOutcome::Skip, {}};
     if (rule == opOverwrite) {
-        sStatus = strings.OK_Overwritten;
-        return SameFile(path, input) ? GetFreeNumberedName(path, claims) : path;
+        if (!SameFile(path, input))
+            return {path, TNameOutcome::Overwritten, {}};
+        TOutputName name = Numbered(path, claims);
+        if (!name.path.isEmpty())
+            name.outcome = TNameOutcome::Overwritten;
+        return name;
     }
-    sStatus = strings.OK_Renamed;
-    return GetFreeNumberedName(path, claims);
+    return Numbered(path, claims);
 }
 
 } // namespace
@@ -125,9 +131,26 @@ QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo)
     return title;
 }
 
-QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter, QString& sStatus,
-                          QString& sErr, const OutputSettings& output, const TRunParams& runParams,
-                          const TMainModuleStrings& strings, bool* closeRequested, OutputClaims* claims)
+QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings)
+{
+    switch (outcome) {
+    case TNameOutcome::Renamed:
+        return strings.OK_Renamed;
+    case TNameOutcome::Overwritten:
+        return strings.OK_Overwritten;
+    case TNameOutcome::Skip:
+        return strings.Skipped;
+    case TNameOutcome::New:
+    case TNameOutcome::FolderError:
+    case TNameOutcome::NoFreeName:
+        break;
+    }
+    return {};
+}
+
+TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
+                              const OutputSettings& output, const TRunParams& runParams,
+                              const TMainModuleStrings& strings, OutputClaims* claims)
 {
     const QString input = CollapseSeparators(GetNgFullFileName(row));
     QString path;
@@ -144,12 +167,8 @@ QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter
         const QString folder = Absolute(runParams.OutDir);
         if (!DirExists(folder))
             QDir().mkpath(folder);
-        if (!DirExists(folder) && runParams.Silent < 2) {
-            sErr = FormatMsg(strings.CantCreateDirectory, folder);
-            if (closeRequested)
-                *closeRequested = true;
-            return {};
-        }
+        if (!DirExists(folder) && runParams.Silent < 2)
+            return {{}, TNameOutcome::FolderError, FormatMsg(strings.CantCreateDirectory, folder)};
         path = ChangeExt(NormalizeDir(folder) + kSep + FileNameOf(input), Ext);
     } else {
         if (output.outDirMode == kOutDirSameAsInput)
@@ -167,23 +186,24 @@ QString GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter
     path = CollapseSeparators(path);
     const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
     if (!claims) {
-        if (QFileInfo::exists(path))
-            path = ApplyExistingRule(path, input, rule, sStatus, sErr, strings);
-        return CollapseSeparators(path);
+        if (!QFileInfo::exists(path))
+            return {path, TNameOutcome::New, {}};
+        TOutputName name = ApplyExistingRule(path, input, rule);
+        name.path = CollapseSeparators(name.path);
+        return name;
     }
     claims->SetInputClash({});
     claims->CleanLeftovers(path);
     // "Taken" also covers another run creating the name between our look and our claim.
     if (!claims->Taken(path) && claims->Claim(path) != OutputClaims::ClaimResult::Taken)
-        return path;
+        return {path, TNameOutcome::New, {}};
     if (rule == opOverwrite && (claims->IsInput(path) || claims->IsOurs(path))) {
         // An input of this job, or a file this run wrote, is never replaced: a numbered name instead.
         if (claims->IsInput(path))
             claims->SetInputClash(path);
-        sStatus = strings.OK_Renamed;
-        return GetFreeNumberedName(path, claims);
+        return Numbered(path, claims);
     }
     if (rule == opOverwrite)
         claims->Keep(path);
-    return ApplyExistingRule(path, input, rule, sStatus, sErr, strings, claims);
+    return ApplyExistingRule(path, input, rule, claims);
 }

@@ -60,6 +60,9 @@ class ConRun
     bool WriteToStdIn(const QString& text);
     /// Any thread. Kills the running child (SIGKILL); false when none runs.
     bool KillChild();
+    /// Any thread. Kills the running child and everything it started (SIGKILL to its process
+    /// group), and nothing else; false when none runs.
+    bool KillTree();
     bool IsRunning() const;  // any thread
     qint64 ChildPid() const; // any thread; 0 when idle
     /// Called for every delivered line (the progress monitor's line handler), on the running thread.

@@ -327,3 +327,14 @@ bool ConRun::KillChild()
         return false;
     return ::kill(pid_t(m_pid), SIGKILL) == 0;
 }
+
+bool ConRun::KillTree()
+{
+    std::lock_guard lock(m_mutex);
+    if (m_pid == 0 || m_reaped)
+        return false;
+    // The child leads a process group of its own (see ExecChild), which holds whatever it
+    // started; other runs, of the same tool too, are in groups of their own.
+    const bool group = ::kill(-pid_t(m_pid), SIGKILL) == 0;
+    return ::kill(pid_t(m_pid), SIGKILL) == 0 || group;
+}

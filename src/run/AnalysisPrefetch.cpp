@@ -1,4 +1,4 @@
-// The prefetch runs the same analysis as the conversion, on a runner of its own.
+// The prefetch runs the same analysis as the conversion, on runners of its own.
 #include "run/AnalysisPrefetch.h"
 
 #include "analysis/MediaAnalysis.h"
@@ -13,44 +13,46 @@ AnalysisPrefetch::~AnalysisPrefetch()
 
 void AnalysisPrefetch::Clear()
 {
-    if (m_future.valid())
-        m_future.wait();
-    m_future = {};
-    m_file.clear();
+    for (const TEntry& entry : std::as_const(m_entries))
+        if (entry.future.valid())
+            entry.future.wait();
+    m_entries.clear();
 }
 
 void AnalysisPrefetch::Start(const QString& file, const QString& ffmpegExe, const QString& mediaInfoDll)
 {
-    Clear();
+    if (m_entries.contains(file))
+        return;
     const QFileInfo info(file);
-    m_file = file;
-    m_size = info.size();
-    m_modified = info.lastModified();
-    m_future = std::async(std::launch::async, [file, ffmpegExe, mediaInfoDll] {
-        ConRun runner;
-        TVideoFileInfo result;
-        GetVideoFileInfo_FFmpeg(result, file, ffmpegExe, mediaInfoDll, runner);
-        return result;
-    });
+    TEntry entry;
+    entry.size = info.size();
+    entry.modified = info.lastModified();
+    entry.future = std::async(std::launch::async, [file, ffmpegExe, mediaInfoDll] {
+                       ConRun runner;
+                       TVideoFileInfo result;
+                       GetVideoFileInfo_FFmpeg(result, file, ffmpegExe, mediaInfoDll, runner);
+                       return result;
+                   }).share();
+    m_entries.insert(file, entry);
 }
 
 std::optional<TVideoFileInfo> AnalysisPrefetch::Take(const QString& file)
 {
-    if (!m_future.valid() || file != m_file) {
-        Clear();
+    const auto it = m_entries.constFind(file);
+    if (it == m_entries.cend())
         return std::nullopt;
-    }
+    const TEntry entry = *it;
     std::optional<TVideoFileInfo> result;
     try {
-        result = m_future.get();
+        result = entry.future.get();
     } catch (const std::exception&) {
         // The conversion's own analysis runs again and reports a start failure itself.
     }
     const QFileInfo now(file);
-    const bool unchanged = now.exists() && now.size() == m_size && now.lastModified() == m_modified;
-    m_future = {};
-    m_file.clear();
-    if (!unchanged)
+    const bool unchanged = now.exists() && now.size() == entry.size && now.lastModified() == entry.modified;
+    if (!unchanged || !result) {
+        m_entries.remove(file);
         return std::nullopt;
+    }
     return result;
 }

@@ -1,16 +1,18 @@
-// Analyses the next row's file while the current one is being encoded.
+// Analyses the files of the rows ahead while the current ones are being encoded.
 #pragma once
 
 #include "analysis/VideoFileInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <future>
 #include <optional>
 
-/// The encoder keeps one core busy; the analysis of the next file (an ffmpeg start costs tens of
-/// milliseconds) runs beside it. A result is only used for the same file, unchanged in size and
-/// modification time since the analysis began, so the conversion sees what it would have seen.
+/// The encoders keep cores busy; the analyses of the next files (an ffmpeg start costs tens of
+/// milliseconds) run beside them, each on a runner of its own. A result is only used for the same
+/// file, unchanged in size and modification time since the analysis began, so the conversion sees
+/// what it would have seen. Results stay until Clear: the chapter rows of one file share one.
 class AnalysisPrefetch
 {
   public:
@@ -19,16 +21,20 @@ class AnalysisPrefetch
     AnalysisPrefetch& operator=(const AnalysisPrefetch&) = delete;
     ~AnalysisPrefetch();
 
-    /// Starts analysing the file (a previous analysis not taken is dropped).
+    /// Starts analysing the file unless it is analysed already or under way.
     void Start(const QString& file, const QString& ffmpegExe, const QString& mediaInfoDll);
-    /// The prefetched analysis of the file, when there is one and the file did not change.
+    bool Started(const QString& file) const { return m_entries.contains(file); }
+    /// The analysis of the file (waits for it), when there is one and the file did not change.
     std::optional<TVideoFileInfo> Take(const QString& file);
-    /// Waits for a running analysis and drops it.
+    /// Waits for the running analyses and drops every result.
     void Clear();
 
   private:
-    std::future<TVideoFileInfo> m_future;
-    QString m_file;
-    qint64 m_size = -1;
-    QDateTime m_modified;
+    struct TEntry
+    {
+        std::shared_future<TVideoFileInfo> future;
+        qint64 size = -1;
+        QDateTime modified;
+    };
+    QHash<QString, TEntry> m_entries;
 };

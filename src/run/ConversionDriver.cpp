@@ -1,9 +1,11 @@
-// The conversion loop: start steps, one pass per checked row, the end of the loop and the clean-up.
+// The conversion loop: start steps, up to N rows at once (each its own encoder thread and runner),
+// the end of the loop and the clean-up.
 #include "run/ConversionDriver.h"
+
+#include "params/ToolLocator.h"
 
 #include "analysis/MediaAnalysis.h"
 #include "params/AppParams.h"
-#include "params/ToolLocator.h"
 #include "common/Files.h"
 #include "analysis/FileRow.h"
 #include "job/OutputFileName.h"
@@ -17,32 +19,21 @@
 #include "run/InputPath.h"
 #include "run/OutputFilter.h"
 #include "run/ProgressParser.h"
-#include "process/TerminateApp.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QThread>
+#include <algorithm>
+#include <climits>
 #include <optional>
+#include <thread>
 
 namespace {
 
 constexpr int kRowPauseMs = 150;
 const QString kWarningTitle = QStringLiteral("Vorcasta");
-
-// Marks the encoder's run, also when the runner leaves with an exception.
-class EncoderRunningScope
-{
-  public:
-    explicit EncoderRunningScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~EncoderRunningScope() { m_flag = false; }
-    EncoderRunningScope(const EncoderRunningScope&) = delete;
-    EncoderRunningScope& operator=(const EncoderRunningScope&) = delete;
-
-  private:
-    bool& m_flag;
-};
 
 qint64 NowMs()
 {
@@ -74,15 +65,60 @@ bool InputHasAudio(const TVideoFileInfo& info)
     return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
 }
 
+int EffectiveJobs(const TConversionJob& job)
+{
+    if (job.batchOnly)
+        return 1;
+    return job.jobs > 0 ? job.jobs : std::max(1, QThread::idealThreadCount());
+}
+
+// A row's share of the overall progress; a row without a known duration still counts.
+double RowWeightMs(const TFileRow& row)
+{
+    return std::max(row.colDuration, 1000.0);
+}
+
 } // namespace
+
+struct ConversionDriver::RowRun
+{
+    int index = 0;  // in the list
+    int fileNo = 0; // among the checked rows, from 1
+    int rowCount = 0;
+    TFileRow row;
+    QString input;
+    TVideoFileInfo info;
+    TEncodingParams ep;
+    TOutputName name;
+    QString temp;
+    QString tempError;
+    CommandLine args;
+    qint64 expectedSeconds = 0;
+    std::optional<TFileTimes> times;
+    ConRun runner;
+    QStringList lines;                // written by the encoder thread only
+    ProgressScanner progressScanner; // the progress display's reading of lines
+
+    // Written by the encoder thread before `done`, read by the driver's thread after it.
+    quint32 exitCode = 0;
+    TEncoderVerdict verdict;
+    bool aborted = false;
+    std::optional<QString> startFailure;
+    std::thread thread;
+
+    // Guarded by m_runMutex.
+    bool done = false;
+    int percent = 0;
+    QString speed;
+};
 
 ConversionDriver::ConversionDriver(const TAppParams& appParams, const TAppStrings& strings,
                                    IConversionObserver& observer)
     : m_sharedParams(appParams), m_strings(strings), m_observer(observer)
 {
-    m_runner.SetLineHook([this](qint64, const QString&) { OnLine(); });
-    m_runner.SetIdleHook([this] { OnIdle(); });
 }
+
+ConversionDriver::~ConversionDriver() = default;
 
 void ConversionDriver::SetAbortTimings(int escalateMs, int quitWaitMs)
 {
@@ -98,42 +134,50 @@ bool ConversionDriver::RequestAbort()
         return false;
     m_abortRequestedAtMs = NowMs();
     m_abortRequested = true;
-    m_runner.WriteToStdIn(QStringLiteral("q"));
+    const std::lock_guard lock(m_runMutex);
+    for (const auto& run : std::as_const(m_running))
+        run->runner.WriteToStdIn(QStringLiteral("q"));
     return true;
 }
 
-void ConversionDriver::OnIdle()
+void ConversionDriver::OnIdle(RowRun& run)
 {
-    // The abort timer: one period after Abort the encoder is ended by force.
+    // The abort timer: one period after Abort the encoders are ended by force.
     if (m_abortRequested && !m_abortForced && NowMs() - m_abortRequestedAtMs >= m_escalateMs)
         m_abortForced = true;
-    if (m_abortForced && m_runner.IsRunning())
-        ForcedAbortStep();
+    if (m_abortForced && run.runner.IsRunning())
+        ForcedAbortStep(run);
 }
 
-void ConversionDriver::OnLine()
+void ConversionDriver::OnLine(RowRun& run)
 {
     if (m_abortForced)
-        ForcedAbortStep();
-    // Analysis runs go through the same runner; only the encoder's lines are progress.
-    if (!m_encoderRunning)
-        return;
+        ForcedAbortStep(run);
     const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
                                m_strings.Progress.lblProgress};
-    // Reads only the lines added since the last call: a damaged input can print a line per frame.
     const TProgressView view =
-        m_progressScanner.Update(m_outputLines, {m_currentFileNo, m_checkedCount, m_expectedSeconds}, texts);
-    if (!view.Ignored)
-        m_observer.ProgressUpdate(view);
+        run.progressScanner.Update(run.lines, {run.fileNo, m_checkedCount, run.expectedSeconds}, texts);
+    if (view.Ignored)
+        return;
+    {
+        const std::lock_guard lock(m_runMutex);
+        if (view.Percentage > 0)
+            run.percent = view.Percentage;
+        if (view.SpeedText)
+            run.speed = *view.SpeedText;
+    }
+    const auto hold = m_observer.Hold();
+    m_observer.ProgressUpdate(view);
+    ReportJobs();
 }
 
-void ConversionDriver::ForcedAbortStep()
+void ConversionDriver::ForcedAbortStep(RowRun& run)
 {
-    if (m_runner.WriteToStdIn(QStringLiteral("q")))
+    if (run.runner.WriteToStdIn(QStringLiteral("q")))
         QThread::msleep(m_quitWaitMs);
-    // The encoder may run under another name (a wrapper, a link): our own child goes in any case.
-    if (!TerminateApp(m_ep.ffmpeg))
-        m_runner.KillChild();
+    // The encoder's own process tree only (a wrapper and what it started): analyses running for
+    // the list or for the next rows use the same program and must live on.
+    run.runner.KillTree();
 }
 
 void ConversionDriver::Pause(const TConversionJob& job) const
@@ -142,7 +186,7 @@ void ConversionDriver::Pause(const TConversionJob& job) const
         QThread::msleep(kRowPauseMs);
 }
 
-TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow>& rows, const TConversionJob& job)
+TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, const TConversionJob& job)
 {
     TConversionResult result;
     m_abortForced = false;
@@ -164,46 +208,97 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow>& rows, con
         return result;
     }
 
-    int processed = 0;
-    for (int index = 0; index < rows.size(); ++index) {
-        if (!rows[index].colActive)
-            continue;
-        Pause(job);
-        m_currentFileNo = ++processed;
-        const RowOutcome outcome = ConvertRow(rows, index, job);
-        if (outcome == RowOutcome::Stop) {
-            result.errorCount = m_errorLog.ErrorCount();
-            result.stoppedEarly = true;
-            CleanUp();
-            return result;
-        }
-        if (outcome == RowOutcome::Abort)
-            break;
-    }
+    const bool stopped = RunRows(rows, job);
     result.errorCount = m_errorLog.ErrorCount();
-    result.aborted = m_abortRequested || m_abortForced;
+    if (stopped) {
+        result.stoppedEarly = true;
+        CleanUp();
+        return result;
+    }
+    result.aborted = Aborting();
     EndOfLoop(job, result);
     return result;
 }
 
+bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob& job)
+{
+    QList<int> order;
+    m_totalMs = 0;
+    m_finishedMs = 0;
+    m_finishedCount = 0;
+    for (int index = 0; index < rows.size(); ++index) {
+        if (!rows[index].colActive)
+            continue;
+        order << index;
+        m_totalMs += RowWeightMs(rows[index]);
+    }
+    const int jobs = EffectiveJobs(job);
+    int next = 0;
+    bool stopped = false;
+    for (;;) {
+        // Names are reserved here, one row after another in row order, before a row starts.
+        while (!stopped && !Aborting() && RunningCount() < jobs && next < order.size()) {
+            auto run = std::make_shared<RowRun>();
+            run->index = order[next];
+            run->fileNo = next + 1;
+            run->rowCount = int(rows.size());
+            run->row = rows[run->index];
+            Pause(job);
+            AnalyseAhead(rows, order, next, jobs, job);
+            ++next;
+            m_unfinished << run->index;
+            const PrepareOutcome prepared = PrepareRow(*run, job);
+            if (prepared == PrepareOutcome::Run)
+                StartRow(run, job);
+            else
+                RowEnded(*run);
+            stopped = prepared == PrepareOutcome::Stop;
+        }
+        if (RunningCount() == 0)
+            break;
+        stopped = !WaitForFinishedRows(job) || stopped;
+    }
+    return stopped;
+}
+
+int ConversionDriver::RunningCount()
+{
+    const std::lock_guard lock(m_runMutex);
+    return int(m_running.size());
+}
+
+void ConversionDriver::AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
+                                    const TConversionJob& job)
+{
+    if (!job.prefetchAnalysis || job.batchOnly)
+        return;
+    // The row about to start and up to one row per job after it.
+    for (int k = next; k < order.size() && k <= next + jobs; ++k)
+        m_prefetch.Start(ConversionInputPath(rows[order[k]]), m_ffmpeg, ToolLocator(m_appParams).GetMediaInfoDll());
+}
+
 ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& rows, const TConversionJob& job)
 {
-    m_ep = TEncodingParams{};
-    m_ep.StartOffsetMs = 0;
+    m_baseEp = TEncodingParams{};
+    m_baseEp.StartOffsetMs = 0;
     m_observer.SetErrorWindowTitle(m_strings.Errors.Caption);
-    ClearVideoFileInfo(m_currentFileInfo);
-    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, nullptr, ToolLocator(m_appParams));
+    TVideoFileInfo noFile;
+    ClearVideoFileInfo(noFile);
+    GetEncodingParams(m_baseEp, job.encoder, noFile, nullptr, ToolLocator(m_appParams));
+    m_ffmpeg = m_baseEp.ffmpeg;
     m_observer.DisableAll();
 
     m_script = BatchScript(BatchScriptKindForFile(job.batchFileName));
     m_claims = OutputClaims(job.batchOnly ? OutputClaims::Mode::Script : OutputClaims::Mode::Files);
     m_script.AddHeader();
     m_checkedCount = 0;
-    if (m_ep.ffmpeg.isEmpty() || !QFileInfo(m_ep.ffmpeg).isFile()) {
+    m_pendingLog.clear();
+    m_unfinished.clear();
+    if (m_ffmpeg.isEmpty() || !QFileInfo(m_ffmpeg).isFile()) {
         m_observer.ShowToolMissing(ToolMissingMsgText(m_strings.Main.FFmpegNotExists));
         return StartOutcome::Stop;
     }
-    m_script.AddEncoderLine(m_ep.ffmpeg);
+    m_script.AddEncoderLine(m_ffmpeg);
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
 
@@ -221,223 +316,293 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     return StartOutcome::Go;
 }
 
-ConversionDriver::RowOutcome ConversionDriver::ConvertRow(QList<TFileRow>& rows, int index,
-                                                          const TConversionJob& job)
+ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const TConversionJob& job)
 {
-    const TFileRow row = rows[index];
-    const QString input = ConversionInputPath(row);
+    run.input = ConversionInputPath(run.row);
     try {
-        AnalyseRowFile(input);
+        AnalyseRowFile(run);
     } catch (const ConRunError& e) {
         m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
-        return RowOutcome::Stop;
+        return PrepareOutcome::Stop;
     }
-    const bool chapter = IsChapterRow(row);
+    const bool chapter = IsChapterRow(run.row);
 
     Pause(job);
-    m_observer.ProgressInput(m_currentFileNo, m_checkedCount, input);
+    m_observer.ProgressInput(run.fileNo, m_checkedCount, run.input);
     m_observer.ProgressStatusColor(kWindowTextColor);
 
-    const QString ext = GetExt(job.encoder, m_currentFileInfo, true);
-    QString status;
-    QString error;
-    bool closeRequested = false;
-    const QString output =
-        GetOutputFileName(row, ext, chapter, status, error, job.output, m_appParams.RunParams, m_strings.Main,
-                          &closeRequested, &m_claims);
-    // The name is this run's from here on; a row that does not finish it gives it up again.
-    QString temp;
-    bool keepOutput = false;
+    const QString ext = GetExt(job.encoder, run.info, true);
+    run.name = GetOutputFileName(run.row, ext, chapter, job.output, m_appParams.RunParams, m_strings.Main,
+                                 &m_claims);
+    const QString& output = run.name.path;
+    // The name is this run's from here on; a row that does not get to its encoder gives it up.
+    bool handedOn = false;
     const auto releaseOutput = qScopeGuard([&] {
-        if (!keepOutput && !output.isEmpty())
-            m_claims.Discard(temp, output);
+        if (!handedOn && !output.isEmpty())
+            m_claims.Discard({}, output);
     });
-    if (error == QLatin1String(kSkipRow)) {
-        if (!job.batchOnly && !status.isEmpty()) {
-            rows[index].colStatus = status;
-            m_observer.RowStatus(index, status, m_appParams.ColorOK);
-        }
-        keepOutput = true; // an existing file, not ours
-        return RowOutcome::Next;
-    }
-    if (closeRequested) {
-        if (!error.isEmpty() && m_appParams.RunParams.Silent < 2)
-            m_observer.ShowWarning(error, kWarningTitle);
+    switch (run.name.outcome) {
+    case TNameOutcome::Skip:
+        if (!job.batchOnly)
+            m_observer.RowStatus(run.index, RowStatusText(TRowOutcome::Skipped, 0, m_strings.Main),
+                                 m_appParams.ColorOK, TRowOutcome::Skipped);
+        handedOn = true; // an existing file, not ours
+        return PrepareOutcome::Done;
+    case TNameOutcome::FolderError:
+        if (m_appParams.RunParams.Silent < 2)
+            m_observer.ShowWarning(run.name.error, kWarningTitle);
         m_observer.CloseProgram();
-        return RowOutcome::Stop;
-    }
-    if (!error.isEmpty() || output.isEmpty()) {
-        m_observer.ShowWarning(
-            error.isEmpty() ? FormatMsg(m_strings.Main.CantCreateDirectory, output) : error, kWarningTitle);
-        return RowOutcome::Stop;
+        return PrepareOutcome::Stop;
+    case TNameOutcome::NoFreeName:
+        m_observer.ShowWarning(FormatMsg(m_strings.Main.CantCreateDirectory, output), kWarningTitle);
+        return PrepareOutcome::Stop;
+    case TNameOutcome::New:
+    case TNameOutcome::Renamed:
+    case TNameOutcome::Overwritten:
+        break;
     }
 
     const QString folder = QFileInfo(output).absolutePath();
     if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
         m_observer.ShowWarning(FormatMsg(m_strings.Main.CantCreateDirectory, folder), kWarningTitle);
-        return RowOutcome::Stop;
+        return PrepareOutcome::Stop;
     }
     if (!m_claims.InputClash().isEmpty())
-        NoteInputClash(index, input, output);
+        NoteInputClash(run);
 
     m_observer.ProgressBar(0);
     m_observer.ProgressOutput(output);
-    m_outputLines.clear();
     m_observer.ProgressStatus(m_strings.Main.PleaseWait, kWindowTextColor);
 
-    m_ep.fIn = input;
-    m_ep.fOut = output;
-    GetEncodingParams(m_ep, job.encoder, m_currentFileInfo, &row, ToolLocator(m_appParams));
-    ApplyExtractFallback(m_ep, job.encoder, ext);
+    run.ep = m_baseEp;
+    run.ep.fIn = run.input;
+    run.ep.fOut = output;
+    GetEncodingParams(run.ep, job.encoder, run.info, &run.row, ToolLocator(m_appParams));
+    ApplyExtractFallback(run.ep, job.encoder, ext);
 
-    m_expectedSeconds = m_ep.DurationMs / 1000;
-    if (m_ep.StartOffsetMs > 0 && m_ep.EndOffsetMs < 0)
-        m_expectedSeconds = qint64(m_currentFileInfo.Seconds) - m_ep.StartOffsetMs / 1000;
+    run.expectedSeconds = run.ep.DurationMs / 1000;
+    if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
+        run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
 
-    m_script.AddFileComment(m_currentFileNo);
-    if (m_ep.ParamsAudio == QLatin1String(kParamsError) ||
-        m_ep.ParamsAdditional == QLatin1String(kParamsError))
-        return RowOutcome::Stop;
+    m_script.AddFileComment(run.fileNo);
+    if (run.ep.ParamsAudio == QLatin1String(kParamsError) ||
+        run.ep.ParamsAdditional == QLatin1String(kParamsError))
+        return PrepareOutcome::Stop;
     // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
-    m_script.AddCommand(m_ep.OnePass);
+    m_script.AddCommand(run.ep.OnePass);
 
-    quint32 exitCode = 0;
-    TEncoderVerdict verdict;
+    handedOn = true;
     if (job.batchOnly) {
-        keepOutput = true; // the script writes it
-    } else {
-        m_outputLines.clear();
-        m_observer.ProgressClearValues();
-        std::optional<TFileTimes> times;
-        if (job.keepFileDates)
-            times = ReadFileTimes(input);
-        PrefetchNextRow(rows, index, job);
-        // The encoder writes a hidden file beside the output; only a good result takes the name.
-        QString tempError;
-        temp = m_claims.CreateTempFor(output, &tempError);
-        CommandLine args = m_ep.OnePass;
-        args.ReplacePath(output, temp);
-        try {
-            exitCode = temp.isEmpty() ? 0 : RunEncoder(args);
-        } catch (const ConRunError& e) {
-            m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
-            return RowOutcome::Stop;
-        }
-        if (temp.isEmpty())
-            m_outputLines << QStringLiteral("No temporary file could be made beside the output: ") +
-                                 tempError;
-        const bool aborted = m_abortRequested || m_abortForced;
-        if (temp.isEmpty())
-            verdict.failure = TEncoderFailure::WriteFailed;
-        else if (!aborted)
-            verdict = JudgeEncoderRun(exitCode, m_outputLines, GetFileSizeInt(temp),
-                                      InputHasAudio(m_currentFileInfo), LogTurnedDown(args.Arguments()));
-        else if (exitCode != 0)
-            verdict.failure = TEncoderFailure::Damaged;
-        if (verdict.Ok() && !aborted)
-            keepOutput = FinishOutput(rows, index, job, input, temp, output, times, verdict);
-        if (!verdict.Ok())
-            LogFailure(index, input, exitCode, verdict);
+        FinishRow(run, job); // the script writes it
+        return PrepareOutcome::Done;
     }
-    FinishRow(rows, index, verdict.Ok() ? status : ErrorStatus(exitCode), !verdict.Ok(), output, job);
-    return (m_abortRequested || m_abortForced) ? RowOutcome::Abort : RowOutcome::Next;
+    m_observer.ProgressClearValues();
+    if (job.keepFileDates)
+        run.times = ReadFileTimes(run.input);
+    // The encoder writes a hidden file beside the output; only a good result takes the name.
+    run.temp = m_claims.CreateTempFor(output, &run.tempError);
+    run.args = run.ep.OnePass;
+    run.args.ReplacePath(output, run.temp);
+    return PrepareOutcome::Run;
 }
 
-bool ConversionDriver::FinishOutput(QList<TFileRow>& rows, int index, const TConversionJob& job,
-                                    const QString& input, const QString& temp, const QString& output,
-                                    const std::optional<TFileTimes>& times, TEncoderVerdict& verdict)
+void ConversionDriver::StartRow(const std::shared_ptr<RowRun>& run, const TConversionJob& job)
 {
+    RowRun* const r = run.get();
+    r->runner.SetLineHook([this, r](qint64, const QString&) { OnLine(*r); });
+    r->runner.SetIdleHook([this, r] { OnIdle(*r); });
+    {
+        const std::lock_guard lock(m_runMutex);
+        m_running.insert(r->index, run);
+    }
+    ReportJobs();
+    r->thread = std::thread([this, r, &job] {
+        EncodeRow(*r, job);
+        {
+            const std::lock_guard lock(m_runMutex);
+            r->done = true;
+        }
+        m_rowDone.notify_all();
+    });
+}
+
+void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
+{
+    if (run.temp.isEmpty()) {
+        run.lines << QStringLiteral("No temporary file could be made beside the output: ") + run.tempError;
+        run.verdict.failure = TEncoderFailure::WriteFailed;
+        run.aborted = Aborting();
+        return;
+    }
+    try {
+        run.exitCode = RunEncoder(run);
+    } catch (const ConRunError& e) {
+        run.startFailure = QString::fromUtf8(e.what());
+        return;
+    }
+    run.aborted = Aborting();
+    if (!run.aborted)
+        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp), InputHasAudio(run.info),
+                                      LogTurnedDown(run.args.Arguments()));
+    else if (run.exitCode != 0)
+        run.verdict.failure = TEncoderFailure::Damaged;
+    if (!run.verdict.Ok() || run.aborted)
+        return;
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
-        const TagRowPlace place{&rows[index], index, int(rows.size())};
-        RunTagStep(input, temp, job.tags, place, m_ep.ParamsAudio);
+        const TagRowPlace place{&run.row, run.index, run.rowCount};
+        RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio);
     }
-    if (times)
-        WriteFileTimes(temp, *times);
-    QString error;
-    if (m_claims.Commit(temp, output, &error))
-        return true;
-    verdict.failure = TEncoderFailure::WriteFailed;
-    m_outputLines
-        << QStringLiteral("The finished file could not take its name \"%1\": %2").arg(output, error);
-    return false;
+    if (run.times)
+        WriteFileTimes(run.temp, *run.times);
 }
 
-QString ConversionDriver::ErrorStatus(quint32 exitCode) const
+quint32 ConversionDriver::RunEncoder(RowRun& run)
 {
-    // Failures found in a run that ended with code 0 have no code worth showing.
-    return exitCode != 0 ? m_strings.Main.Error + QStringLiteral(" (%1)").arg(exitCode)
-                         : m_strings.Main.Error;
+    if (Aborting())
+        return 0;
+    return run.runner.RunConsoleApp(m_ffmpeg, run.args.Arguments(), &run.lines);
 }
 
-void ConversionDriver::NoteInputClash(int index, const QString& input, const QString& output)
+bool ConversionDriver::WaitForFinishedRows(const TConversionJob& job)
+{
+    QList<std::shared_ptr<RowRun>> finished;
+    {
+        std::unique_lock lock(m_runMutex);
+        const auto anyDone = [this] {
+            return std::any_of(m_running.cbegin(), m_running.cend(), [](const auto& r) { return r->done; });
+        };
+        m_rowDone.wait(lock, anyDone);
+        for (const auto& run : std::as_const(m_running))
+            if (run->done)
+                finished << run;
+    }
+    bool goOn = true;
+    for (const auto& run : std::as_const(finished))
+        goOn = FinishRow(*run, job) && goOn;
+    return goOn;
+}
+
+bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
+{
+    if (run.thread.joinable())
+        run.thread.join();
+    const QString& output = run.name.path;
+    if (run.startFailure) {
+        m_claims.Discard(run.temp, output);
+        m_observer.ShowStartFailure(*run.startFailure);
+        RowEnded(run);
+        return false;
+    }
+    if (!job.batchOnly) {
+        bool keep = false;
+        if (run.verdict.Ok() && !run.aborted) {
+            QString error;
+            keep = m_claims.Commit(run.temp, output, &error);
+            if (!keep) {
+                run.verdict.failure = TEncoderFailure::WriteFailed;
+                run.lines << QStringLiteral("The finished file could not take its name \"%1\": %2")
+                                 .arg(output, error);
+            }
+        }
+        if (!keep)
+            m_claims.Discard(run.temp, output);
+        if (!run.verdict.Ok())
+            LogFailure(run, run.exitCode, run.verdict);
+    }
+    const bool aborted = job.batchOnly ? Aborting() : run.aborted;
+    const TRowOutcome outcome = DecideRowOutcome(aborted, run.verdict, run.name.outcome);
+    const QString text = RowStatusText(outcome, run.exitCode, m_strings.Main);
+    const TColor color = IsFailure(outcome) ? m_appParams.ColorError : m_appParams.ColorOK;
+    if (outcome != TRowOutcome::Aborted)
+        m_observer.ProgressBar(100);
+    m_observer.ProgressStatus(text, color);
+    if (!job.batchOnly) {
+        m_observer.RowOutput(run.index, output);
+        m_observer.RowStatus(run.index, text, color, outcome);
+    }
+    m_outputLines = run.lines;
+    RowEnded(run);
+    return true;
+}
+
+void ConversionDriver::RowEnded(const RowRun& run)
+{
+    {
+        const std::lock_guard lock(m_runMutex);
+        m_running.remove(run.index);
+        m_finishedMs += RowWeightMs(run.row);
+        ++m_finishedCount;
+    }
+    m_unfinished.removeOne(run.index);
+    FlushLog();
+    ReportJobs();
+}
+
+void ConversionDriver::ReportJobs()
+{
+    const auto hold = m_observer.Hold();
+    TJobsProgress progress;
+    {
+        const std::lock_guard lock(m_runMutex);
+        progress.total = m_checkedCount;
+        progress.finished = m_finishedCount;
+        double doneMs = m_finishedMs;
+        for (const auto& run : std::as_const(m_running)) {
+            progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed});
+            doneMs += RowWeightMs(run->row) * run->percent / 100.0;
+        }
+        progress.percent = m_totalMs > 0 ? std::clamp(int(100.0 * doneMs / m_totalMs), 0, 100) : 0;
+    }
+    m_observer.JobsProgress(progress);
+}
+
+void ConversionDriver::NoteInputClash(RowRun& run)
 {
     const QString text = QStringLiteral("File no %1 \"%2\": \"%3\" is an input of this job and is not "
                                         "overwritten; the output is \"%4\".")
-                             .arg(index + 1)
-                             .arg(input, m_claims.InputClash(), output);
-    m_errorLog.AddErrorLogEntry(text, 0);
-    m_observer.ErrorLogChanged(m_errorLog);
+                             .arg(run.index + 1)
+                             .arg(run.input, m_claims.InputClash(), run.name.path);
+    AddLogEntry(run.index, text, false);
 }
 
-void ConversionDriver::AnalyseRowFile(const QString& input)
+void ConversionDriver::AnalyseRowFile(RowRun& run)
 {
-    if (auto prefetched = m_prefetch.Take(input)) {
-        m_currentFileInfo = std::move(*prefetched);
+    if (auto prefetched = m_prefetch.Take(run.input)) {
+        run.info = std::move(*prefetched);
         return;
     }
-    ClearVideoFileInfo(m_currentFileInfo);
-    const ToolLocator tools(m_appParams);
-    GetVideoFileInfo_FFmpeg(m_currentFileInfo, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
-                            m_runner);
+    ClearVideoFileInfo(run.info);
+    GetVideoFileInfo_FFmpeg(run.info, run.input, ToolLocator(m_appParams).GetFFmpegExe(),
+                            ToolLocator(m_appParams).GetMediaInfoDll(),
+                            m_analysisRunner);
 }
 
-void ConversionDriver::PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job)
+void ConversionDriver::LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict)
 {
-    if (!job.prefetchAnalysis)
-        return;
-    for (int next = index + 1; next < rows.size(); ++next) {
-        if (!rows[next].colActive)
-            continue;
-        m_prefetch.Start(ConversionInputPath(rows[next]), m_ep.ffmpeg,
-                         ToolLocator(m_appParams).GetMediaInfoDll());
-        return;
-    }
+    FilterOutputLines(run.lines);
+    const QString text = EncoderFailureText(verdict.failure, run.index + 1, run.input) +
+                         QStringLiteral("\nExitCode: %1\n").arg(exitCode) + run.lines.join(QChar('\n'));
+    AddLogEntry(run.index, text, true);
 }
 
-quint32 ConversionDriver::RunEncoder(const CommandLine& args)
+void ConversionDriver::AddLogEntry(int index, const QString& text, bool counted)
 {
-    if (m_abortForced || m_abortRequested)
-        return 0;
-    const EncoderRunningScope scope(m_encoderRunning);
-    return m_runner.RunConsoleApp(m_ep.ffmpeg, args.Arguments(), &m_outputLines);
+    m_pendingLog[index].append({text, counted, QDateTime::currentDateTime()});
+    FlushLog();
 }
 
-void ConversionDriver::LogFailure(int index, const QString& input, quint32 exitCode,
-                                  const TEncoderVerdict& verdict)
+void ConversionDriver::FlushLog()
 {
-    const int number = m_errorLog.CountError();
-    FilterOutputLines(m_outputLines);
-    const QString text = EncoderFailureText(verdict.failure, index + 1, input) +
-                         QStringLiteral("\nExitCode: %1\n").arg(exitCode) + m_outputLines.join(QChar('\n'));
-    m_errorLog.AddErrorLogEntry(text, number);
-    m_observer.ErrorLogChanged(m_errorLog);
-}
-
-void ConversionDriver::FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed,
-                                 const QString& output, const TConversionJob& job)
-{
-    const bool aborted = m_abortRequested || m_abortForced;
-    if (!aborted)
-        m_observer.ProgressBar(100);
-    else
-        statusText = m_strings.Main.Aborted;
-    const TColor color = (aborted || failed) ? m_appParams.ColorError : m_appParams.ColorOK;
-    m_observer.ProgressStatus(statusText, color);
-    if (!job.batchOnly) {
-        m_observer.RowOutput(index, output);
-        rows[index].colStatus = statusText;
-        m_observer.RowStatus(index, statusText, color);
+    // Entries go into the log once every row before theirs has finished, numbered in row order.
+    const int head = m_unfinished.isEmpty() ? INT_MAX : m_unfinished.first();
+    for (auto it = m_pendingLog.begin(); it != m_pendingLog.end() && it.key() <= head;
+         it = m_pendingLog.erase(it)) {
+        for (const TPendingEntry& entry : std::as_const(it.value())) {
+            const int number = entry.counted ? m_errorLog.CountError() : 0;
+            m_errorLog.AddErrorLogEntry(entry.text, number, entry.when);
+            m_observer.ErrorLogChanged(m_errorLog);
+        }
     }
 }
 

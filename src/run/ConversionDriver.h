@@ -14,12 +14,17 @@
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"
-#include "run/ProgressParser.h"
+#include "run/RowOutcome.h"
+#include "run/SerialObserver.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 
 struct TFileRow;
@@ -35,8 +40,10 @@ struct TConversionJob
     bool keepFileDates = false; // chKeepDates
     /// The two short pauses per row that let the desktop window catch up; the CLI skips them.
     bool rowPauses = true;
-    /// Analyse the next row's file while the current one is encoded.
+    /// Analyse the next rows' files while the current ones are encoded.
     bool prefetchAnalysis = true;
+    /// Rows converted at once: 1 one after another, 0 one per processor core.
+    int jobs = 1;
     /// Save BAT: build the script into batchFileName instead of converting.
     bool batchOnly = false;
     QString batchFileName;
@@ -52,24 +59,29 @@ struct TConversionResult
     bool scriptWritten = false;
 };
 
-/// Runs on the thread that calls actConvertExecute (the desktop program uses a worker thread);
-/// RequestAbort and the state getters may be called from any thread.
+/// Runs on the thread that calls actConvertExecute (the desktop program uses a worker thread),
+/// with one more thread per running encoder; RequestAbort and the state getters may be called
+/// from any thread.
 class ConversionDriver
 {
   public:
     /// appParams is read (copied) when a conversion starts; the conversion never writes it, so the
     /// window's thread may keep using it while a worker thread converts.
     ConversionDriver(const TAppParams& appParams, const TAppStrings& strings, IConversionObserver& observer);
+    ~ConversionDriver();
+    ConversionDriver(const ConversionDriver&) = delete;
+    ConversionDriver& operator=(const ConversionDriver&) = delete;
 
     /// Stops a running preview before the conversion starts.
     void SetClosePreview(std::function<void()> closePreview) { m_closePreview = std::move(closePreview); }
     /// Timer periods of the abort escalation (tests shorten them).
     void SetAbortTimings(int escalateMs, int quitWaitMs);
 
-    /// Converts the checked rows; the rows' status cells are updated in place (and reported).
-    TConversionResult actConvertExecute(QList<TFileRow>& rows, const TConversionJob& job);
+    /// Converts the checked rows of the snapshot; statuses are only reported (RowStatus).
+    TConversionResult actConvertExecute(QList<TFileRow> rows, const TConversionJob& job);
 
-    /// The Abort command: "q" to the encoder once, forced end after the escalation period.
+    /// The Abort command: "q" to every running encoder once, forced end after the escalation
+    /// period; no further row starts.
     /// False when no conversion runs (the command then acts as Close).
     bool RequestAbort();
 
@@ -78,60 +90,80 @@ class ConversionDriver
     bool AbortForced() const { return m_abortForced; }
     const TErrorLog& ErrorLog() const { return m_errorLog; }
     TErrorLog& ErrorLog() { return m_errorLog; }
-    /// The last run's output lines (after a failure: filtered).
+    /// The last finished run's output lines (after a failure: filtered).
     const QStringList& OutputLines() const { return m_outputLines; }
-    ConRun& Runner() { return m_runner; }
 
   private:
+    struct RowRun; // one row from its naming to its status
     enum class StartOutcome { Go, NoRows, Stop };
-    enum class RowOutcome { Next, Stop, Abort };
+    enum class PrepareOutcome { Run, Done, Stop };
 
     StartOutcome Start(const QList<TFileRow>& rows, const TConversionJob& job);
-    RowOutcome ConvertRow(QList<TFileRow>& rows, int index, const TConversionJob& job);
-    quint32 RunEncoder(const CommandLine& args);
-    void AnalyseRowFile(const QString& input);
-    void PrefetchNextRow(const QList<TFileRow>& rows, int index, const TConversionJob& job);
-    bool FinishOutput(QList<TFileRow>& rows, int index, const TConversionJob& job, const QString& input,
-                      const QString& temp, const QString& output, const std::optional<TFileTimes>& times,
-                      TEncoderVerdict& verdict);
-    void LogFailure(int index, const QString& input, quint32 exitCode, const TEncoderVerdict& verdict);
-    void NoteInputClash(int index, const QString& input, const QString& output);
-    QString ErrorStatus(quint32 exitCode) const;
-    void FinishRow(QList<TFileRow>& rows, int index, QString statusText, bool failed, const QString& output,
-                   const TConversionJob& job);
+    bool RunRows(const QList<TFileRow>& rows, const TConversionJob& job);
+    PrepareOutcome PrepareRow(RowRun& run, const TConversionJob& job);
+    void StartRow(const std::shared_ptr<RowRun>& run, const TConversionJob& job);
+    void RowEnded(const RowRun& run);
+    void EncodeRow(RowRun& run, const TConversionJob& job);
+    bool FinishRow(RowRun& run, const TConversionJob& job);
+    bool WaitForFinishedRows(const TConversionJob& job);
+    int RunningCount();
+    void AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
+                      const TConversionJob& job);
+    void AnalyseRowFile(RowRun& run);
+    quint32 RunEncoder(RowRun& run);
+    void LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict);
+    void NoteInputClash(RowRun& run);
+    void AddLogEntry(int index, const QString& text, bool counted);
+    void FlushLog();
+    void ReportJobs();
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
     void CleanUp();
-    void OnLine();
-    void OnIdle();
-    void ForcedAbortStep();
+    void OnLine(RowRun& run);
+    void OnIdle(RowRun& run);
+    void ForcedAbortStep(RowRun& run);
     void Pause(const TConversionJob& job) const;
-    bool SaveScript(const TConversionJob& job);
+    bool Aborting() const { return m_abortRequested || m_abortForced; }
 
     const TAppParams& m_sharedParams; // read at the start of each conversion
     TAppParams m_appParams;           // the conversion's copy
     const TAppStrings& m_strings;
-    IConversionObserver& m_observer;
-    ConRun m_runner;
+    SerialObserver m_observer;
     std::function<void()> m_closePreview;
 
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_abortRequested{false};
     std::atomic<bool> m_abortForced{false};
-    bool m_encoderRunning = false; // the runner's child is the encoder (not an analysis)
     std::atomic<qint64> m_abortRequestedAtMs{0};
     int m_escalateMs = 1000;
     int m_quitWaitMs = 500;
 
     int m_checkedCount = 0;
-    int m_currentFileNo = 0;
-    qint64 m_expectedSeconds = 0;
+    QString m_ffmpeg;
+    TEncodingParams m_baseEp; // the job's parameters before a row fills them
     QStringList m_outputLines;
-    ProgressScanner m_progressScanner; // the progress display's reading of m_outputLines
     TErrorLog m_errorLog;
-    TEncodingParams m_ep;
-    TVideoFileInfo m_currentFileInfo;
+
+    // The rows under way, in row order; guarded by m_runMutex (RequestAbort and the progress
+    // reports reach them from other threads). Lock order: the observer's lock before this one.
+    std::mutex m_runMutex;
+    std::condition_variable m_rowDone;
+    QMap<int, std::shared_ptr<RowRun>> m_running;
+    double m_totalMs = 0;    // summed durations of the checked rows
+    double m_finishedMs = 0; // of the rows finished
+    int m_finishedCount = 0;
+
+    // Error log entries wait here until every row before theirs has finished: the log keeps row order.
+    struct TPendingEntry
+    {
+        QString text;
+        bool counted = false;
+        QDateTime when;
+    };
+    QMap<int, QList<TPendingEntry>> m_pendingLog;
+    QList<int> m_unfinished; // rows started and not finished, in row order
 
     BatchScript m_script;  // the job as a script (written in batch-only mode)
     OutputClaims m_claims; // the output names this run holds
     AnalysisPrefetch m_prefetch;
+    ConRun m_analysisRunner; // the analyses the driver makes itself, without the prefetch
 };

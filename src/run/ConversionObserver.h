@@ -3,12 +3,35 @@
 
 #include "common/Colors.h"
 #include "run/ProgressParser.h"
+#include "run/RowOutcome.h"
 
+#include <QList>
 #include <QString>
 
 class TErrorLog;
 
-/// Every call comes on the converting thread, in the order of the conversion's steps. A window
+/// One row being converted right now.
+struct TRunningRow
+{
+    int row = -1;   ///< row index in the list
+    int fileNo = 0; ///< its place among the checked rows, from 1
+    QString inputPath;
+    int percent = 0;
+    QString speed; ///< as ffmpeg shows it ("2.5x"); empty before its first reading
+};
+
+/// The whole conversion at one moment: overall progress by duration, and every running row.
+struct TJobsProgress
+{
+    int percent = 0; ///< 0..100 over the summed durations of the checked rows
+    int finished = 0;
+    int total = 0;
+    QList<TRunningRow> running; ///< in row order
+};
+
+/// Calls come one at a time (the driver serialises them, also while several rows run at once),
+/// and for each row in the order of its steps; with one job in the order of the conversion's
+/// steps. The calling thread is the converting thread or one of its encoder threads, so a window
 /// front end queues them to its own thread; the default bodies ignore a report.
 class IConversionObserver
 {
@@ -53,11 +76,15 @@ class IConversionObserver
         (void)appTitle, (void)windowTitle;
     }
 
-    /// The status cell of a row (row index in the list) changed.
-    virtual void RowStatus(int row, const QString& status, TColor color)
+    /// The status cell of a row (row index in the list) changed; the outcome is what the text
+    /// says, for decisions (the text is translated).
+    virtual void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome)
     {
-        (void)row, (void)status, (void)color;
+        (void)row, (void)status, (void)color, (void)outcome;
     }
+    /// Progress of the whole conversion and of each running row (at every progress reading and
+    /// whenever a row starts or ends).
+    virtual void JobsProgress(const TJobsProgress& progress) { (void)progress; }
 
     /// The file a row was converted into, once its run has ended (a numbered name when the first
     /// choice was taken); not reported for skipped rows or in batch-only mode.

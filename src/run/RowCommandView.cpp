@@ -19,8 +19,8 @@ namespace {
 
 // A folder that does not exist yet holds no file, so an empty stand-in folder names the output the
 // same way without the naming's side effect of making the folder.
-QString PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output, TRunParams run,
-                      const TMainModuleStrings& texts, QString& status, QString& error)
+TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output, TRunParams run,
+                          const TMainModuleStrings& texts)
 {
     std::optional<QTemporaryDir> standIn;
     QString realFolder;
@@ -31,9 +31,9 @@ QString PlannedOutput(const TFileRow& row, const QString& ext, const OutputSetti
             run.OutDir = standIn->path();
         }
     }
-    QString planned = GetOutputFileName(row, ext, IsChapterRow(row), status, error, output, run, texts);
-    if (standIn && planned.startsWith(standIn->path() + QChar('/')))
-        planned = realFolder + planned.mid(standIn->path().size());
+    TOutputName planned = GetOutputFileName(row, ext, IsChapterRow(row), output, run, texts);
+    if (standIn && planned.path.startsWith(standIn->path() + QChar('/')))
+        planned.path = realFolder + planned.path.mid(standIn->path().size());
     return planned;
 }
 
@@ -52,14 +52,14 @@ TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& 
     } catch (const ConRunError& e) {
         view.analysisError = QString::fromUtf8(e.what());
     }
-    QString error;
-    view.output =
-        PlannedOutput(row, GetExt(encoder, view.info, true), output, run, texts, view.status, error);
-    if (error == QLatin1String(kSkipRow)) {
+    const TOutputName name = PlannedOutput(row, GetExt(encoder, view.info, true), output, run, texts);
+    view.output = name.path;
+    view.status = NameStatusText(name.outcome, texts);
+    if (name.outcome == TNameOutcome::Skip) {
         view.plan = TRowPlan::OutputExists;
-    } else if (!error.isEmpty() || view.output.isEmpty()) {
+    } else if (!name.error.isEmpty() || view.output.isEmpty()) {
         view.plan = TRowPlan::NoOutput;
-        view.text = error;
+        view.text = name.error;
     } else {
         view.plan = TRowPlan::Command;
         view.text = RowCommandText(encoder, row, view.info, view.output, tools, quoting);

@@ -60,6 +60,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     s.tags.aacTagsToWrite = attwID3;
     s.output = {kOutDirCustom, Path("Ścieżka wyjścia/ünïcode"), opSkip};
     s.keepFileDates = true;
+    s.jobs = 3;
     s.window = {12, 34, 800, 600, false, true};
     s.fileList.gridLines = false;
     s.fileList.rowIndicator = false;
@@ -140,6 +141,7 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "OutDirMode",
                            "OutDir",
                            "KeepFileDates",
+                           "Jobs",
                            "GridLines",
                            "RowIndicator",
                            "GridFooter",
@@ -247,6 +249,9 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         {"KeepFileDates=yes", [](auto& s, auto&, auto&) { return s.keepFileDates; },
          "malformed Boolean keeps"},
         {"KeepFileDates=0", [](auto& s, auto&, auto&) { return !s.keepFileDates; }, "Boolean 0"},
+        {"Jobs=2", [](auto& s, auto&, auto&) { return s.jobs == 2; }, "two jobs"},
+        {"Jobs=-3", [](auto& s, auto&, auto&) { return s.jobs == 0; }, "negative jobs mean one per core"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return s.jobs == 0; }, "Jobs default one per core"},
         {"GridFooter=-7", [](auto& s, auto&, auto&) { return s.fileList.gridFooter; }, "non-zero is true"},
         {"EscExit=1", [](auto& s, auto&, auto&) { return !s.window.rightPanelCollapsed; },
          "RightPanelCollapsed default 0"},

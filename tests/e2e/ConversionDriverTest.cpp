@@ -64,7 +64,7 @@ TEST(Conversion, EncoderModesProduceTheRightStreams)
             const int rate = probe.value("bit_rate").toInt();
             EXPECT_TRUE(rate >= c.minRate && rate <= c.maxRate) << c.name << " " << rate;
         }
-        EXPECT_EQ(rows[0].colStatus, "") << c.name;
+        EXPECT_EQ(rig.observer.Status(0), "") << c.name;
     }
 }
 
@@ -132,17 +132,17 @@ TEST(Conversion, ExistingOutputIsRenamedOverwrittenOrSkipped)
     ASSERT_EQ(FilesIn(out.path()), QStringList({"tone.mp3"}));
 
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Renamed);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.OK_Renamed);
     EXPECT_EQ(FilesIn(out.path()), QStringList({"tone.mp3", "tone_001.mp3"}));
 
     job.output.outputExists = opOverwrite;
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Overwritten);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.OK_Overwritten);
 
     const QDateTime before = QFileInfo(out.filePath("tone.mp3")).lastModified();
     job.output.outputExists = opSkip;
     rig.driver.actConvertExecute(rows, job);
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.Skipped);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.Skipped);
     EXPECT_EQ(QFileInfo(out.filePath("tone.mp3")).lastModified(), before);
     EXPECT_EQ(FilesIn(out.path()).size(), 2);
 }
@@ -195,8 +195,8 @@ TEST(Conversion, DamagedInputGetsErrorStatusAndLogEntryAndTheRunGoesOn)
     }();
     const TConversionResult result =
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.path()));
-    EXPECT_EQ(rows[0].colStatus, "Error (1)");
-    EXPECT_EQ(rows[1].colStatus, "");
+    EXPECT_EQ(rig.observer.Status(0), "Error (1)");
+    EXPECT_EQ(rig.observer.Status(1), "");
     EXPECT_EQ(result.errorCount, 1);
     const QStringList& log = rig.driver.ErrorLog().Lines();
     ASSERT_GE(log.size(), 5);
@@ -236,9 +236,9 @@ TEST(Conversion, AbortDuringTheSecondOfThreeRows)
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
     aborter.join();
     EXPECT_TRUE(result.aborted);
-    EXPECT_EQ(rows[0].colStatus, "");
-    EXPECT_EQ(rows[1].colStatus, "Aborted");
-    EXPECT_EQ(rows[2].colStatus, "Ready");
+    EXPECT_EQ(rig.observer.Status(0), "");
+    EXPECT_EQ(rig.observer.Status(1), "Aborted");
+    EXPECT_EQ(rig.observer.Outcome(2), TRowOutcome::NotStarted);
     EXPECT_EQ(rig.observer.afterAction, 0);
     EXPECT_FALSE(QFileInfo::exists(out.filePath("o/flv_mp3.mp3")));
     EXPECT_FALSE(rig.driver.Converting());
@@ -270,7 +270,7 @@ TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
     const TConversionResult result =
         rig.driver.actConvertExecute(rows, ConversionRig::Mp3JobInto(out.filePath("o")));
     EXPECT_TRUE(result.aborted);
-    EXPECT_EQ(rows[0].colStatus, "Aborted");
+    EXPECT_EQ(rig.observer.Status(0), "Aborted");
     EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }
 
@@ -286,7 +286,7 @@ TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
     const TConversionResult result = rig.driver.actConvertExecute(rows, job);
     EXPECT_TRUE(result.scriptWritten);
     EXPECT_TRUE(FilesIn(out.filePath("o")).isEmpty());
-    EXPECT_EQ(rows[0].colStatus, "Ready");
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::NotStarted);
     QFile f(job.batchFileName);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QStringList lines = QString::fromUtf8(f.readAll()).split("\r\n");
@@ -317,7 +317,7 @@ TEST(Conversion, MissingEncoderOrUncreatableFolderStopsWithAMessage)
         qputenv("PATH", path);
         EXPECT_TRUE(result.stoppedEarly);
         EXPECT_TRUE(rig.observer.toolMissing.contains("Vorcasta_PORTABLE.zip"));
-        EXPECT_EQ(rows[0].colStatus, "Ready");
+        EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::NotStarted);
     }
     {
         QFile blocker(out.filePath("file"));
@@ -329,7 +329,7 @@ TEST(Conversion, MissingEncoderOrUncreatableFolderStopsWithAMessage)
         EXPECT_TRUE(result.stoppedEarly);
         ASSERT_EQ(rig.observer.warnings.size(), 1);
         EXPECT_TRUE(rig.observer.warnings[0].startsWith("Couldn't create directory \""));
-        EXPECT_EQ(rows[1].colStatus, "Ready");
+        EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::NotStarted);
     }
 }
 
@@ -350,4 +350,113 @@ TEST(Conversion, KeepsTheSourceDatesAndRunsTheAfterConversionAction)
     ASSERT_TRUE(times.has_value());
     EXPECT_EQ(times->modifySec, 1300000000);
     EXPECT_EQ(rig.observer.afterAction, 1);
+}
+
+namespace {
+
+// Six short files of their own, one of them damaged, all named alike in pairs in Rename mode.
+struct ParallelCase
+{
+    const char* name;
+    int jobs;
+};
+
+class ParallelConversion : public ::testing::TestWithParam<ParallelCase>
+{
+};
+
+} // namespace
+
+TEST_P(ParallelConversion, EveryRowRightWithLogAndNamesInRowOrder)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir work;
+    QStringList inputs;
+    for (int i = 0; i < 6; ++i) {
+        // Pairs with one base name in two folders: both rows want the same output name at once.
+        const QString dir = work.filePath(QString("src%1").arg(i % 2));
+        QDir().mkpath(dir);
+        inputs << dir + QString("/song%1.wav").arg(i / 2);
+        ASSERT_TRUE(QFile::copy(i == 3 ? m.garbageFlv : m.wav, inputs.last()));
+    }
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor(inputs);
+    ASSERT_EQ(rows.size(), 6);
+    TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
+    job.jobs = GetParam().jobs;
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+
+    EXPECT_EQ(result.errorCount, 1);
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(rig.observer.Outcome(row), row == 3 ? TRowOutcome::Failed
+                                             : row % 2 ? TRowOutcome::OkRenamed
+                                                       : TRowOutcome::Ok)
+            << row;
+    // The second of each pair takes the numbered name, whichever encoder ends first.
+    EXPECT_EQ(FilesIn(work.filePath("out")),
+              QStringList({"song0.mp3", "song0_001.mp3", "song1.mp3", "song2.mp3", "song2_001.mp3"}));
+    for (const QString& f : FilesIn(work.filePath("out")))
+        EXPECT_NEAR(Seconds(ProbeAudio(work.filePath("out/" + f))), 3.0, 0.2) << f.toStdString();
+    const QStringList& log = rig.driver.ErrorLog().Lines();
+    ASSERT_GE(log.size(), 4);
+    EXPECT_EQ(log[3], "File no 4 \"" + inputs[3] + "\" is probably damaged!");
+    EXPECT_EQ(rig.observer.maxRunning, std::min(job.jobs, 6));
+    EXPECT_EQ(rig.observer.lastProgress.percent, 100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, ParallelConversion,
+                         ::testing::Values(ParallelCase{"OneJob", 1}, ParallelCase{"TwoJobs", 2},
+                                           ParallelCase{"ThreeJobs", 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Conversion, AbortWithTwoRowsRunningAbortsBothAndStartsNoOther)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    const QString longWav = out.filePath("src/long.wav");
+    QDir().mkpath(out.filePath("src"));
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=900:sample_rate=22050", "-ac", "1", longWav}));
+    const QString longWav2 = out.filePath("src/long2.wav");
+    ASSERT_TRUE(QFile::copy(longWav, longWav2));
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor({longWav, longWav2, m.wav, m.flvMp3});
+    ASSERT_EQ(rows.size(), 4);
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.jobs = 2;
+    std::thread aborter([&] {
+        // Both encoders report progress, then Abort.
+        for (int i = 0; i < 3000 && rig.observer.progressUpdates < 6; ++i)
+            QThread::msleep(10);
+        rig.driver.RequestAbort();
+    });
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    aborter.join();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Aborted);
+    EXPECT_EQ(rig.observer.Outcome(2), TRowOutcome::NotStarted);
+    EXPECT_EQ(rig.observer.Outcome(3), TRowOutcome::NotStarted);
+    EXPECT_EQ(rig.observer.events, QStringList({"input 1", "input 2"}));
+    EXPECT_TRUE(FilesIn(out.filePath("o")).isEmpty()) << FilesIn(out.filePath("o")).join(' ').toStdString();
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
+}
+
+TEST(Conversion, ChapterSplitGivesTheSameFilesWithSeveralJobs)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QMap<int, QMap<QString, qint64>> outputs;
+    for (const int jobs : {1, 3}) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        const QList<TFileRow> rows = rig.RowsFor({m.mkvChapters});
+        ASSERT_GT(rows.size(), 2);
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.jobs = jobs;
+        rig.driver.actConvertExecute(rows, job);
+        for (const QString& f : FilesIn(out.path()))
+            outputs[jobs].insert(f, qint64(Seconds(ProbeAudio(out.filePath(f))) * 10));
+    }
+    EXPECT_FALSE(outputs[1].isEmpty());
+    EXPECT_EQ(outputs[1], outputs[3]);
 }

@@ -9,6 +9,9 @@
 #include "run/ConversionObserver.h"
 
 #include <QList>
+#include <QMap>
+#include <algorithm>
+#include <atomic>
 #include <QStringList>
 #include <functional>
 
@@ -25,7 +28,11 @@ struct RecordingObserver : IConversionObserver
     bool errorWindowModal = false;
     int afterAction = 0;
     bool closed = false;
-    int progressUpdates = 0;
+    std::atomic<int> progressUpdates{0};
+    QMap<int, QPair<QString, TRowOutcome>> lastStatus; // the latest report of each row
+    QList<int> logChangedRows;
+    int maxRunning = 0;
+    TJobsProgress lastProgress;
     std::function<void(int fileNo)> onInput;
 
     void ShowToolMissing(const QString& text) override { toolMissing = text; }
@@ -38,7 +45,25 @@ struct RecordingObserver : IConversionObserver
             onInput(fileNo);
     }
     void ProgressUpdate(const TProgressView&) override { ++progressUpdates; }
-    void RowStatus(int row, const QString& status, TColor) override { rowStatuses.append({row, status}); }
+    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
+    {
+        rowStatuses.append({row, status});
+        lastStatus.insert(row, {status, outcome});
+    }
+    void JobsProgress(const TJobsProgress& progress) override
+    {
+        maxRunning = std::max(maxRunning, int(progress.running.size()));
+        lastProgress = progress;
+    }
+    /// The latest status text reported for the row; "(not reported)" when none was.
+    QString Status(int row) const
+    {
+        return lastStatus.contains(row) ? lastStatus[row].first : QStringLiteral("(not reported)");
+    }
+    TRowOutcome Outcome(int row) const
+    {
+        return lastStatus.contains(row) ? lastStatus[row].second : TRowOutcome::NotStarted;
+    }
     void ShowErrorWindow(bool modal) override
     {
         ++errorWindowShown;

@@ -83,8 +83,8 @@ void ExpectFailedRow(const FailureCase& c)
         if (c.set)
             c.set(rig, job);
         const TConversionResult result = rig.driver.actConvertExecute(rows, job);
-        EXPECT_TRUE(rows[0].colStatus.startsWith("Error"))
-            << c.name << ": " << rows[0].colStatus.toStdString();
+        EXPECT_TRUE(rig.observer.Status(0).startsWith("Error"))
+            << c.name << ": " << rig.observer.Status(0).toStdString();
         EXPECT_EQ(result.errorCount, 1) << c.name;
         const QStringList& log = rig.driver.ErrorLog().Lines();
         ASSERT_GE(log.size(), 4) << c.name;
@@ -152,7 +152,7 @@ TEST(SafeOutput, AFullDiskIsAnErrorAndLeavesNoCutFile)
         left = AllFilesIn(disk);
     }
     EXPECT_EQ(result.errorCount, 1) << (mounted ? "tmpfs" : "file-size limit");
-    EXPECT_TRUE(rows[0].colStatus.startsWith("Error"));
+    EXPECT_TRUE(rig.observer.Status(0).startsWith("Error"));
     const QStringList& log = rig.driver.ErrorLog().Lines();
     ASSERT_GE(log.size(), 4);
     EXPECT_TRUE(log[3].contains(c.reason)) << log[3].toStdString();
@@ -192,7 +192,7 @@ TEST(SafeOutput, LeftoversOfAKilledRunGoWhenTheOutputIsWrittenAgain)
         TConversionJob job = ConversionRig::Mp3JobInto(out.path());
         job.output.outputExists = opSkip;
         rig.driver.actConvertExecute(rows, job);
-        EXPECT_EQ(rows[0].colStatus, c.status) << c.name;
+        EXPECT_EQ(rig.observer.Status(0), c.status) << c.name;
         EXPECT_EQ(AllFilesIn(out.path()), c.after) << c.name;
         if (QString(c.status).isEmpty())
             EXPECT_EQ(ProbeAudio(out.filePath("tone.mp3")).value("codec_name"), "mp3") << c.name;
@@ -221,9 +221,9 @@ TEST(SafeOutput, TwoRunsIntoOneFolderAtOnceLoseNothing)
     for (const QString& f : files)
         EXPECT_NEAR(ProbeAudio(work.filePath("out/" + f)).value("duration").toDouble(), 3.0, 0.2)
             << f.toStdString();
-    for (const auto* rows : {&rowsA, &rowsB})
-        for (const TFileRow& r : *rows)
-            EXPECT_FALSE(r.colStatus.startsWith("Error")) << r.colStatus.toStdString();
+    for (const ConversionRig* rig : {&first, &second})
+        for (int row = 0; row < 5; ++row)
+            EXPECT_TRUE(IsConverted(rig->observer.Outcome(row))) << rig->observer.Status(row).toStdString();
 }
 
 TEST(SafeOutput, AnInputOfTheJobIsNeverOverwritten)
@@ -243,8 +243,8 @@ TEST(SafeOutput, AnInputOfTheJobIsNeverOverwritten)
     EXPECT_EQ(result.errorCount, 0);
     EXPECT_EQ(ReadAll(mp3), mp3Bytes);
     EXPECT_EQ(AllFilesIn(dir.path()), QStringList({"a.flv", "a.mp3", "a_001.mp3", "a_002.mp3"}));
-    EXPECT_EQ(rows[0].colStatus, rig.strings.Main.OK_Renamed);
-    EXPECT_EQ(rows[1].colStatus, rig.strings.Main.OK_Renamed);
+    EXPECT_EQ(rig.observer.Status(0), rig.strings.Main.OK_Renamed);
+    EXPECT_EQ(rig.observer.Status(1), rig.strings.Main.OK_Renamed);
     EXPECT_TRUE(rig.driver.ErrorLog().Text().contains("\"" + mp3 + "\" is an input of this job"));
 
     // A hard link of the input named as the output file is the input all the same.

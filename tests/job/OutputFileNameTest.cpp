@@ -49,10 +49,13 @@ class OutputFileNameTest : public ::testing::Test
     QString Name(const TFileRow& row, const QString& ext, OutputSettings out = {}, TRunParams run = {},
                  bool* close = nullptr)
     {
-        m_status.clear();
-        m_err.clear();
-        return GetOutputFileName(row, ext, IsChapterRow(row), m_status, m_err, out, run, m_strings.Main,
-                                 close);
+        const TOutputName name = GetOutputFileName(row, ext, IsChapterRow(row), out, run, m_strings.Main);
+        m_status = NameStatusText(name.outcome, m_strings.Main);
+        m_outcome = name.outcome;
+        m_err = name.error;
+        if (close)
+            *close = name.outcome == TNameOutcome::FolderError;
+        return name.path;
     }
 
     QTemporaryDir m_tmp;
@@ -60,6 +63,7 @@ class OutputFileNameTest : public ::testing::Test
     TAppStrings m_strings;
     QString m_status;
     QString m_err;
+    TNameOutcome m_outcome = TNameOutcome::New;
 };
 
 } // namespace
@@ -107,7 +111,7 @@ TEST_F(OutputFileNameTest, SkipAndCommandLineRule)
     OutputSettings out;
     out.outputExists = opSkip;
     EXPECT_EQ(Name(Row("talk.flv"), ".mp3", out), m_dir + "/talk.mp3");
-    EXPECT_EQ(m_err, "skip");
+    EXPECT_EQ(m_outcome, TNameOutcome::Skip);
     EXPECT_EQ(m_status, "Skipped");
 
     TRunParams run;

@@ -1,11 +1,13 @@
 // Console runner: line rules on real child output, start failures, stdin, kill and the exit wait.
 #include "QtPrinters.h"
 #include "process/ConRun.h"
+#include "common/ProcessTools.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -226,6 +228,40 @@ TEST(ConRun, KillFromAnotherThreadEndsAChildThatIgnoresQuit)
     EXPECT_EQ(callbackPid, pidSeen.load());
     EXPECT_FALSE(runner.KillChild());
     EXPECT_EQ(runner.ChildPid(), 0);
+}
+
+TEST(ConRun, KillTreeEndsWhatTheChildStartedAndLeavesOtherRunsOfTheSameProgram)
+{
+    // A wrapper whose own child holds the output open: killing the wrapper alone would leave the
+    // run waiting for that child. Another runner runs the same program meanwhile.
+    ConRun wrapper;
+    ConRun other;
+    std::thread otherThread([&] { other.RunConsoleApp("/bin/sleep", {"60"}, nullptr); });
+    std::atomic<bool> killed{false};
+    std::atomic<bool> grandchildGone{false};
+    std::thread stopper([&] {
+        WaitUntilRunning(wrapper);
+        WaitUntilRunning(other);
+        QList<qint64> grandchildren;
+        for (int i = 0; i < 1000 && grandchildren.isEmpty(); ++i) {
+            grandchildren = ChildProcessIds(wrapper.ChildPid());
+            QThread::msleep(10);
+        }
+        killed = wrapper.KillTree();
+        for (int i = 0; i < 1000 && !grandchildGone && !grandchildren.isEmpty(); ++i) {
+            grandchildGone = GetProcessFileName(grandchildren.first()).isEmpty();
+            QThread::msleep(10);
+        }
+    });
+    const quint32 code = wrapper.RunConsoleApp("/bin/sh", {"-c", "/bin/sleep 60; echo never"}, nullptr);
+    stopper.join();
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(grandchildGone);
+    EXPECT_EQ(code, ConRun::kSignalBase + 9);
+    EXPECT_TRUE(other.IsRunning());
+    EXPECT_TRUE(other.KillChild());
+    otherThread.join();
+    EXPECT_FALSE(wrapper.KillTree());
 }
 
 TEST(ConRun, IdleHookTicksWhileTheChildIsSilent)

@@ -28,7 +28,7 @@ TEST(AnalysisPrefetch, GivesTheSameAnalysisForAnUnchangedFile)
     EXPECT_EQ(taken->Duration, direct.Duration);
     EXPECT_EQ(taken->AudioStreams[0].CodecFF, direct.AudioStreams[0].CodecFF);
     EXPECT_EQ(taken->AudioStreams[0].StreamIndex, direct.AudioStreams[0].StreamIndex);
-    EXPECT_FALSE(prefetch.Take(m.flvMp3).has_value()); // taken once
+    EXPECT_TRUE(prefetch.Take(m.flvMp3).has_value()); // kept for the chapter rows of the same file
 }
 
 TEST(AnalysisPrefetch, ChangedOrOtherFileIsAnalysedAgain)

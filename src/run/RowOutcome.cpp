@@ -1,0 +1,38 @@
+// A row's outcome is decided here and nowhere else; its text follows from it.
+#include "run/RowOutcome.h"
+
+#include "lang/AppStrings.h"
+
+TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming)
+{
+    if (aborted)
+        return TRowOutcome::Aborted;
+    if (!verdict.Ok())
+        return TRowOutcome::Failed;
+    if (naming == TNameOutcome::Renamed)
+        return TRowOutcome::OkRenamed;
+    if (naming == TNameOutcome::Overwritten)
+        return TRowOutcome::OkOverwritten;
+    return TRowOutcome::Ok;
+}
+
+QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleStrings& strings)
+{
+    switch (outcome) {
+    case TRowOutcome::Ok:
+    case TRowOutcome::NotStarted:
+        return {};
+    case TRowOutcome::OkRenamed:
+        return strings.OK_Renamed;
+    case TRowOutcome::OkOverwritten:
+        return strings.OK_Overwritten;
+    case TRowOutcome::Skipped:
+        return strings.Skipped;
+    case TRowOutcome::Aborted:
+        return strings.Aborted;
+    case TRowOutcome::Failed:
+        break;
+    }
+    // Failures found in a run that ended with code 0 have no code worth showing.
+    return exitCode != 0 ? strings.Error + QStringLiteral(" (%1)").arg(exitCode) : strings.Error;
+}

@@ -1,0 +1,39 @@
+// How one row of a conversion ended: decided once by the driver, shown as text by the front ends.
+#pragma once
+
+#include "job/OutputFileName.h"
+#include "run/EncoderVerdict.h"
+
+#include <QString>
+
+struct TMainModuleStrings;
+
+enum class TRowOutcome {
+    NotStarted,    ///< not reached (a stop or an abort came first)
+    Ok,            ///< converted under the name it asked for
+    OkRenamed,     ///< converted under a free numbered name
+    OkOverwritten, ///< converted over an existing file
+    Skipped,       ///< the output existed and the rule says skip
+    Failed,        ///< the encoder's run gave no usable output
+    Aborted,       ///< stopped by the Abort command
+};
+
+/// True for the outcomes that make a run fail.
+inline bool IsFailure(TRowOutcome outcome)
+{
+    return outcome == TRowOutcome::Failed || outcome == TRowOutcome::Aborted;
+}
+
+/// True for the outcomes with a new output file.
+inline bool IsConverted(TRowOutcome outcome)
+{
+    return outcome == TRowOutcome::Ok || outcome == TRowOutcome::OkRenamed ||
+           outcome == TRowOutcome::OkOverwritten;
+}
+
+/// The outcome of a row whose encoder ran (or was to run): an abort wins, then the verdict on
+/// the output, then how the output was named.
+TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming);
+
+/// The status cell's text for the outcome; a failure shows the encoder's exit code when it has one.
+QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleStrings& strings);
