@@ -177,7 +177,7 @@ int main(int argc, char** argv)
     });
     StartUpEnv env;
     env.args = options.programArgs;
-    AddRunParamsFilesTo(env, session, model, addRunner, stopAdding);
+    AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
     StartUp(session, env);
     if (stop.Stopped())
         return stop.ExitCode();
