@@ -51,7 +51,7 @@ AdditionalPanel::AdditionalPanel(EncoderSettings& values, QWidget* parent)
         ++row;
     }
     // The unit captions head both rows of fields.
-    for (int i = 0; i < m_unitLabels.size(); ++i) {
+    for (int i = 0; i < unitNames.size(); ++i) {
         auto* again = new QLabel(m_gbTimeRange);
         again->setObjectName(unitNames[i] + QStringLiteral("2"));
         m_unitLabels << again;
