@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -144,6 +145,16 @@ QWidget* MainWindow::BuildSettingsArea()
     m_navButtons[1]->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar->addStretch();
     layout->addLayout(bar);
+    // The four panel buttons share a second row, so longer panel names are not cut.
+    auto* panelButtons = new QGridLayout;
+    panelButtons->setSpacing(1);
+    for (int i = 2; i < m_navButtons.size(); ++i) {
+        bar->removeWidget(m_navButtons[i]);
+        m_navButtons[i]->setAutoRaise(false);
+        m_navButtons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        panelButtons->addWidget(m_navButtons[i], (i - 2) / 2, (i - 2) % 2);
+    }
+    layout->addLayout(panelButtons);
 
     EncoderSettings& encoder = m_session.encoder;
     m_output = new OutputPanel(m_session.settings.output, m_session.settings.keepFileDates,
@@ -453,9 +464,10 @@ void MainWindow::ApplyTexts()
     const QList<std::pair<const char*, QString>> toolbarTexts{
         {"btnAdd", m.btnAdd},         {"btnAddFolder", m.btnAddFolder}, {"btnRemove", m.btnRemove},
         {"btnConvert", m.btnConvert}, {"btnFileInfo", m.btnFileInfo},   {"btnOptions", m.btnOptions}};
+    // The toolbar shows an action's icon text, so the menus keep the long captions.
     for (const auto& [name, text] : toolbarTexts)
         if (auto* button = m_tbMain->findChild<QToolButton*>(QString::fromLatin1(name)))
-            button->setText(text);
+            button->defaultAction()->setIconText(text);
     SetSettingsPanelHidden(m_settingsPanelHidden);
     UpdateActions();
 }
@@ -513,13 +525,14 @@ void MainWindow::SetSettingsPanelHidden(bool hidden)
         button->setVisible(!hidden);
     if (m_spMain->count() > 1)
         m_spMain->handle(1)->setEnabled(!hidden);
+    const int total = std::max(m_spMain->width(), width());
     if (hidden) {
         m_pnNav->setFixedWidth(kFoldedAreaWidth + 8);
+        m_spMain->setSizes({total - kFoldedAreaWidth - 8, kFoldedAreaWidth + 8});
         return;
     }
     m_pnNav->setMinimumWidth(kSettingsAreaWidth - 60);
     m_pnNav->setMaximumWidth(QWIDGETSIZE_MAX);
-    const int total = std::max(m_spMain->width(), width());
     m_spMain->setSizes({total - kSettingsAreaWidth, kSettingsAreaWidth});
 }
 

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -26,6 +27,8 @@ QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent)
 {
     auto* button = Named(new QToolButton(parent), name);
     button->setDefaultAction(action);
+    // Picture buttons with the caption as hint: the captions are too long for the column.
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
 }
 
@@ -82,6 +85,9 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     settings->addWidget(m_lblAACTagsToWrite, 4, 0);
     settings->addWidget(m_cbAACTagsToWrite, 5, 0);
     auto* buttons = new QHBoxLayout;
+    actions.copy->setIcon(style()->standardIcon(QStyle::SP_DialogSaveButton));
+    actions.paste->setIcon(style()->standardIcon(QStyle::SP_DialogOpenButton));
+    actions.clear->setIcon(style()->standardIcon(QStyle::SP_DialogResetButton));
     buttons->addWidget(ActionButton(actions.copy, "btnTagCopy", b));
     buttons->addWidget(ActionButton(actions.paste, "btnTagPaste", b));
     buttons->addWidget(ActionButton(actions.clear, "btnTagClear", b));

@@ -51,16 +51,16 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnBrowse);
     buttons->addWidget(m_btnExplore);
-    buttons->addWidget(m_btnEditList);
     buttons->addStretch();
     auto* grid = new QGridLayout;
     grid->addWidget(m_lblOutputDir, 0, 0, 1, 2);
     grid->addWidget(m_cbOutDirMode, 1, 0, 1, 2);
     grid->addWidget(m_cbOutDir, 2, 0, 1, 2);
     grid->addLayout(buttons, 3, 0, 1, 2);
-    grid->addWidget(m_lblIfOutputExists, 4, 0);
-    grid->addWidget(m_cbOutputExists, 4, 1);
-    grid->addWidget(m_chKeepDates, 5, 0, 1, 2);
+    grid->addWidget(m_btnEditList, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(m_lblIfOutputExists, 5, 0);
+    grid->addWidget(m_cbOutputExists, 5, 1);
+    grid->addWidget(m_chKeepDates, 6, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
 
