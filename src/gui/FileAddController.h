@@ -1,0 +1,60 @@
+// Adding files in the background: owns the worker thread, runs one add command at a time (the
+// others wait their turn) and appends the prepared files to the list as their batches arrive.
+#pragma once
+
+#include "filelist/FileAdder.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <deque>
+#include <functional>
+
+struct AppSession;
+class FileAddWorker;
+class FileListModel;
+class TFileIcons;
+
+class FileAddController : public QObject
+{
+    Q_OBJECT
+
+  public:
+    /// The session, the model and the icons must outlive the controller.
+    FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons, QObject* parent = nullptr);
+    /// Stops an add in progress and waits for the worker thread.
+    ~FileAddController() override;
+
+    void AddFiles(const QStringList& names);
+    void AddFolder(const QString& dir);
+    void LoadFileList(const QString& lstFile);
+    void AddDropped(const QStringList& paths);
+
+    bool IsBusy() const { return m_worker != nullptr; }
+    /// Raises the stop flag: the command in progress ends before its next file, queued ones are dropped.
+    void Stop();
+
+  Q_SIGNALS:
+    /// Files appended so far by the command in progress.
+    void Progress(int filesAdded);
+    /// The command and every queued one have ended; errors holds one line per file that failed.
+    void Idle(const QStringList& errors);
+
+  private:
+    using Command = std::function<void(FileAddWorker*)>;
+    void Enqueue(Command command);
+    void StartNext();
+    void OnBatch(const QList<TPreparedFile>& batch);
+    void OnFinished();
+
+    AppSession& m_session;
+    FileListModel& m_model;
+    TFileIcons& m_icons;
+    QThread m_thread;
+    std::atomic_bool m_stop{false};
+    std::deque<Command> m_queue;
+    FileAddWorker* m_worker = nullptr;
+    int m_added = 0;
+    QStringList m_errors;
+};

@@ -1,0 +1,185 @@
+// The "Audio" panel.
+#include "windows/AudioPanel.h"
+
+#include "lang/AppStrings.h"
+#include "widgets/VolumeBar.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <class T> T* Named(T* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+void SetItems(QComboBox* box, const QStringList& items)
+{
+    const QSignalBlocker block(box);
+    const QString text = box->currentText();
+    const int index = box->currentIndex();
+    box->clear();
+    box->addItems(items);
+    if (box->isEditable())
+        box->setCurrentText(text);
+    else
+        box->setCurrentIndex(index < 0 ? 0 : index);
+}
+
+// The Auto item shows the language's text; the record keeps whatever the box shows.
+QStringList WithAuto(const QString& autoText, const QStringList& items)
+{
+    return QStringList{autoText} + items;
+}
+
+} // namespace
+
+AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePanel(parent), m_values(values)
+{
+    setObjectName(QStringLiteral("fpAudio"));
+    QWidget* b = body();
+    m_lblOutputFormat = Named(new QLabel(b), "lblOutputFormat");
+    m_cbOutputFormat = Named(new QComboBox(b), "cbOutputFormat");
+    m_lblBitrateMode = Named(new QLabel(b), "lblBitrateMode");
+    m_cbBitrateMode = Named(new QComboBox(b), "cbBitrateMode");
+    m_lblLamePreset = Named(new QLabel(b), "lblLamePreset");
+    m_cbPresets = Named(new QComboBox(b), "cbPresets");
+    m_lblAudioBitrate = Named(new QLabel(b), "lblAudioBitrate");
+    m_cbAudioBitrate = Named(new QComboBox(b), "cbAudioBitrate");
+    m_cbAudioBitrate->setEditable(true);
+    m_btnBitratesInfo = Named(new QToolButton(b), "btnBitratesInfo");
+    m_btnBitratesInfo->setIcon(style()->standardIcon(QStyle::SP_MessageBoxInformation));
+    m_lblAudioSampling = Named(new QLabel(b), "lblAudioSampling");
+    m_cbAudioSampling = Named(new QComboBox(b), "cbAudioSampling");
+    m_cbAudioSampling->setEditable(true);
+    m_lblAudioChannels = Named(new QLabel(b), "lblAudioChannels");
+    m_cbAudioChannels = Named(new QComboBox(b), "cbAudioChannels");
+    m_lblAudioVolume = Named(new QLabel(b), "lblAudioVolume");
+    m_tbAudioVolume = Named(new VolumeBar(b), "tbAudioVolume");
+    m_lblVolumeValue = Named(new QLabel(b), "lblAudioVolumeValue");
+    m_lblVolumeValue->setMinimumWidth(m_lblVolumeValue->fontMetrics().horizontalAdvance(QStringLiteral("300 %")));
+    m_gbAudioTrackNo = Named(new QGroupBox(b), "gbAudioTrackNo");
+    m_cbAudioTrackNo = Named(new QComboBox(m_gbAudioTrackNo), "cbAudioTrackNo");
+    auto* trackLayout = new QVBoxLayout(m_gbAudioTrackNo);
+    trackLayout->addWidget(m_cbAudioTrackNo);
+
+    auto* bitrate = new QHBoxLayout;
+    bitrate->addWidget(m_cbAudioBitrate, 1);
+    bitrate->addWidget(m_btnBitratesInfo);
+    auto* volume = new QHBoxLayout;
+    volume->addWidget(m_tbAudioVolume, 1);
+    volume->addWidget(m_lblVolumeValue);
+    auto* grid = new QGridLayout;
+    int r = 0;
+    grid->addWidget(m_lblOutputFormat, r, 0);
+    grid->addWidget(m_cbOutputFormat, r++, 1);
+    grid->addWidget(m_lblBitrateMode, r, 0);
+    grid->addWidget(m_cbBitrateMode, r++, 1);
+    grid->addWidget(m_lblLamePreset, r, 0);
+    grid->addWidget(m_cbPresets, r++, 1);
+    grid->addWidget(m_lblAudioBitrate, r, 0);
+    grid->addLayout(bitrate, r++, 1);
+    grid->addWidget(m_lblAudioSampling, r, 0);
+    grid->addWidget(m_cbAudioSampling, r++, 1);
+    grid->addWidget(m_lblAudioChannels, r, 0);
+    grid->addWidget(m_cbAudioChannels, r++, 1);
+    grid->addWidget(m_lblAudioVolume, r, 0);
+    grid->addLayout(volume, r++, 1);
+    grid->addWidget(m_gbAudioTrackNo, r++, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    bodyLayout()->addLayout(grid);
+
+    connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.outputFormat = i;
+        Q_EMIT Changed();
+    });
+    connect(m_cbBitrateMode, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.bitrateMode = i;
+        Q_EMIT Changed();
+    });
+    connect(m_cbPresets, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.lamePreset = i;
+        Q_EMIT Changed();
+    });
+    connect(m_cbAudioBitrate, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        m_values.audioBitrate = t;
+        Q_EMIT Changed();
+    });
+    connect(m_cbAudioSampling, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        m_values.audioSampling = t;
+        Q_EMIT Changed();
+    });
+    connect(m_cbAudioChannels, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        m_values.audioChannels = t;
+        Q_EMIT Changed();
+    });
+    connect(m_tbAudioVolume, &QAbstractSlider::valueChanged, this, [this](int v) {
+        m_values.volume = v;
+        m_lblVolumeValue->setText(QStringLiteral("%1 %").arg(v));
+        Q_EMIT Changed();
+    });
+    connect(m_cbAudioTrackNo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.audioTrackNo = std::max(i, 0);
+        Q_EMIT Changed();
+    });
+    connect(m_btnBitratesInfo, &QToolButton::clicked, this, &AudioPanel::BitratesInfoRequested);
+}
+
+void AudioPanel::FillLists(const TAppStrings& strings)
+{
+    const TMainModuleStrings& m = strings.Main;
+    SetItems(m_cbOutputFormat, OutputFormatItems(m.ExtractAudioStream));
+    SetItems(m_cbBitrateMode, {QStringLiteral("CBR"), QStringLiteral("ABR"), QStringLiteral("VBR - LAME preset")});
+    SetItems(m_cbPresets, LamePresetItems());
+    SetItems(m_cbAudioBitrate, WithAuto(m.Auto, AudioBitrateItems()));
+    SetItems(m_cbAudioSampling, WithAuto(m.Auto, AudioSamplingItems()));
+    SetItems(m_cbAudioChannels, WithAuto(m.Auto, AudioChannelsItems()));
+    const QSignalBlocker block(m_cbAudioTrackNo);
+    const int track = m_cbAudioTrackNo->currentIndex();
+    m_cbAudioTrackNo->clear();
+    m_cbAudioTrackNo->addItem(m.Auto + QStringLiteral(" ") + m.FirstAudioTrack);
+    m_cbAudioTrackNo->setCurrentIndex(track > 0 && track < m_cbAudioTrackNo->count() ? track : 0);
+}
+
+void AudioPanel::ApplyTexts(const TAppStrings& strings)
+{
+    const TMainModuleStrings& m = strings.Main;
+    setTitle(m.cpAudio);
+    m_lblOutputFormat->setText(m.lblOutputFormat);
+    m_lblBitrateMode->setText(m.lblBitrateMode);
+    m_lblLamePreset->setText(m.lblLamePreset);
+    m_lblAudioBitrate->setText(m.lblAudioBitrate);
+    m_lblAudioSampling->setText(m.lblAudioSampling);
+    m_lblAudioChannels->setText(m.lblAudioChannels);
+    m_lblAudioVolume->setText(m.lblAudioVolume);
+    m_gbAudioTrackNo->setTitle(m.gbAudioTrackNo);
+    FillLists(strings);
+}
+
+void AudioPanel::SetValues(const EncoderSettings& v)
+{
+    const QList<QObject*> all{m_cbOutputFormat, m_cbBitrateMode, m_cbPresets,    m_cbAudioBitrate,
+                              m_cbAudioSampling, m_cbAudioChannels, m_tbAudioVolume, m_cbAudioTrackNo};
+    for (QObject* o : all)
+        o->blockSignals(true);
+    m_cbOutputFormat->setCurrentIndex(v.outputFormat);
+    m_cbBitrateMode->setCurrentIndex(std::min(v.bitrateMode, 2));
+    m_cbPresets->setCurrentIndex(v.lamePreset);
+    m_cbAudioBitrate->setCurrentText(v.audioBitrate);
+    m_cbAudioSampling->setCurrentText(v.audioSampling);
+    const int channels = m_cbAudioChannels->findText(v.audioChannels);
+    m_cbAudioChannels->setCurrentIndex(channels < 0 ? 0 : channels);
+    m_tbAudioVolume->setValue(v.volume);
+    m_lblVolumeValue->setText(QStringLiteral("%1 %").arg(v.volume));
+    m_cbAudioTrackNo->setCurrentIndex(v.audioTrackNo < m_cbAudioTrackNo->count() ? v.audioTrackNo : 0);
+    for (QObject* o : all)
+        o->blockSignals(false);
+}

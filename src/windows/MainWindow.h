@@ -1,0 +1,104 @@
+// The main window: the file list, the settings area with its panels, the metadata panel, the menus
+// and the toolbar; it applies the enabling rules and asks the program to add files.
+#pragma once
+
+#include "job/TagSettings.h"
+#include "windows/MainActions.h"
+
+#include <QMainWindow>
+#include <memory>
+
+struct AppSession;
+class AdditionalPanel;
+class AudioPanel;
+class CollapsiblePanel;
+class FileIconList;
+class FileListModel;
+class FileListView;
+class MetadataPanel;
+class OutputPanel;
+class ProfilePanel;
+class QLabel;
+class QScrollArea;
+class QSplitter;
+class QToolBar;
+class QToolButton;
+
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+  public:
+    /// The session and the model must outlive the window.
+    MainWindow(AppSession& session, FileListModel& model, const FileIconList& icons, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    /// Every caption, hint and list item from the session's texts.
+    void ApplyTexts();
+    /// The controls filled from the session's values (settings file, last profile).
+    void SetValues();
+    /// Applies the enabling rules to the commands and controls.
+    void UpdateActions();
+    /// Folds or unfolds the settings area to its thin bar.
+    void SetSettingsPanelHidden(bool hidden);
+    bool SettingsPanelHidden() const { return m_settingsPanelHidden; }
+    /// The window's state (bounds, panels, column layout) written back into the session's settings.
+    void StoreState();
+
+    const MainActions& Actions() const { return *m_actions; }
+    FileListView* FileList() const { return m_list; }
+    /// A line in the status bar while files are being added (empty: adding ended).
+    void ShowAddingStatus(const QString& text);
+
+  Q_SIGNALS:
+    void AddFilesRequested(const QStringList& names);
+    void AddFolderRequested(const QString& dir);
+    void LoadFileListRequested(const QString& lstFile);
+    void PathsDropped(const QStringList& paths);
+    /// The window accepted a close request; the program saves and stops its work.
+    void Closing();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+  private:
+    void BuildUi();
+    void BuildMenus();
+    void BuildToolBar();
+    QWidget* BuildSettingsArea();
+    void WireCommands();
+    void WireListCommands();
+    void WirePanelCommands();
+    void ShowOnlyPanel(CollapsiblePanel* panel);
+    void SaveFileList();
+    void UpdateFooter();
+    QList<CollapsiblePanel*> SettingsPanels() const;
+
+    AppSession& m_session;
+    FileListModel& m_model;
+    std::unique_ptr<MainActions> m_actions;
+    TagClipboard m_tagClipboard;
+    bool m_settingsPanelHidden = false;
+    bool m_converting = false;
+
+    FileListView* m_list = nullptr;
+    QToolBar* m_tbMain = nullptr;
+    QSplitter* m_spMain = nullptr;
+    QWidget* m_pnNav = nullptr;
+    QScrollArea* m_panelScroll = nullptr;
+    QToolButton* m_btnExpander = nullptr;
+    QList<QToolButton*> m_navButtons; // expand, collapse and the four panel buttons
+    OutputPanel* m_output = nullptr;
+    ProfilePanel* m_profile = nullptr;
+    AudioPanel* m_audio = nullptr;
+    AdditionalPanel* m_additional = nullptr;
+    MetadataPanel* m_tag = nullptr;
+    QLabel* m_footer = nullptr;
+    QLabel* m_addingStatus = nullptr;
+    QMenu* m_mnuFile = nullptr;
+    QMenu* m_mnuFileList = nullptr;
+    QMenu* m_mnuEncoder = nullptr;
+    QMenu* m_mnuHelp = nullptr;
+};

@@ -1,0 +1,125 @@
+// The "Output" panel.
+#include "windows/OutputPanel.h"
+
+#include "lang/AppStrings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setDefaultAction(action);
+    button->setObjectName(QString::fromLatin1(name));
+    return button;
+}
+
+} // namespace
+
+OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions& actions, QWidget* parent)
+    : CollapsiblePanel(parent), m_values(values), m_keepDates(keepDates)
+{
+    setObjectName(QStringLiteral("fpOutput"));
+    m_lblOutputDir = new QLabel(body());
+    m_lblOutputDir->setObjectName(QStringLiteral("lblOutputDir"));
+    m_cbOutDirMode = new QComboBox(body());
+    m_cbOutDirMode->setObjectName(QStringLiteral("cbOutDirMode"));
+    m_cbOutDir = new QComboBox(body());
+    m_cbOutDir->setObjectName(QStringLiteral("cbOutDir"));
+    m_cbOutDir->setEditable(true);
+    m_cbOutDir->setInsertPolicy(QComboBox::NoInsert);
+    m_cbOutDir->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cbOutDir->setMinimumContentsLength(10);
+    m_btnBrowse = ActionButton(actions.browse, "btnBrowseOutDir", body());
+    m_btnExplore = ActionButton(actions.explore, "btnExploreOutDir", body());
+    m_btnEditList = ActionButton(actions.editList, "btnEditOutputDirList", body());
+    m_lblIfOutputExists = new QLabel(body());
+    m_lblIfOutputExists->setObjectName(QStringLiteral("lblIfOutputExists"));
+    m_cbOutputExists = new QComboBox(body());
+    m_cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
+    m_chKeepDates = new QCheckBox(body());
+    m_chKeepDates->setObjectName(QStringLiteral("chKeepDates"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(m_btnBrowse);
+    buttons->addWidget(m_btnExplore);
+    buttons->addStretch();
+    auto* grid = new QGridLayout;
+    grid->addWidget(m_lblOutputDir, 0, 0, 1, 2);
+    grid->addWidget(m_cbOutDirMode, 1, 0, 1, 2);
+    grid->addWidget(m_cbOutDir, 2, 0, 1, 2);
+    grid->addLayout(buttons, 3, 0, 1, 2);
+    grid->addWidget(m_btnEditList, 4, 0, 1, 2, Qt::AlignLeft);
+    grid->addWidget(m_lblIfOutputExists, 5, 0);
+    grid->addWidget(m_cbOutputExists, 5, 1);
+    grid->addWidget(m_chKeepDates, 6, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+    bodyLayout()->addLayout(grid);
+
+    connect(m_cbOutDirMode, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.outDirMode = i;
+        Q_EMIT Changed();
+    });
+    connect(m_cbOutDir, &QComboBox::currentTextChanged, this, [this](const QString& text) {
+        m_values.outDir = text;
+        Q_EMIT Changed();
+    });
+    connect(m_cbOutputExists, &QComboBox::currentIndexChanged, this, [this](int i) {
+        m_values.outputExists = static_cast<TOverwriteParams>(i);
+        Q_EMIT Changed();
+    });
+    connect(m_chKeepDates, &QCheckBox::toggled, this, [this](bool on) {
+        m_keepDates = on;
+        Q_EMIT Changed();
+    });
+}
+
+void OutputPanel::ApplyTexts(const TAppStrings& strings)
+{
+    const TMainModuleStrings& m = strings.Main;
+    setTitle(m.cpOutput);
+    m_lblOutputDir->setText(m.OutputDir);
+    const QSignalBlocker b1(m_cbOutDirMode);
+    const QSignalBlocker b2(m_cbOutputExists);
+    const int mode = m_cbOutDirMode->currentIndex();
+    m_cbOutDirMode->clear();
+    m_cbOutDirMode->addItems({m.OutDirMode_TheSame, m.OutDirMode_Desktop, m.OutDirMode_MyMusic,
+                              m.OutDirMode_MyDocuments, m.OutDirMode_Custom});
+    m_cbOutDirMode->setCurrentIndex(mode < 0 ? m_values.outDirMode : mode);
+    const int exists = m_cbOutputExists->currentIndex();
+    m_cbOutputExists->clear();
+    m_cbOutputExists->addItems({m.cbOutputExists_Rename, m.cbOutputExists_Overwrite, m.cbOutputExists_Skip});
+    m_cbOutputExists->setCurrentIndex(exists < 0 ? static_cast<int>(m_values.outputExists) : exists);
+    m_lblIfOutputExists->setText(m.lblIfOutputExists);
+    m_chKeepDates->setText(m.chKeepDates);
+    m_chKeepDates->setToolTip(m.KeepDates);
+}
+
+void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
+{
+    const QSignalBlocker b1(m_cbOutDirMode);
+    const QSignalBlocker b2(m_cbOutDir);
+    const QSignalBlocker b3(m_cbOutputExists);
+    const QSignalBlocker b4(m_chKeepDates);
+    m_cbOutDirMode->setCurrentIndex(values.outDirMode);
+    m_cbOutDir->setCurrentText(values.outDir);
+    m_cbOutputExists->setCurrentIndex(static_cast<int>(values.outputExists));
+    m_chKeepDates->setChecked(keepDates);
+}
+
+void OutputPanel::SetFolderList(const QStringList& folders)
+{
+    const QSignalBlocker block(m_cbOutDir);
+    const QString text = m_cbOutDir->currentText();
+    m_cbOutDir->clear();
+    m_cbOutDir->addItems(folders);
+    m_cbOutDir->setCurrentText(text);
+}
