@@ -70,7 +70,7 @@ AdditionalPanel::AdditionalPanel(EncoderSettings& values, QWidget* parent)
     bodyLayout()->addLayout(after);
 
     connect(m_cbAfterConversion, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.afterConversion = std::max(i, 0);
+        m_values.afterConversion = TAfterConversion(std::max(i, 0));
         Q_EMIT Changed();
     });
 }

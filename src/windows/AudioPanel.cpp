@@ -98,11 +98,11 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     bodyLayout()->addLayout(grid);
 
     connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.outputFormat = i;
+        m_values.outputFormat = TOutputFormat(i);
         Q_EMIT Changed();
     });
     connect(m_cbBitrateMode, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.bitrateMode = i;
+        m_values.bitrateMode = TMP3BitrateMode(i);
         Q_EMIT Changed();
     });
     connect(m_cbPresets, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -171,7 +171,7 @@ void AudioPanel::SetValues(const EncoderSettings& v)
     for (QObject* o : all)
         o->blockSignals(true);
     m_cbOutputFormat->setCurrentIndex(v.outputFormat);
-    m_cbBitrateMode->setCurrentIndex(std::min(v.bitrateMode, 2));
+    m_cbBitrateMode->setCurrentIndex(std::min(int(v.bitrateMode), 2));
     m_cbPresets->setCurrentIndex(v.lamePreset);
     m_cbAudioBitrate->setCurrentText(v.audioBitrate);
     m_cbAudioSampling->setCurrentText(v.audioSampling);

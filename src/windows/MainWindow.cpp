@@ -388,7 +388,7 @@ void MainWindow::WirePanelCommands()
     connect(a.actSetDefaultEncoderSettings, &QAction::triggered, this, [this] {
         const int after = m_session.encoder.afterConversion;
         SetDefaultParams(m_session.encoder, m_session.strings.Main.Auto);
-        m_session.encoder.afterConversion = after;
+        m_session.encoder.afterConversion = TAfterConversion(after);
         m_audio->SetValues(m_session.encoder);
         m_additional->SetValues(m_session.encoder);
         UpdateActions();

@@ -133,15 +133,15 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     bodyLayout()->addLayout(row);
 
     connect(m_cbTagSettings, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.tagMode = std::max(i, 0);
+        m_values.tagMode = TTagMode(std::max(i, 0));
         Q_EMIT Changed();
     });
     connect(m_cbMP3TagsToWrite, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.mp3TagsToWrite = std::max(i, 0);
+        m_values.mp3TagsToWrite = TMP3TagsToWrite(std::max(i, 0));
         Q_EMIT Changed();
     });
     connect(m_cbAACTagsToWrite, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.aacTagsToWrite = std::max(i, 0);
+        m_values.aacTagsToWrite = TAACTagsToWrite(std::max(i, 0));
         Q_EMIT Changed();
     });
     connect(m_cbTagGenres, &QComboBox::currentTextChanged, this, [this](const QString& t) {
