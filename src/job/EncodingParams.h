@@ -26,6 +26,7 @@ struct TEncodingParams
     int LamePreset = -1;
     QString ParamsAudio;      // audio arguments, or exactly "ERROR" for invalid settings
     QString ParamsAdditional; // range arguments ("-t ...") or empty
+    bool SettingsInvalid = false; // the settings give no arguments (ParamsAudio shows the marker)
     QString ParamsALL;
     QString ffmpeg; // resolved encoder path, empty when none was found
     QString ffplay; // resolved player path

@@ -385,8 +385,7 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
         run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
 
     m_script.AddFileComment(run.fileNo);
-    if (run.ep.ParamsAudio == QLatin1String(kParamsError) ||
-        run.ep.ParamsAdditional == QLatin1String(kParamsError))
+    if (run.ep.SettingsInvalid)
         return PrepareOutcome::Stop;
     // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
     m_script.AddCommand(run.ep.OnePass);

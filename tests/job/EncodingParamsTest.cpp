@@ -1,5 +1,6 @@
 // Encoder arguments: the worked cases, the edge rules, and what the argument list holds.
 #include "job/EncodingParams.h"
+#include "params/ToolLocator.h"
 #include "analysis/VideoFileInfo.h"
 #include "analysis/FileRow.h"
 #include "job/EncoderValues.h"
@@ -192,6 +193,32 @@ TEST(EncodingParams, AudioArgumentEdgeCases)
         TEncodingParams ep;
         EXPECT_EQ(GetAudioParamsStr(ep, c.settings, FileWithAudio({{c.sourceBitrate, 0}})).toStdString(),
                   c.expected);
+    }
+}
+
+TEST(EncodingParams, InvalidSettingsAreFlaggedForTheConversion)
+{
+    EncoderSettings badBitrate = Mp3Cbr("");
+    EncoderSettings extractBad = badBitrate;
+    extractBad.outputFormat = kOutputFormatExtract;
+    const struct
+    {
+        const char* name;
+        EncoderSettings settings;
+        bool invalid;
+    } cases[] = {
+        {"valid MP3", Mp3Cbr("128"), false},
+        {"empty bitrate", badBitrate, true},
+        {"extract ignores the bitrate", extractBad, false},
+    };
+    const TAppParams app;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TEncodingParams ep;
+        ep.fIn = QStringLiteral("/in.flv");
+        ep.fOut = QStringLiteral("/out.mp3");
+        GetEncodingParams(ep, c.settings, FileWithAudio({{96, 0}}), nullptr, ToolLocator(app));
+        EXPECT_EQ(ep.SettingsInvalid, c.invalid);
     }
 }
 
