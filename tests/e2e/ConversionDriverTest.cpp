@@ -274,6 +274,51 @@ TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
     EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }
 
+// The forced end reaches only the encoder's own process tree: the next row's analysis, running the
+// same program at the same moment, finishes.
+TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir out;
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({m.wav, m.flvMp3});
+    // One stand-in for both runs: as the encoder it ignores "q"; as an analysis it takes a second
+    // and then leaves a mark named after the file it analysed.
+    const QString fake = out.filePath("ffmpeg");
+    QFile script(fake);
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("#!/bin/sh\n"
+                 "case \"$1\" in\n"
+                 "  -y) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; exec sleep 60 ;;\n"
+                 "  *) sleep 1; for a; do last=$a; done; touch \"$MARKS/$(basename \"$last\")\"; exit 1 ;;\n"
+                 "esac\n");
+    script.close();
+    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString marks = out.filePath("marks");
+    ASSERT_TRUE(QDir().mkpath(marks));
+    qputenv("MARKS", marks.toLocal8Bit());
+    rig.params.ffmpeg = fake;
+    rig.driver.SetAbortTimings(200, 50);
+    rig.observer.onInput = [&](int fileNo) {
+        if (fileNo != 1)
+            return;
+        std::thread([&] {
+            QThread::msleep(300);
+            rig.driver.RequestAbort();
+        }).detach();
+    };
+    TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
+    job.jobs = 1;
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    qunsetenv("MARKS");
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::NotStarted);
+    EXPECT_TRUE(QFileInfo::exists(marks + "/" + QFileInfo(m.flvMp3).fileName()))
+        << "the next row's analysis was ended with the encoder";
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
+}
+
 TEST(Conversion, BatchOnlyWritesTheScriptAndConvertsNothing)
 {
     const MediaFixtures& m = MediaFixtures::Get();
