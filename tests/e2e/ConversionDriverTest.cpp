@@ -27,6 +27,22 @@ double Seconds(const QMap<QString, QString>& probe)
     return probe.value("duration").toDouble();
 }
 
+// A stand-in encoder for the abort tests: a shell script in place of ffmpeg. As the encoder (first
+// argument -y) it reports one progress line and then ignores "q" until it is killed.
+bool WriteStandInEncoder(const QString& path, const QByteArray& otherRuns)
+{
+    QFile script(path);
+    if (!script.open(QIODevice::WriteOnly))
+        return false;
+    script.write("#!/bin/sh\n"
+                 "case \"$1\" in\n"
+                 "  -y) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; exec sleep 60 ;;\n"
+                 "  *) " + otherRuns + " ;;\n"
+                 "esac\n");
+    script.close();
+    return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
 } // namespace
 
 TEST(Conversion, EncoderModesProduceTheRightStreams)
@@ -250,15 +266,9 @@ TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
     QTemporaryDir out;
     ConversionRig rig;
     QList<TFileRow> rows = rig.RowsFor({m.wav});
-    // A stand-in encoder that ignores "q" and its input while converting (its analysis run ends at
-    // once): the escalation must kill it.
+    // The stand-in's analysis run ends at once; its encoder must be killed by the escalation.
     const QString fake = out.filePath("ffmpeg");
-    QFile script(fake);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\ncase \"$1\" in -y) ;; *) exit 1 ;; esac\n"
-                 "echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'\nexec sleep 60\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteStandInEncoder(fake, "exit 1"));
     rig.params.ffmpeg = fake;
     rig.driver.SetAbortTimings(200, 50);
     rig.observer.onInput = [&](int) {
@@ -282,18 +292,10 @@ TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
     QTemporaryDir out;
     ConversionRig rig;
     QList<TFileRow> rows = rig.RowsFor({m.wav, m.flvMp3});
-    // One stand-in for both runs: as the encoder it ignores "q"; as an analysis it takes a second
-    // and then leaves a mark named after the file it analysed.
+    // As an analysis the stand-in takes a second and then leaves a mark named after the file.
     const QString fake = out.filePath("ffmpeg");
-    QFile script(fake);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("#!/bin/sh\n"
-                 "case \"$1\" in\n"
-                 "  -y) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; exec sleep 60 ;;\n"
-                 "  *) sleep 1; for a; do last=$a; done; touch \"$MARKS/$(basename \"$last\")\"; exit 1 ;;\n"
-                 "esac\n");
-    script.close();
-    script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(WriteStandInEncoder(
+        fake, "sleep 1; for a; do last=$a; done; touch \"$MARKS/$(basename \"$last\")\"; exit 1"));
     const QString marks = out.filePath("marks");
     ASSERT_TRUE(QDir().mkpath(marks));
     qputenv("MARKS", marks.toLocal8Bit());
