@@ -35,8 +35,8 @@ trap 'rm -rf "$work"' EXIT
 
 media=$work/media
 mkdir -p "$media"
-for spec in "concert_2019:440:4" "interview part 1:660:6" "lecture-notes:330:3"; do
-  IFS=: read -r name freq secs <<<"$spec"
+for clip in "concert_2019:440:4" "interview part 1:660:6" "lecture-notes:330:3"; do
+  IFS=: read -r name freq secs <<<"$clip"
   ffmpeg -v error -y -f lavfi -i "testsrc=size=160x120:rate=25:duration=$secs" \
     -f lavfi -i "sine=frequency=$freq:duration=$secs" -c:v libx264 -pix_fmt yuv420p -c:a libmp3lame -b:a 128k \
     -shortest "$media/$name.flv"
