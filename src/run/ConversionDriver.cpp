@@ -520,7 +520,6 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
         m_observer.RowOutput(run.index, output);
         m_observer.RowStatus(run.index, text, color, outcome);
     }
-    m_outputLines = run.lines;
     RowEnded(run);
     return true;
 }
@@ -650,7 +649,6 @@ void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& r
 void ConversionDriver::CleanUp()
 {
     m_prefetch.Clear();
-    FilterOutputLines(m_outputLines);
     m_script = BatchScript();
     m_claims = OutputClaims();
     m_converting = false;

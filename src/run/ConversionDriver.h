@@ -90,8 +90,6 @@ class ConversionDriver
     bool AbortForced() const { return m_abortForced; }
     const TErrorLog& ErrorLog() const { return m_errorLog; }
     TErrorLog& ErrorLog() { return m_errorLog; }
-    /// The last finished run's output lines (after a failure: filtered).
-    const QStringList& OutputLines() const { return m_outputLines; }
 
   private:
     struct RowRun; // one row from its naming to its status
@@ -140,7 +138,6 @@ class ConversionDriver
     int m_checkedCount = 0;
     QString m_ffmpeg;
     TEncodingParams m_baseEp; // the job's parameters before a row fills them
-    QStringList m_outputLines;
     TErrorLog m_errorLog;
 
     // The rows under way, in row order; guarded by m_runMutex (RequestAbort and the progress
