@@ -14,18 +14,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
-namespace {
+#include "TestRows.h"
 
-TFileRow RowFor(const QString& path)
-{
-    TFileRow row;
-    const QFileInfo info(path);
-    row.colFileName = info.fileName();
-    row.colDirectory = info.absolutePath();
-    row.colFullFileName = info.absoluteFilePath();
-    row.colActive = true;
-    return row;
-}
+namespace {
 
 TAppParams Params()
 {

@@ -16,18 +16,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-namespace {
+#include "TestRows.h"
 
-TFileRow RowFor(const QString& path)
-{
-    TFileRow row;
-    const QFileInfo info(path);
-    row.colFileName = info.fileName();
-    row.colDirectory = info.absolutePath();
-    row.colFullFileName = info.absoluteFilePath();
-    row.colActive = true;
-    return row;
-}
+namespace {
 
 struct ViewRig
 {
