@@ -7,12 +7,12 @@ set -euo pipefail
 capture() {
   local file=$1 previous="" current
   for _ in $(seq 1 60); do
-    current=$(ffmpeg -v error -f x11grab -video_size 1100x760 -i "$DISPLAY" -frames:v 1 -f image2pipe -c:v png - | md5sum)
+    current=$(ffmpeg -v error -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 -f image2pipe -c:v png - | md5sum)
     [[ $current == "$previous" ]] && break
     previous=$current
     sleep 1
   done
-  ffmpeg -v error -y -f x11grab -video_size 1100x760 -i "$DISPLAY" -frames:v 1 "$file"
+  ffmpeg -v error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$file"
 }
 
 # Inside Xvfb: start the program on the media, take the picture, end the program.
@@ -47,7 +47,7 @@ shoot() { # language folded-flag picture-name
   cp -r "$bin" "$app"
   printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\n' "$1" "$2" \
     >"$app/Vorcasta.ini"
-  xvfb-run -a -s "-screen 0 1100x760x24" "$0" --inside "$app" "$media" "$out/$3.png"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$media" "$out/$3.png"
   echo "$out/$3.png"
 }
 

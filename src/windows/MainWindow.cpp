@@ -30,6 +30,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QToolBar>
@@ -492,7 +494,30 @@ void MainWindow::SetValues()
         setWindowState(windowState() | Qt::WindowMaximized);
     m_actions->actEsc->setEnabled(st.escExit);
     SetSettingsPanelHidden(b.rightPanelCollapsed);
+    m_widenPending = !b.maximized;
     UpdateActions();
+}
+
+void MainWindow::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // The combo boxes know their widths only once shown.
+    if (std::exchange(m_widenPending, false))
+        QMetaObject::invokeMethod(this, &MainWindow::WidenForTexts, Qt::QueuedConnection);
+}
+
+void MainWindow::WidenForTexts()
+{
+    // A stored width from a shorter language would cut the longer texts of another one.
+    const int list = m_spMain->widget(0)->minimumSizeHint().width();
+    const int settings = m_settingsPanelHidden ? m_pnNav->width() : OpenSettingsAreaWidth();
+    int wanted = list + m_spMain->handleWidth() + settings;
+    if (const QScreen* s = screen())
+        wanted = std::min(wanted, s->availableGeometry().width());
+    if (wanted <= width())
+        return;
+    resize(wanted, height());
+    SetSettingsPanelHidden(m_settingsPanelHidden);
 }
 
 void MainWindow::StoreState()
@@ -531,9 +556,22 @@ void MainWindow::SetSettingsPanelHidden(bool hidden)
         m_spMain->setSizes({total - kFoldedAreaWidth - 8, kFoldedAreaWidth + 8});
         return;
     }
+    const int needed = OpenSettingsAreaWidth();
     m_pnNav->setMinimumWidth(kSettingsAreaWidth - 60);
     m_pnNav->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_spMain->setSizes({total - kSettingsAreaWidth, kSettingsAreaWidth});
+    m_spMain->setSizes({total - needed, needed});
+}
+
+int MainWindow::OpenSettingsAreaWidth()
+{
+    // Longer texts (German, Polish) widen the panels' controls; the column grows with them instead of
+    // cutting them, since the panels scroll only up and down.
+    QWidget* panels = m_panelScroll->widget();
+    panels->layout()->activate();
+    const int margins = m_pnNav->layout()->contentsMargins().left() + m_pnNav->layout()->contentsMargins().right();
+    const int content = panels->minimumSizeHint().width() + m_panelScroll->verticalScrollBar()->sizeHint().width() +
+                        margins;
+    return std::max(kSettingsAreaWidth, content);
 }
 
 void MainWindow::UpdateActions()

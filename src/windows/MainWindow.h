@@ -60,6 +60,7 @@ class MainWindow : public QMainWindow
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -72,6 +73,10 @@ class MainWindow : public QMainWindow
     void WireListCommands();
     void WirePanelCommands();
     void ShowOnlyPanel(CollapsiblePanel* panel);
+    /// The settings column's width with every panel control shown whole.
+    int OpenSettingsAreaWidth();
+    /// Makes the window wide enough for the current texts, within the screen.
+    void WidenForTexts();
     void SaveFileList();
     void UpdateFooter();
     QList<CollapsiblePanel*> SettingsPanels() const;
@@ -82,6 +87,7 @@ class MainWindow : public QMainWindow
     TagClipboard m_tagClipboard;
     bool m_settingsPanelHidden = false;
     bool m_converting = false;
+    bool m_widenPending = false;
 
     FileListView* m_list = nullptr;
     QToolBar* m_tbMain = nullptr;

@@ -107,7 +107,7 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     names->addLayout(title, 2, 1);
     names->addWidget(m_fieldLabels[5], 3, 0);
     names->addWidget(m_cbTagGenres, 3, 1);
-    names->addWidget(m_chTagAddEncoderInfo, 4, 1);
+    names->addWidget(m_chTagAddEncoderInfo, 4, 0, 1, 2);
     names->setColumnStretch(1, 1);
     names->setRowStretch(5, 1);
 
@@ -121,7 +121,7 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     numbers->addWidget(m_edTagYear, 0, 1);
     numbers->addWidget(m_fieldLabels[4], 1, 0);
     numbers->addLayout(track, 1, 1);
-    numbers->addWidget(m_chTagAutoNumbering, 2, 1);
+    numbers->addWidget(m_chTagAutoNumbering, 2, 0, 1, 2);
     numbers->addWidget(m_fieldLabels[6], 3, 0, Qt::AlignTop);
     numbers->addWidget(m_meTagComment, 3, 1);
     numbers->setColumnStretch(1, 1);
