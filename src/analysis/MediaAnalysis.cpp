@@ -90,11 +90,34 @@ void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, cons
     QStringList lines;
     // ffmpeg exits with 1 here ("At least one output file must be specified"); only the banner counts.
     runner.RunConsoleApp(ffmpegExe, {QStringLiteral("-i"), ToolPath(fileName)}, &lines);
-    ParseFFmpegBanner(lines, result);
+    info = VideoFileInfoFromBanner(fileName, lines, mediaInfoDll);
+}
+
+TVideoFileInfo VideoFileInfoFromBanner(const QString& fileName, const QStringList& bannerLines,
+                                       const QString& mediaInfoDll)
+{
+    TVideoFileInfo result;
+    result.FileName = fileName;
+    result.FileSize = GetFileSizeInt(fileName);
+    if (!IsFile(fileName))
+        return result;
+    ParseFFmpegBanner(bannerLines, result);
     GetVideoFileInfo_MediaInfo(fileName, mediaInfoDll, result);
     EstimateVideoStreamSize(result);
     ApplySingleAudioRule(result);
-    info = result;
+    return result;
+}
+
+bool InputBannerComplete(const QString& line)
+{
+    // ffmpeg starts these at the left margin; tag text is always indented.
+    return line.startsWith(QLatin1String("Stream mapping:")) || line.startsWith(QLatin1String("Output #"));
+}
+
+QStringList InputBannerLines(const QStringList& encoderLines)
+{
+    const auto end = std::find_if(encoderLines.cbegin(), encoderLines.cend(), InputBannerComplete);
+    return QStringList(encoderLines.cbegin(), end);
 }
 
 void ParseFFprobeChapters(const QStringList& outputLines, TVideoFileInfo& info)

@@ -30,6 +30,18 @@ TAnalysisTools AnalysisToolsFrom(const ToolLocator& tools);
 void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, const QString& ffmpegExe,
                              const QString& mediaInfoDll, ConRun& runner);
 
+/// The same analysis from banner lines already at hand (an encoder run prints the input's banner
+/// before its own output); no lines give MediaInfo's view alone. A missing file gives only the name.
+TVideoFileInfo VideoFileInfoFromBanner(const QString& fileName, const QStringList& bannerLines,
+                                       const QString& mediaInfoDll);
+
+/// The input part of an encoder run's lines: everything before ffmpeg turns to its output
+/// ("Stream mapping:" or "Output #..." at the start of a line), whose stream lines describe the
+/// new file.
+QStringList InputBannerLines(const QStringList& encoderLines);
+/// True once the lines hold the whole input part (the output part has begun).
+bool InputBannerComplete(const QString& line);
+
 /// Runs ffprobe for the chapter list and fills Chapters, raising ChapterCount. Nothing happens when
 /// the file or the tool is missing. A tool that cannot be started raises the runner's ConRunError.
 void GetChapters_FFprobe(const QString& fileName, const QString& ffprobeExe, TVideoFileInfo& info,

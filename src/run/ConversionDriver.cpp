@@ -65,6 +65,14 @@ bool InputHasAudio(const TVideoFileInfo& info)
     return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
 }
 
+// ffmpeg's view of the streams can wait for the encoder's own banner: the output name and the
+// stream choice do not hang on it (the bitrate taken from the source may, which a redo mends).
+bool StreamsFromEncoder(const TConversionJob& job)
+{
+    return job.streamsFromEncoder && !job.batchOnly && job.encoder.outputFormat != kOutputFormatExtract &&
+           job.encoder.audioTrackNo <= 0;
+}
+
 int EffectiveJobs(const TConversionJob& job)
 {
     if (job.batchOnly)
@@ -96,6 +104,8 @@ struct ConversionDriver::RowRun
     qint64 expectedSeconds = 0;
     std::optional<TFileTimes> times;
     ConRun runner;
+    bool streamsPending = false;      // info is MediaInfo's alone until the encoder's banner is read
+    bool redo = false;                // the banner asked for another command than the one running
     QStringList lines;                // written by the encoder thread only
     ProgressScanner progressScanner; // the progress display's reading of lines
 
@@ -149,10 +159,12 @@ void ConversionDriver::OnIdle(RowRun& run)
         ForcedAbortStep(run);
 }
 
-void ConversionDriver::OnLine(RowRun& run)
+void ConversionDriver::OnLine(RowRun& run, const TConversionJob& job, const QString& line)
 {
     if (m_abortForced)
         ForcedAbortStep(run);
+    if (run.streamsPending && InputBannerComplete(line))
+        ReadStreamsFromBanner(run, job);
     const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
                                m_strings.Progress.lblProgress};
     const TProgressView view =
@@ -270,7 +282,7 @@ int ConversionDriver::RunningCount()
 void ConversionDriver::AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                                     const TConversionJob& job)
 {
-    if (!job.prefetchAnalysis || job.batchOnly)
+    if (!job.prefetchAnalysis || job.batchOnly || StreamsFromEncoder(job))
         return;
     // The row about to start and up to one row per job after it.
     for (int k = next; k < order.size() && k <= next + jobs; ++k)
@@ -320,7 +332,7 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
 {
     run.input = ConversionInputPath(run.row);
     try {
-        AnalyseRowFile(run);
+        AnalyseRowFile(run, job);
     } catch (const ConRunError& e) {
         m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
         return PrepareOutcome::Stop;
@@ -374,15 +386,19 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
     m_observer.ProgressOutput(output);
     m_observer.ProgressStatus(m_strings.Main.PleaseWait, kWindowTextColor);
 
-    run.ep = m_baseEp;
-    run.ep.fIn = run.input;
-    run.ep.fOut = output;
-    GetEncodingParams(run.ep, job.encoder, run.info, &run.row, ToolLocator(m_appParams));
-    ApplyExtractFallback(run.ep, job.encoder, ext);
-
-    run.expectedSeconds = run.ep.DurationMs / 1000;
-    if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
-        run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
+    BuildRowCommand(run, job);
+    if (run.streamsPending && LogTurnedDown(run.ep.OnePass.Arguments())) {
+        // The user's arguments silence the banner: the streams must be known before the run.
+        run.streamsPending = false;
+        try {
+            GetVideoFileInfo_FFmpeg(run.info, run.input, m_ffmpeg, ToolLocator(m_appParams).GetMediaInfoDll(),
+                                    m_analysisRunner);
+        } catch (const ConRunError& e) {
+            m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
+            return PrepareOutcome::Stop;
+        }
+        BuildRowCommand(run, job);
+    }
 
     m_script.AddFileComment(run.fileNo);
     if (run.ep.SettingsInvalid)
@@ -405,10 +421,41 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
     return PrepareOutcome::Run;
 }
 
+void ConversionDriver::BuildRowCommand(RowRun& run, const TConversionJob& job)
+{
+    run.ep = m_baseEp;
+    run.ep.fIn = run.input;
+    run.ep.fOut = run.name.path;
+    GetEncodingParams(run.ep, job.encoder, run.info, &run.row, ToolLocator(m_appParams));
+    ApplyExtractFallback(run.ep, job.encoder, GetExt(job.encoder, run.info, true));
+
+    run.expectedSeconds = run.ep.DurationMs / 1000;
+    if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
+        run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
+    run.args = run.ep.OnePass;
+    if (!run.temp.isEmpty())
+        run.args.ReplacePath(run.name.path, run.temp);
+}
+
+void ConversionDriver::ReadStreamsFromBanner(RowRun& run, const TConversionJob& job)
+{
+    run.streamsPending = false;
+    run.info = VideoFileInfoFromBanner(run.input, InputBannerLines(run.lines),
+                                       ToolLocator(m_appParams).GetMediaInfoDll());
+    const QStringList running = run.args.Arguments();
+    BuildRowCommand(run, job);
+    if (run.args.Arguments() == running)
+        return;
+    // ffmpeg sees the streams otherwise than MediaInfo did (a source bitrate only it knows): what this
+    // run writes is thrown away and the row runs again with the command its analysis gives.
+    run.redo = true;
+    run.runner.KillTree();
+}
+
 void ConversionDriver::StartRow(const std::shared_ptr<RowRun>& run, const TConversionJob& job)
 {
     RowRun* const r = run.get();
-    r->runner.SetLineHook([this, r](qint64, const QString&) { OnLine(*r); });
+    r->runner.SetLineHook([this, r, &job](qint64, const QString& line) { OnLine(*r, job, line); });
     r->runner.SetIdleHook([this, r] { OnIdle(*r); });
     {
         const std::lock_guard lock(m_runMutex);
@@ -435,6 +482,14 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
     }
     try {
         run.exitCode = RunEncoder(run);
+        // A run that ended before its output part still showed the input's streams.
+        if (run.streamsPending)
+            ReadStreamsFromBanner(run, job);
+        if (std::exchange(run.redo, false) && !Aborting()) {
+            run.lines.clear();
+            run.progressScanner.Reset();
+            run.exitCode = RunEncoder(run);
+        }
     } catch (const ConRunError& e) {
         run.startFailure = QString::fromUtf8(e.what());
         return;
@@ -564,10 +619,16 @@ void ConversionDriver::NoteInputClash(RowRun& run)
     AddLogEntry(run.index, text, false);
 }
 
-void ConversionDriver::AnalyseRowFile(RowRun& run)
+void ConversionDriver::AnalyseRowFile(RowRun& run, const TConversionJob& job)
 {
     if (auto prefetched = m_prefetch.Take(run.input)) {
         run.info = std::move(*prefetched);
+        return;
+    }
+    if (StreamsFromEncoder(job)) {
+        // MediaInfo's view names the output and builds the command; the encoder's banner completes it.
+        run.info = VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
+        run.streamsPending = true;
         return;
     }
     ClearVideoFileInfo(run.info);

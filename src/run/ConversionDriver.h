@@ -42,6 +42,11 @@ struct TConversionJob
     bool rowPauses = true;
     /// Analyse the next rows' files while the current ones are encoded.
     bool prefetchAnalysis = true;
+    /// A row whose command does not hang on ffmpeg's view of the streams (not a stream copy, no
+    /// chosen track) reads them from the banner its own encoder run prints, instead of a separate
+    /// ffmpeg start before it; when that view asks for another command the run is redone with it.
+    /// False: every row is analysed by an ffmpeg start of its own first.
+    bool streamsFromEncoder = true;
     /// Rows converted at once: 1 one after another, 0 one per processor core.
     int jobs = 1;
     /// Save BAT: build the script into batchFileName instead of converting.
@@ -107,7 +112,9 @@ class ConversionDriver
     int RunningCount();
     void AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                       const TConversionJob& job);
-    void AnalyseRowFile(RowRun& run);
+    void AnalyseRowFile(RowRun& run, const TConversionJob& job);
+    void BuildRowCommand(RowRun& run, const TConversionJob& job);
+    void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
     void LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict);
     void NoteInputClash(RowRun& run);
@@ -116,7 +123,7 @@ class ConversionDriver
     void ReportJobs();
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
     void CleanUp();
-    void OnLine(RowRun& run);
+    void OnLine(RowRun& run, const TConversionJob& job, const QString& line);
     void OnIdle(RowRun& run);
     void ForcedAbortStep(RowRun& run);
     void Pause(const TConversionJob& job) const;

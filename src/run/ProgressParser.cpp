@@ -141,6 +141,11 @@ ProgressScanner::ProgressScanner() : m_state(std::make_unique<State>()) {}
 
 ProgressScanner::~ProgressScanner() = default;
 
+void ProgressScanner::Reset()
+{
+    m_state = std::make_unique<State>();
+}
+
 TProgressView ProgressScanner::Update(const QStringList& outputLines, const TProgressCounters& counters,
                                       const TProgressTexts& texts)
 {

@@ -62,6 +62,8 @@ class ProgressScanner
     /// The same view ParseProgress gives for the whole list.
     TProgressView Update(const QStringList& outputLines, const TProgressCounters& counters,
                          const TProgressTexts& texts = {});
+    /// Forgets the lines read so far (a new run into the same list).
+    void Reset();
 
   private:
     struct State;

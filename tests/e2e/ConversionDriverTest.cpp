@@ -2,6 +2,7 @@
 #include "ConversionHarness.h"
 
 #include "MediaFixtures.h"
+#include "TestFiles.h"
 #include "analysis/Metadata.h"
 #include "common/ProcessTools.h"
 #include "params/ToolLocator.h"
@@ -311,6 +312,7 @@ TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
     };
     TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
     job.jobs = 1;
+    job.streamsFromEncoder = false; // the next row's analysis is then an ffmpeg run of its own
     const TConversionResult result = rig.driver.actConvertExecute(rows, job);
     qunsetenv("MARKS");
     EXPECT_TRUE(result.aborted);
@@ -506,4 +508,53 @@ TEST(Conversion, ChapterSplitGivesTheSameFilesWithSeveralJobs)
     }
     EXPECT_FALSE(outputs[1].isEmpty());
     EXPECT_EQ(outputs[1], outputs[3]);
+}
+
+// Each row's streams come from the banner of its own encoder run: no ffmpeg start of its own per
+// row. AAC in MPEG-TS is a stream whose bitrate only ffmpeg reads, so its first run stops at the
+// banner and runs again with the bitrate a separate analysis would have given.
+TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir work;
+    const QString ts = work.filePath("clip.ts");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=2:size=160x120", "-f", "lavfi", "-i",
+                                  "sine=duration=2", "-c:v", "libx264", "-c:a", "aac", "-b:a", "96k", ts}));
+    const QString wrapper = work.filePath("ffmpeg");
+    const QString runs = work.filePath("runs");
+    WriteText(wrapper, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
+                           .arg(runs, ToolLocator(TAppParams()).GetFFmpegExe()));
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    QMap<bool, QStringList> encoderRuns;
+    QMap<bool, QMap<QString, QString>> bitrates;
+    for (const bool fromEncoder : {false, true}) {
+        QFile::remove(runs);
+        const QString out = work.filePath(fromEncoder ? "banner" : "separate");
+        ConversionRig rig;
+        const QList<TFileRow> rows = rig.RowsFor({m.flvMp3, ts});
+        rig.params.ffmpeg = wrapper;
+        TConversionJob job = ConversionRig::Mp3JobInto(out);
+        job.jobs = 1;
+        job.encoder.audioBitrate = job.encoder.autoText; // the source's bitrate
+        job.streamsFromEncoder = fromEncoder;
+        const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+        EXPECT_EQ(result.errorCount, 0);
+        EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok);
+        EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Ok);
+        const QStringList all = QString::fromUtf8(ReadAll(runs)).split('\n', Qt::SkipEmptyParts);
+        for (const QString& run : all)
+            if (run.startsWith("-y "))
+                encoderRuns[fromEncoder] << QString(run).replace(out, "OUT");
+        EXPECT_EQ(all.size() - encoderRuns[fromEncoder].size(), fromEncoder ? 0 : 2) << all.join('\n').toStdString();
+        for (const QString& f : FilesIn(out))
+            bitrates[fromEncoder].insert(f, ProbeAudio(QDir(out).filePath(f)).value("bit_rate"));
+    }
+    ASSERT_EQ(encoderRuns[false].size(), 2);
+    ASSERT_EQ(encoderRuns[true].size(), 3) << "the TS row's first run is redone";
+    EXPECT_EQ(encoderRuns[true][0], encoderRuns[false][0]);
+    EXPECT_NE(encoderRuns[true][1], encoderRuns[false][1]);
+    EXPECT_EQ(encoderRuns[true][2], encoderRuns[false][1]);
+    EXPECT_EQ(bitrates[true], bitrates[false]);
+    EXPECT_EQ(bitrates[true].size(), 2);
 }
