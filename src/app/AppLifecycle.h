@@ -38,7 +38,7 @@ struct AppSession
 /// What start-up takes from the outside.
 struct StartUpEnv
 {
-    QString appDir;   ///< program folder; empty: the executable's folder
+    QString appDir; ///< program folder; empty: the executable's folder
     /// The user's configuration folder an installed program keeps its settings in; empty: the
     /// user's own (~/.config/Vorcasta).
     QString configDir;

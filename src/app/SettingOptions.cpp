@@ -102,21 +102,22 @@ const std::array kOptions = {
                       return {};
                   return [m = TMP3BitrateMode(*i)](RunSettings& s) { s.encoder.bitrateMode = m; };
               }},
-    OptionRow{"bitrate", "auto|8|16|24|32|40|48|56|64|80|96|112|128|160|192|224|256|320",
-              "MP3 bitrate in kbit/s for cbr and abr (auto: the source's)",
-              [](const QString& v) { return ListText(v, AudioBitrateItems(), &EncoderSettings::audioBitrate); }},
-    OptionRow{"preset", "insane|v0|v1|v2|v3|v4|v5|v6|v7|v8|v9",
-              "LAME preset for vbr (insane: 320 kbit/s CBR; v0 best ... v9 smallest)",
-              [](const QString& v) -> Setter {
-                  const auto i = IndexOf(v, {"insane", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9"});
-                  if (!i)
-                      return {};
-                  return [p = *i](RunSettings& s) { s.encoder.lamePreset = p; };
-              }},
-    OptionRow{"sampling", "auto|8000|11025|12000|16000|22050|24000|32000|44100|48000", "sampling rate in Hz",
-              [](const QString& v) {
-                  return ListText(v, AudioSamplingItems(), &EncoderSettings::audioSampling);
-              }},
+    OptionRow{
+        "bitrate", "auto|8|16|24|32|40|48|56|64|80|96|112|128|160|192|224|256|320",
+        "MP3 bitrate in kbit/s for cbr and abr (auto: the source's)",
+        [](const QString& v) { return ListText(v, AudioBitrateItems(), &EncoderSettings::audioBitrate); }},
+    OptionRow{
+        "preset", "insane|v0|v1|v2|v3|v4|v5|v6|v7|v8|v9",
+        "LAME preset for vbr (insane: 320 kbit/s CBR; v0 best ... v9 smallest)",
+        [](const QString& v) -> Setter {
+            const auto i = IndexOf(v, {"insane", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9"});
+            if (!i)
+                return {};
+            return [p = *i](RunSettings& s) { s.encoder.lamePreset = p; };
+        }},
+    OptionRow{
+        "sampling", "auto|8000|11025|12000|16000|22050|24000|32000|44100|48000", "sampling rate in Hz",
+        [](const QString& v) { return ListText(v, AudioSamplingItems(), &EncoderSettings::audioSampling); }},
     OptionRow{"channels", "auto|1|2|mono|stereo", "channels",
               [](const QString& v) -> Setter {
                   if (IsAuto(v))
@@ -179,15 +180,16 @@ const std::array kOptions = {
               }},
     OptionRow{"title", "TEXT", "title tag (<FILE_NAME>: the source's name); selects tags add",
               [](const QString& v) { return TagText(&TagSettings::title, v); }, true},
-    OptionRow{"artist", "TEXT", "artist tag", [](const QString& v) { return TagText(&TagSettings::artist, v); },
-              true},
+    OptionRow{"artist", "TEXT", "artist tag",
+              [](const QString& v) { return TagText(&TagSettings::artist, v); }, true},
     OptionRow{"album", "TEXT", "album tag", [](const QString& v) { return TagText(&TagSettings::album, v); },
               true},
-    OptionRow{"year", "TEXT", "year tag", [](const QString& v) { return TagText(&TagSettings::year, v); }, true},
+    OptionRow{"year", "TEXT", "year tag", [](const QString& v) { return TagText(&TagSettings::year, v); },
+              true},
     OptionRow{"genre", "TEXT", "genre tag", [](const QString& v) { return TagText(&TagSettings::genre, v); },
               true},
-    OptionRow{"comment", "TEXT", "comment tag", [](const QString& v) { return TagText(&TagSettings::comment, v); },
-              true},
+    OptionRow{"comment", "TEXT", "comment tag",
+              [](const QString& v) { return TagText(&TagSettings::comment, v); }, true},
     OptionRow{"trackno", "NUMBER", "track number tag (turns auto numbering off)",
               [](const QString& v) { return TagNumber(&TagSettings::trackNo, v); }},
     OptionRow{"tracks", "NUMBER", "number of tracks tag (turns auto numbering off)",
@@ -208,7 +210,8 @@ const std::array kOptions = {
               }},
 };
 
-constexpr std::array kTagFields = {"title", "artist", "album", "year", "genre", "comment", "trackno", "tracks"};
+constexpr std::array kTagFields = {"title", "artist",  "album",   "year",
+                                   "genre", "comment", "trackno", "tracks"};
 
 QString WithoutLeadingBlanksOf(const QString& text)
 {
@@ -284,7 +287,8 @@ void SettingOptions::ApplyTo(RunSettings& settings) const
     }
     if (Given("customdir") && !Given("outdirmode"))
         settings.output.outDirMode = kOutDirCustom;
-    const bool tagField = std::any_of(kTagFields.begin(), kTagFields.end(), [this](const char* f) { return Given(f); });
+    const bool tagField =
+        std::any_of(kTagFields.begin(), kTagFields.end(), [this](const char* f) { return Given(f); });
     if (tagField && !Given("tags"))
         settings.tags.tagMode = kTagAddCustom;
     if ((Given("trackno") || Given("tracks")) && !Given("autonumber"))
@@ -295,6 +299,7 @@ QList<SettingOptionHelp> SettingOptions::Help()
 {
     QList<SettingOptionHelp> help;
     for (const OptionRow& row : kOptions)
-        help.append({QChar('-') + QLatin1String(row.name), QLatin1String(row.values), QLatin1String(row.meaning)});
+        help.append(
+            {QChar('-') + QLatin1String(row.name), QLatin1String(row.values), QLatin1String(row.meaning)});
     return help;
 }

@@ -93,7 +93,8 @@ CliOptions ParseCliOptions(const QStringList& args)
             bool number = false;
             const int jobs = arg.trimmed().mid(6).toInt(&number);
             if (!number || jobs < 0)
-                AddError(options, QStringLiteral("-jobs= needs a number: 0 (one per processor core) or more"));
+                AddError(options,
+                         QStringLiteral("-jobs= needs a number: 0 (one per processor core) or more"));
             else
                 options.jobs = jobs;
             continue;

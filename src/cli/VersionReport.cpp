@@ -45,7 +45,8 @@ QString ToolLine(const char* name, const QString& path, bool askVersion)
 QString VersionReport(const AppSession& session)
 {
     const TAppParams& p = session.params;
-    QString text = QStringLiteral("vorcasta-cli %1\n%2\n\n").arg(QStringLiteral(VORCASTA_VERSION), ProgramTitle());
+    QString text =
+        QStringLiteral("vorcasta-cli %1\n%2\n\n").arg(QStringLiteral(VORCASTA_VERSION), ProgramTitle());
     text += FoldersReport(p) + QChar('\n');
     const ToolLocator tools(p);
     text += ToolLine("ffmpeg", tools.GetFFmpegExe(), true);

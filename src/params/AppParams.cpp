@@ -38,8 +38,8 @@ void InitAppParams(TAppParams& params, const TProgramFolders& folders)
     params.ffprobe = DefaultToolPath(params.ToolsDir, QStringLiteral("ffprobe"));
     params.MediaInfoDll = DefaultToolPath(params.ToolsDir, QStringLiteral("MediaInfo"));
     // The folder list is written at exit: it belongs with the settings, not the shipped data.
-    params.ListFile_Directories = (folders.mode == fmPortable ? params.DataDir : config) +
-                                  QStringLiteral("/directories.ini");
+    params.ListFile_Directories =
+        (folders.mode == fmPortable ? params.DataDir : config) + QStringLiteral("/directories.ini");
     params.DirListFile = appDir + QStringLiteral("/directories.txt");
     params.LanguageIni.clear();
     params.IniName = config + QStringLiteral("/Vorcasta.ini");

@@ -47,51 +47,80 @@ TEST_P(GoodValues, LandInTheirField)
 INSTANTIATE_TEST_SUITE_P(
     SettingOptions, GoodValues,
     ::testing::Values(
-        GoodCase{"FormatCopy", {"-FORMAT=Copy"}, [](auto& s) { return s.encoder.outputFormat == kOutputFormatExtract; }},
-        GoodCase{"FormatWav", {"-format=wav"}, [](auto& s) { return s.encoder.outputFormat == kOutputFormatWav; }},
-        GoodCase{"BitrateLeavesVbrForCbr", {"-bitrate=128"},
+        GoodCase{"FormatCopy",
+                 {"-FORMAT=Copy"},
+                 [](auto& s) { return s.encoder.outputFormat == kOutputFormatExtract; }},
+        GoodCase{
+            "FormatWav", {"-format=wav"}, [](auto& s) { return s.encoder.outputFormat == kOutputFormatWav; }},
+        GoodCase{"BitrateLeavesVbrForCbr",
+                 {"-bitrate=128"},
                  [](auto& s) { return s.encoder.audioBitrate == "128" && s.encoder.bitrateMode == bmCbr; }},
-        GoodCase{"BitrateWithAbr", {"-bitrate=96", "-bitratemode=abr"},
+        GoodCase{"BitrateWithAbr",
+                 {"-bitrate=96", "-bitratemode=abr"},
                  [](auto& s) { return s.encoder.audioBitrate == "96" && s.encoder.bitrateMode == bmAbr; }},
-        GoodCase{"BitrateAutoIsTheLanguagesAutoText", {"-bitrate=AUTO", "-bitratemode=vbr"},
-                 [](auto& s) { return s.encoder.audioBitrate == "Automatycznie" && s.encoder.bitrateMode == bmPreset; }},
-        GoodCase{"PresetSelectsVbr", {"-bitratemode=cbr", "-preset=v0"},
+        GoodCase{"BitrateAutoIsTheLanguagesAutoText",
+                 {"-bitrate=AUTO", "-bitratemode=vbr"},
+                 [](auto& s) {
+                     return s.encoder.audioBitrate == "Automatycznie" && s.encoder.bitrateMode == bmPreset;
+                 }},
+        GoodCase{"PresetSelectsVbr",
+                 {"-bitratemode=cbr", "-preset=v0"},
                  [](auto& s) { return s.encoder.lamePreset == 1 && s.encoder.bitrateMode == bmCbr; }},
-        GoodCase{"PresetAloneSelectsVbr", {"-preset=insane"},
+        GoodCase{"PresetAloneSelectsVbr",
+                 {"-preset=insane"},
                  [](auto& s) { return s.encoder.lamePreset == 0 && s.encoder.bitrateMode == bmPreset; }},
         GoodCase{"Sampling", {"-sampling=22050"}, [](auto& s) { return s.encoder.audioSampling == "22050"; }},
-        GoodCase{"ChannelsMono", {"-channels=mono"}, [](auto& s) { return s.encoder.audioChannels == "1 - Mono"; }},
-        GoodCase{"ChannelsTwo", {"-channels=2"}, [](auto& s) { return s.encoder.audioChannels == "2 - Stereo"; }},
+        GoodCase{"ChannelsMono",
+                 {"-channels=mono"},
+                 [](auto& s) { return s.encoder.audioChannels == "1 - Mono"; }},
+        GoodCase{
+            "ChannelsTwo", {"-channels=2"}, [](auto& s) { return s.encoder.audioChannels == "2 - Stereo"; }},
         GoodCase{"VolumeWithPercent", {"-volume=150%"}, [](auto& s) { return s.encoder.volume == 150; }},
         GoodCase{"AudioTrack", {"-audiotrack=2"}, [](auto& s) { return s.encoder.audioTrackNo == 2; }},
-        GoodCase{"AudioTrackAuto", {"-audiotrack=3", "-audiotrack=auto"},
+        GoodCase{"AudioTrackAuto",
+                 {"-audiotrack=3", "-audiotrack=auto"},
                  [](auto& s) { return s.encoder.audioTrackNo == 0; }},
-        GoodCase{"StartInSecondsWithMs", {"-start=75.5"},
+        GoodCase{"StartInSecondsWithMs",
+                 {"-start=75.5"},
                  [](auto& s) {
-                     return s.encoder.timeStart == TimeRangePoint{true, 0, 1, 15, 500} && !s.encoder.timeEnd.enabled;
+                     return s.encoder.timeStart == TimeRangePoint{true, 0, 1, 15, 500} &&
+                            !s.encoder.timeEnd.enabled;
                  }},
-        GoodCase{"EndAsClockTime", {"-end=1:02:03.04"},
-                 [](auto& s) { return s.encoder.timeEnd == TimeRangePoint{true, 1, 2, 3, 40}; }},
+        GoodCase{"EndAsClockTime",
+                 {"-end=1:02:03.04"},
+                 [](auto& s) {
+                     return s.encoder.timeEnd == TimeRangePoint{true, 1, 2, 3, 40};
+                 }},
         GoodCase{"EndOff", {"-end=3", "-end=off"}, [](auto& s) { return !s.encoder.timeEnd.enabled; }},
         GoodCase{"SplitChaptersOff", {"-splitchapters=no"}, [](auto& s) { return !s.splitChapters; }},
-        GoodCase{"OutDirMode", {"-outdirmode=music"}, [](auto& s) { return s.output.outDirMode == kOutDirMusic; }},
-        GoodCase{"CustomDirSelectsCustom", {"-customdir=/tmp/out/"},
-                 [](auto& s) { return s.output.outDirMode == kOutDirCustom && s.output.outDir == "/tmp/out"; }},
-        GoodCase{"TagFieldKeepsQuotesAndBlanksAndSelectsAdd", {"-title= \"Live\" at <FILE_NAME> "},
-                 [](auto& s) { return s.tags.title == " \"Live\" at <FILE_NAME> " && s.tags.tagMode == kTagAddCustom; }},
-        GoodCase{"TagFieldsKeepAnExplicitMode", {"-tags=none", "-artist=Band"},
+        GoodCase{
+            "OutDirMode", {"-outdirmode=music"}, [](auto& s) { return s.output.outDirMode == kOutDirMusic; }},
+        GoodCase{
+            "CustomDirSelectsCustom",
+            {"-customdir=/tmp/out/"},
+            [](auto& s) { return s.output.outDirMode == kOutDirCustom && s.output.outDir == "/tmp/out"; }},
+        GoodCase{"TagFieldKeepsQuotesAndBlanksAndSelectsAdd",
+                 {"-title= \"Live\" at <FILE_NAME> "},
+                 [](auto& s) {
+                     return s.tags.title == " \"Live\" at <FILE_NAME> " && s.tags.tagMode == kTagAddCustom;
+                 }},
+        GoodCase{"TagFieldsKeepAnExplicitMode",
+                 {"-tags=none", "-artist=Band"},
                  [](auto& s) { return s.tags.artist == "Band" && s.tags.tagMode == kTagNoMetadata; }},
-        GoodCase{"TrackNumbersTurnAutoNumberingOff", {"-trackno=3", "-tracks=12"},
+        GoodCase{"TrackNumbersTurnAutoNumberingOff",
+                 {"-trackno=3", "-tracks=12"},
                  [](auto& s) {
                      return s.tags.trackNo == "3" && s.tags.trackCount == "12" && !s.tags.autoNumbering;
                  }},
-        GoodCase{"AutoNumberGivenWins", {"-trackno=3", "-autonumber=on"},
+        GoodCase{"AutoNumberGivenWins",
+                 {"-trackno=3", "-autonumber=on"},
                  [](auto& s) { return s.tags.autoNumbering; }},
         GoodCase{"EveryTagField",
                  {"-album=A", "-year=1999", "-genre=Audiobook", "-comment=c", "-encoderinfo=off"},
                  [](auto& s) {
                      return s.tags.album == "A" && s.tags.year == "1999" && s.tags.genre == "Audiobook" &&
-                            s.tags.comment == "c" && !s.tags.addEncoderInfo && s.tags.tagMode == kTagAddCustom;
+                            s.tags.comment == "c" && !s.tags.addEncoderInfo &&
+                            s.tags.tagMode == kTagAddCustom;
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 
