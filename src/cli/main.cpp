@@ -9,10 +9,10 @@
 #include "VersionReport.h"
 
 #include "app/AppLifecycle.h"
-#include "params/AppParams.h"
-#include "params/ToolLocator.h"
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
 
@@ -147,6 +147,15 @@ bool UsableAfterStartUp(AppSession& session)
               << session.params.ProfilesDir << ")" << Qt::endl;
     if (!session.runParams.missingProfiles.isEmpty())
         return false;
+    const TimeRangePoint& start = session.encoder.timeStart;
+    const TimeRangePoint& end = session.encoder.timeEnd;
+    if (end.enabled && end.TotalMs() <= (start.enabled ? start.TotalMs() : 0)) {
+        // ffmpeg would write empty files, and every row would fail on its own.
+        Err() << "The time range is empty: it ends at " << end.TotalMs() / 1000.0
+              << " s, not after its start (" << (start.enabled ? start.TotalMs() / 1000.0 : 0.0)
+              << " s); see -start= and -end=" << Qt::endl;
+        return false;
+    }
     if (ToolLocator(session.params).GetFFmpegExe().isEmpty()) {
         Err() << ToolMissingMsgText(session.strings.Main.FFmpegNotExists) << Qt::endl;
         return false;

@@ -165,6 +165,7 @@ TEST_F(Cli, UnusableToolsProfilesAndSettingValuesStopTheTool)
         {"-sampling=44000", "-sampling=44000: -sampling accepts auto|8000|11025|"},
         {"-Format=flac", "-Format=flac: -format accepts mp3|wav|copy"},
         {"-end=soon", "-end=soon: -end accepts SECONDS|M:SS|H:MM:SS[.mmm]|off"},
+        {"-end=0", "The time range is empty: it ends at 0 s, not after its start (0 s)"},
     };
     for (const auto& c : cases) {
         const CliRun run = Run({"-autoconvert", c.param, m.wav, "-outdir=" + m_work.filePath("out")});
