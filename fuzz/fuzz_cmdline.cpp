@@ -12,6 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EncoderSettings encoder;
     RunParamsTarget target{params, encoder};
     ParseRunParams(options.error.isEmpty() ? options.programArgs : args, target);
+    RunSettings run;
+    options.settings.ApplyTo(run);
     ExistingNamedFile(args.value(0));
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "filelist/ParallelListAdder.h"
 #include "lang/LanguageChoice.h"
 #include "params/AppParams.h"
+#include "params/ProgramFolders.h"
 #include "params/ToolLocator.h"
 #include "profiles/Profile.h"
 
@@ -75,8 +76,9 @@ void LoadOutputDirectories(TAppParams& params)
 
 bool SaveOutputDirectories(TAppParams& params)
 {
-    QDir().mkpath(params.DataDir);
-    if (!DirExists(params.DataDir))
+    const QString folder = QFileInfo(params.ListFile_Directories).absolutePath();
+    QDir().mkpath(folder);
+    if (!DirExists(folder))
         return false;
     RemoveDuplicateDirs(params.ArrListOutputDirectories, !FileSystemIsCaseSensitive());
     return SaveListFile(params.ListFile_Directories, params.ArrListOutputDirectories, true,
@@ -86,10 +88,8 @@ bool SaveOutputDirectories(TAppParams& params)
 void StartUp(AppSession& s, const StartUpEnv& env)
 {
     TAppParams& p = s.params;
-    if (env.appDir.isEmpty())
-        InitAppParams(p);
-    else
-        InitAppParams(p, env.appDir);
+    const QString appDir = env.appDir.isEmpty() ? GetAppDir() : env.appDir;
+    InitAppParams(p, FindProgramFolders(appDir, env.configDir));
     ResolveTools(p);
     p.StyleName = QStringLiteral("Windows");
 
@@ -102,7 +102,8 @@ void StartUp(AppSession& s, const StartUpEnv& env)
 
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
-    s.settings.lastDir = env.appDir.isEmpty() ? GetAppDir() : NormalizeDir(env.appDir);
+    // An installed program folder is nothing the user browses from.
+    s.settings.lastDir = p.FolderMode == fmPortable ? NormalizeDir(appDir) : QDir::homePath();
     s.settings.output.outDir = GetDesktopDir(); // the folder box's text until the settings say otherwise
 
     LoadLastProfile(s);
@@ -111,8 +112,14 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadSettingsFromIni(p.IniName, {p, s.strings, s.settings, s.encoder}, screen);
     s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
 
+    // Before the files are added (chapters are split as they come in) and again after a profile
+    // parameter loaded its encoder settings.
+    if (env.overrideSettings)
+        env.overrideSettings(s);
     RunParamsTarget target{p, s.encoder, s.strings.Main.Auto, env.loadFileList, env.addFile};
     s.runParams = ParseRunParams(env.args, target);
+    if (env.overrideSettings)
+        env.overrideSettings(s);
     if (env.runParamsRead)
         env.runParamsRead();
 }

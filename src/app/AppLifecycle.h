@@ -38,22 +38,30 @@ struct AppSession
 /// What start-up takes from the outside.
 struct StartUpEnv
 {
-    QString appDir;   ///< program folder; empty: the executable's folder
+    QString appDir; ///< program folder; empty: the executable's folder
+    /// The user's configuration folder an installed program keeps its settings in; empty: the
+    /// user's own (~/.config/Vorcasta).
+    QString configDir;
     QStringList args; ///< parameters after the program name
     QRect screen;     ///< available desktop for Left/Top; empty (no screen): positions kept as stored
     QLocale systemLocale = QLocale::system();
     /// Files named on the command line; empty callbacks ignore them.
     std::function<void(const QString& lstFile)> loadFileList;
     std::function<void(const QString& file)> addFile;
+    /// Settings the front end sets for this run alone, over the stored ones and any profile the
+    /// parameters load: called after the settings file is read (before any file is added) and again
+    /// after the parameters. Must give the same result when applied twice.
+    std::function<void(AppSession& session)> overrideSettings;
     /// Called once every parameter has been read (the files named may still be under analysis).
     std::function<void()> runParamsRead;
 };
 
-/// Start-up, in order: application parameters and tool paths, English texts, preview batch path,
-/// first-run flag and language, output folder list (duplicates removed), encoder defaults,
-/// profiles folder (created when missing) and the last session's profile, the settings file, the
-/// profile list, the command line. The window steps between them (controls, texts, styles) are
-/// the caller's.
+/// Start-up, in order: program folders (portable, or installed: settings in the user's
+/// configuration folder, languages and styles in the installed data folder), application
+/// parameters and tool paths, English texts, preview batch path, first-run flag and language,
+/// output folder list (duplicates removed), encoder defaults, profiles folder (created when
+/// missing) and the last session's profile, the settings file, the profile list, the command line.
+/// The window steps between them (controls, texts, styles) are the caller's.
 void StartUp(AppSession& session, const StartUpEnv& env);
 
 /// What shut-down managed to write; failures are not reported to the user.
@@ -73,7 +81,7 @@ ShutDownResult ShutDown(AppSession& session);
 /// The output folder list at start: read from the list file (normalised), duplicates removed (folders
 /// that differ only in letter case are two folders where the file system tells them apart).
 void LoadOutputDirectories(TAppParams& params);
-/// The output folder list at exit: data folder made, duplicates removed, list file written.
+/// The output folder list at exit: its folder made, duplicates removed, list file written.
 bool SaveOutputDirectories(TAppParams& params);
 
 /// Callbacks that put the command line's files into a file list: list files loaded and other files

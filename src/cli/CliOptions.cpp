@@ -57,6 +57,13 @@ QString CheckToolOption(const QString& arg, const QString& upper)
     return {};
 }
 
+void AddError(CliOptions& options, const QString& line)
+{
+    if (!options.error.isEmpty())
+        options.error += QChar('\n');
+    options.error += line;
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& args)
@@ -70,70 +77,109 @@ CliOptions ParseCliOptions(const QStringList& args)
             options.help = true;
             continue;
         }
+        if (upper == QLatin1String("-VERSION") || upper == QLatin1String("--VERSION")) {
+            options.version = true;
+            continue;
+        }
+        if (options.settings.Take(arg))
+            continue;
         if (upper.startsWith(QLatin1String("-SAVEBAT="))) {
             options.saveScript = RunParamValue(arg, 9);
             if (options.saveScript.isEmpty())
-                options.error = QStringLiteral("-savebat= needs a file name");
+                AddError(options, QStringLiteral("-savebat= needs a file name"));
             continue;
         }
         if (upper.startsWith(QLatin1String("-JOBS="))) {
             bool number = false;
             const int jobs = arg.trimmed().mid(6).toInt(&number);
             if (!number || jobs < 0)
-                options.error = QStringLiteral("-jobs= needs a number: 0 (one per processor core) or more");
+                AddError(options,
+                         QStringLiteral("-jobs= needs a number: 0 (one per processor core) or more"));
             else
                 options.jobs = jobs;
             continue;
         }
         if (upper.startsWith(QChar('-')) && !IsProgramOption(upper)) {
-            options.error = QStringLiteral("Unknown parameter: ") + arg;
+            AddError(options, QStringLiteral("Unknown parameter: ") + arg);
             continue;
         }
         if (const QString missing = CheckToolOption(arg, upper); !missing.isEmpty()) {
-            options.error = missing;
+            AddError(options, missing);
             continue;
         }
         if (upper == QLatin1String("-AUTOCONVERT"))
             options.autoConvert = true;
         options.programArgs << raw;
     }
+    for (const QString& line : options.settings.Errors())
+        AddError(options, line);
     // A script is an unattended job too: it follows -outdir, -outfile and -overwrite.
     if (!options.saveScript.isEmpty() && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
     return options;
 }
 
+namespace {
+
+QString SettingOptionsUsage()
+{
+    QString text;
+    for (const SettingOptionHelp& h : SettingOptions::Help()) {
+        const QString option = QStringLiteral("  %1=%2").arg(h.name, h.values);
+        // Long value lists get the meaning on a line of its own.
+        if (option.size() > 21)
+            text += option + QStringLiteral("\n") + QString(23, QChar(' ')) + h.meaning + QChar('\n');
+        else
+            text += option.leftJustified(23) + h.meaning + QChar('\n');
+    }
+    return text;
+}
+
+} // namespace
+
 QString CliUsage()
 {
     return QStringLiteral(
-        "Usage: vorcasta-cli [PARAMETERS] [FILES...]\n"
-        "\n"
-        "Without -autoconvert the files are analysed and each row's ffmpeg command is shown as\n"
-        "-autoconvert would run it (a file split into chapters: one command per chapter);\n"
-        "nothing is converted. Settings come from Vorcasta.ini and profiles/__Last.ini in the\n"
-        "program folder (read, never written). File names are taken exactly as given.\n"
-        "\n"
-        "  FILE                 a media file to add (checked), or a .lst file list\n"
-        "  -autoconvert         convert every checked row\n"
-        "  -autoclose           accepted for compatibility (the tool always ends)\n"
-        "  -profile=NAME        encoder profile (file, or name in the profiles folder; 'default');\n"
-        "                       a name that matches no profile stops the tool\n"
-        "  -outdir=FOLDER       output folder\n"
-        "  -outfile=FILE        output file (single file)\n"
-        "  -overwrite=rename|overwrite|skip   (also 0|1|2) when the output exists\n"
-        "  -silent[=0|1|2]      1: no progress lines; 2: no error log either\n"
-        "  -ffmpeg=PATH -ffplay=PATH -mediainfo=PATH -tools=FOLDER   tool locations (must exist;\n"
-        "                       without them: tools folder, version files, then PATH)\n"
-        "  -jobs=N              files converted at once (0: one per processor core; default:\n"
-        "                       Jobs= in Vorcasta.ini, else one per core)\n"
-        "  -savebat=FILE        write the job as a script instead of converting\n"
-        "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
-        "  -help                this text\n"
-        "\n"
-        "Each file gets a line as it finishes: status, input, output file; a summary follows.\n"
-        "On a terminal one status line shows the overall progress and the files being converted.\n"
-        "\n"
-        "Exit code: 0 all converted or skipped, 1 a file failed, 2 unusable parameters or\n"
-        "ffmpeg not found, 130 (Ctrl+C) or 143 (SIGTERM) stopped by that signal at any stage\n"
-        "(the encoder is stopped with q, so the file being written is finished cleanly).\n");
+               "Usage: vorcasta-cli [PARAMETERS] [FILES or FOLDERS...]\n"
+               "\n"
+               "Without -autoconvert the files are analysed and each row's ffmpeg command is shown as\n"
+               "-autoconvert would run it (a file split into chapters: one command per chapter);\n"
+               "nothing is converted. Settings come from Vorcasta.ini and profiles/__Last.ini, read and\n"
+               "never written: in the program folder when it is portable (writable, or holding a\n"
+               "Vorcasta.ini), else in ~/.config/Vorcasta ($XDG_CONFIG_HOME/Vorcasta); -version says\n"
+               "which. File names are taken exactly as given.\n"
+               "\n"
+               "  FILE                 a media file to add (checked; every type of the media list),\n"
+               "                       or a .lst file list\n"
+               "  FOLDER               its media files and those of its sub-folders\n"
+               "  -autoconvert         convert every checked row\n"
+               "  -autoclose           accepted for compatibility (the tool always ends)\n"
+               "  -profile=NAME        encoder profile (file, or name in the profiles folder; 'default');\n"
+               "                       a name that matches no profile stops the tool\n"
+               "  -outdir=FOLDER       output folder\n"
+               "  -outfile=FILE        output file (single file)\n"
+               "  -overwrite=rename|overwrite|skip   (also 0|1|2) when the output exists\n"
+               "  -silent[=0|1|2]      1: no progress lines; 2: no error log either\n"
+               "  -ffmpeg=PATH -ffplay=PATH -mediainfo=PATH -tools=FOLDER   tool locations (must exist;\n"
+               "                       without them: tools folder, version files, then PATH)\n"
+               "  -jobs=N              files converted at once (0: one per processor core; default:\n"
+               "                       Jobs= in Vorcasta.ini, else one per core)\n"
+               "  -savebat=FILE        write the job as a script instead of converting\n"
+               "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
+               "  -version             program and tool versions, where the settings are read from\n"
+               "  -help                this text\n"
+               "\n"
+               "Settings for this run, over Vorcasta.ini and any -profile (names and words in any\n"
+               "letter case; a preset selects vbr, a bitrate leaves vbr for cbr, a tag field selects\n"
+               "tags add, unless those are given too):\n") +
+           SettingOptionsUsage() +
+           QStringLiteral(
+               "\n"
+               "Each file gets a line as it finishes: status, input, output file; a summary follows.\n"
+               "On a terminal one status line shows the overall progress and the files being converted.\n"
+               "\n"
+               "Exit code: 0 all converted or skipped, 1 a file failed or a file or folder named gave\n"
+               "nothing to convert, 2 unusable parameters or ffmpeg not found, 130 (Ctrl+C) or 143\n"
+               "(SIGTERM) stopped by that signal at any stage (the encoder is stopped with q, so the\n"
+               "file being written is finished cleanly).\n");
 }

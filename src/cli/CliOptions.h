@@ -1,6 +1,8 @@
 // The command line of vorcasta-cli: the program's own parameters plus the few of the headless tool.
 #pragma once
 
+#include "app/SettingOptions.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -10,9 +12,11 @@ struct CliOptions
     QStringList programArgs; // handed to the program's parameter reader in their order
     QString saveScript;      // -savebat=FILE
     std::optional<int> jobs; // -jobs=N: rows converted at once (0: one per core)
+    SettingOptions settings; // encoder, output and tag settings for this run
     bool help = false;
+    bool version = false;
     bool autoConvert = false;
-    QString error; // not empty: the parameters cannot be used (exit code 2)
+    QString error; // not empty: the parameters cannot be used (exit code 2); one line per fault
 };
 
 /// Splits and checks the arguments. Options are matched without letter case; an option the

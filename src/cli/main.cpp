@@ -2,15 +2,17 @@
 // parameters, and lists, scripts or converts the files.
 #include "ArgumentNames.h"
 #include "CliOptions.h"
+#include "FolderArguments.h"
 #include "Listing.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
+#include "VersionReport.h"
 
 #include "app/AppLifecycle.h"
-#include "params/AppParams.h"
-#include "params/ToolLocator.h"
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
+#include "params/AppParams.h"
+#include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
 #include "run/InputPath.h"
 
@@ -110,6 +112,33 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     return failed ? kExitFailed : kExitOk;
 }
 
+// Named files take every type of the media list (the window keeps its setting), and the settings
+// given as parameters win over the stored ones and any profile, for this run alone.
+void OverrideSettings(AppSession& s, const SettingOptions& settings)
+{
+    s.params.AcceptAllMediaFiles = true;
+    RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters};
+    settings.ApplyTo(run);
+    s.encoder = run.encoder;
+    s.settings.output = run.output;
+    s.settings.tags = run.tags;
+    s.params.SplitChapters = run.splitChapters;
+}
+
+// Files and folders named that gave no row: one line each. True when there was any.
+bool ReportLeftOut(const QStringList& problems, const QStringList& args, const FileListModel& model)
+{
+    for (const QString& problem : problems)
+        Err() << problem << Qt::endl;
+    const QStringList leftOut = LeftOutFiles(args, model);
+    for (const QString& name : leftOut)
+        Err() << name
+              << (QFileInfo::exists(name) ? QStringLiteral(": not a media file (or not readable), left out")
+                                          : QStringLiteral(": no such file"))
+              << Qt::endl;
+    return !problems.isEmpty() || !leftOut.isEmpty();
+}
+
 // The checks a script deserves before anything runs: a profile that was not found, no encoder.
 bool UsableAfterStartUp(AppSession& session)
 {
@@ -118,6 +147,15 @@ bool UsableAfterStartUp(AppSession& session)
               << session.params.ProfilesDir << ")" << Qt::endl;
     if (!session.runParams.missingProfiles.isEmpty())
         return false;
+    const TimeRangePoint& start = session.encoder.timeStart;
+    const TimeRangePoint& end = session.encoder.timeEnd;
+    if (end.enabled && end.TotalMs() <= (start.enabled ? start.TotalMs() : 0)) {
+        // ffmpeg would write empty files, and every row would fail on its own.
+        Err() << "The time range is empty: it ends at " << end.TotalMs() / 1000.0
+              << " s, not after its start (" << (start.enabled ? start.TotalMs() / 1000.0 : 0.0)
+              << " s); see -start= and -end=" << Qt::endl;
+        return false;
+    }
     if (ToolLocator(session.params).GetFFmpegExe().isEmpty()) {
         Err() << ToolMissingMsgText(session.strings.Main.FFmpegNotExists) << Qt::endl;
         return false;
@@ -151,6 +189,14 @@ int main(int argc, char** argv)
         Err() << options.error << "\nTry vorcasta-cli -help" << Qt::endl;
         return kExitUnusable;
     }
+    if (options.version) {
+        AppSession session;
+        StartUpEnv env;
+        env.args = options.programArgs;
+        StartUp(session, env);
+        Out() << VersionReport(session);
+        return kExitOk;
+    }
     for (const QString& name : notUtf8)
         Err() << "Cannot take " << name
               << ": the name is not valid UTF-8, and the tools would be handed another name; rename it "
@@ -175,18 +221,19 @@ int main(int argc, char** argv)
         stopAdding = true;
         addRunner.KillChild();
     });
+    const ExpandedArguments named = ExpandFolderArguments(options.programArgs, stopAdding);
+    if (stop.Stopped())
+        return stop.ExitCode();
     StartUpEnv env;
-    env.args = options.programArgs;
+    env.args = named.args;
+    env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
     AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
     StartUp(session, env);
     if (stop.Stopped())
         return stop.ExitCode();
     if (!UsableAfterStartUp(session))
         return kExitUnusable;
-    for (const QString& name : LeftOutFiles(options.programArgs, model))
-        Err() << "Left out (missing, or not an accepted media file - see AcceptAllMediaFiles in "
-                 "Vorcasta.ini): "
-              << name << Qt::endl;
+    const bool leftOut = ReportLeftOut(named.problems, named.args, model);
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
     if (rows.isEmpty()) {
         Err() << "No media file to work on (files that do not exist or are not media files are left out)."
@@ -201,8 +248,12 @@ int main(int argc, char** argv)
     } else if (!options.autoConvert) {
         ListRows(session, rows, job, addRunner, stop, Out(), Err());
         stop.SetStopAction({});
-        return stop.Stopped() ? stop.ExitCode() : kExitOk;
+        if (stop.Stopped())
+            return stop.ExitCode();
+        return leftOut ? kExitFailed : kExitOk;
     }
     stop.SetStopAction({});
-    return Convert(session, rows, job, stop);
+    const int code = Convert(session, rows, job, stop);
+    // What was named but not converted counts like a file that failed.
+    return code == kExitOk && leftOut ? kExitFailed : code;
 }

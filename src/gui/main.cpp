@@ -1,5 +1,6 @@
 // The desktop program's entry: checks for a display, then builds the program and runs the window.
 #include "gui/DesktopApp.h"
+#include "gui/DesktopUsage.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
@@ -18,6 +19,11 @@ bool HasDisplay()
 
 int main(int argc, char** argv)
 {
+    // Help and version need no display: answered before Qt looks for one.
+    if (const auto text = DesktopInfoText(argc, argv)) {
+        std::fputs(text->toLocal8Bit().constData(), stdout);
+        return 0;
+    }
     // Without a display Qt would abort with a long message; say what to use instead.
     if (!HasDisplay()) {
         std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n", stderr);

@@ -1,6 +1,7 @@
 // Program folders and the paths of the external tools.
 #include "params/AppParams.h"
 
+#include "params/ProgramFolders.h"
 #include "params/VerFileListing.h"
 
 #include "common/Files.h"
@@ -15,27 +16,37 @@ bool FirstRunLanguage = true;
 
 void InitAppParams(TAppParams& params)
 {
-    InitAppParams(params, GetAppDir());
+    InitAppParams(params, FindProgramFolders(GetAppDir()));
 }
 
 void InitAppParams(TAppParams& params, const QString& appDir)
 {
+    InitAppParams(params, TProgramFolders{fmPortable, appDir, appDir, appDir});
+}
+
+void InitAppParams(TAppParams& params, const TProgramFolders& folders)
+{
+    const QString& appDir = folders.appDir;
+    const QString& config = folders.configDir;
     params = TAppParams{};
     params.ToolsDir = appDir + QStringLiteral("/tools");
-    params.LangDir = appDir + QStringLiteral("/lang");
-    params.DataDir = appDir + QStringLiteral("/data");
-    params.StylesDir = appDir + QStringLiteral("/styles");
+    params.LangDir = folders.shareDir + QStringLiteral("/lang");
+    params.DataDir = folders.shareDir + QStringLiteral("/data");
+    params.StylesDir = folders.shareDir + QStringLiteral("/styles");
     params.ffmpeg = DefaultToolPath(params.ToolsDir, QStringLiteral("ffmpeg"));
     params.ffplay = DefaultToolPath(params.ToolsDir, QStringLiteral("ffplay"));
     params.ffprobe = DefaultToolPath(params.ToolsDir, QStringLiteral("ffprobe"));
     params.MediaInfoDll = DefaultToolPath(params.ToolsDir, QStringLiteral("MediaInfo"));
-    params.ListFile_Directories = params.DataDir + QStringLiteral("/directories.ini");
+    // The folder list is written at exit: it belongs with the settings, not the shipped data.
+    params.ListFile_Directories =
+        (folders.mode == fmPortable ? params.DataDir : config) + QStringLiteral("/directories.ini");
     params.DirListFile = appDir + QStringLiteral("/directories.txt");
     params.LanguageIni.clear();
-    params.IniName = appDir + QStringLiteral("/Vorcasta.ini");
+    params.IniName = config + QStringLiteral("/Vorcasta.ini");
     params.AudioBitratesFile = params.DataDir + QStringLiteral("/audio_bitrates.txt");
-    params.ProfilesDir = appDir + QStringLiteral("/profiles");
+    params.ProfilesDir = config + QStringLiteral("/profiles");
     params.LastProfileFile = params.ProfilesDir + QStringLiteral("/__Last.ini");
+    params.LogDir = config;
     params.ColorProgressDark = 0x683F2D;
     params.ColorProgressLight = 0xFF0000;
     params.ColorOK = 0xE06C1F;
@@ -50,6 +61,8 @@ void InitAppParams(TAppParams& params, const QString& appDir)
     params.RunParams.bSaveHtml = true;
     params.StyleName = QStringLiteral("Windows");
     params.AppDir = appDir;
+    params.FolderMode = folders.mode;
+    params.ConfigDir = config;
     params.VerFiles = std::make_shared<const VerFileListing>(appDir);
 }
 

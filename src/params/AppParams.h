@@ -13,10 +13,16 @@ inline constexpr const char* kFFmpegToolsVersion = "N-90709-ga56580b117";
 inline constexpr const char* kMediaInfoToolsVersion = "18.05.0.0";
 inline constexpr const char* kToolsBits = "64";
 
-/// Fills the record with its initial values for the program folder GetAppDir().
+struct TProgramFolders;
+
+/// Fills the record with its initial values for the program folder GetAppDir(), portable or
+/// installed as that folder says (FindProgramFolders).
 void InitAppParams(TAppParams& params);
-/// Same for a given program folder. Creates no folder and touches no file.
+/// Same for a given portable program folder. Creates no folder and touches no file.
 void InitAppParams(TAppParams& params, const QString& appDir);
+/// Same for folders already decided: settings under their config folder, languages, styles and
+/// data under their data folder.
+void InitAppParams(TAppParams& params, const TProgramFolders& folders);
 
 /// The version-file search of one program folder (see VerFileListing), listed for this call alone.
 QString FindToolByVerFiles(const QString& startDir, const QString& tool, const QString& bits,

@@ -14,6 +14,9 @@ enum TOverwriteParams { opRename, opOverwrite, opSkip };
 enum TMP3BitrateMode { bmCbr, bmAbr, bmPreset };
 enum TMP3TagsToWrite { mttwID3v1, mttwID3v2, mttwBoth };
 enum TAACTagsToWrite { attwAPE, attwID3, atteBoth };
+/// Portable: everything beside the executable. Installed: settings in the user's configuration
+/// folder, read-only data in the installed data folder.
+enum TFolderMode { fmPortable, fmInstalled };
 /// How quiet an unattended conversion is: 1 no progress window, 2 also no error window or message.
 enum TSilentLevel : int { slNormal = 0, slNoProgress = 1, slNoErrors = 2 };
 
@@ -63,7 +66,7 @@ struct TAppParams
     QString AudioBitratesFile;
     QString ProfilesDir;
     QString LastProfileFile;
-    QString LogDir;
+    QString LogDir; // starting folder of the error log's save dialog
     TColor ColorProgressDark = 0;
     TColor ColorProgressLight = 0;
     TColor ColorOK = 0;
@@ -81,6 +84,9 @@ struct TAppParams
     /// Program folder the record was made for; the version-file search starts there
     /// (empty: the folder of the running executable).
     QString AppDir;
+    TFolderMode FolderMode = fmPortable;
+    /// Where settings, profiles and the folder list are kept (the program folder when portable).
+    QString ConfigDir;
     /// The version files beside AppDir, listed once per start and shared by every copy of the record.
     std::shared_ptr<const VerFileListing> VerFiles;
 };

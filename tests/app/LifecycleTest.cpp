@@ -170,3 +170,58 @@ TEST_F(Lifecycle, UnwritableSettingsFileDoesNotStopTheRestOfShutDown)
     EXPECT_EQ(ReadAll(Path("data")), "a file where the data folder belongs");
     EXPECT_EQ(IniFile::Load(Path("profiles/__Last.ini")).ReadInteger("AUDIO", "Volume", 0), 123);
 }
+
+TEST_F(Lifecycle, SettingsOfTheFrontEndWinOverTheProfileAndActWhileFilesAreAdded)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    WriteText(Path("profiles/Loud.ini"), "[AUDIO]\nVolume=250\n");
+    AppSession s;
+    FileListModel model;
+    ConRun runner;
+    std::atomic_bool stop = false;
+    StartUpEnv env = Env({media.mkvChapters, "-profile=Loud"});
+    env.overrideSettings = [](AppSession& session) {
+        session.encoder.volume = 77;
+        session.params.AcceptAllMediaFiles = true;
+        session.params.SplitChapters = false;
+    };
+    AddRunParamsFilesTo(env, s, model, runner, stop);
+    StartUp(s, env);
+    EXPECT_EQ(s.runParams.loadedProfiles.size(), 1);
+    EXPECT_EQ(s.encoder.volume, 77);
+    EXPECT_EQ(model.RowCount(), 1) << "the file was added (or split) before the override";
+}
+
+// bin/ beside share/vorcasta, as `cmake --install` lays it out: installed even where root can write.
+TEST_F(Lifecycle, InstalledProgramKeepsItsSettingsInTheConfigFolder)
+{
+    const QString bin = Path("prefix/bin");
+    const QString share = Path("prefix/share/vorcasta");
+    const QString config = Path("home/.config/Vorcasta");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(share));
+    ASSERT_TRUE(QDir().rename(Path("lang"), share + "/lang"));
+    StartUpEnv env = Env({}, QLocale(QLocale::German));
+    env.appDir = bin;
+    env.configDir = config;
+    {
+        AppSession s;
+        StartUp(s, env);
+        EXPECT_EQ(s.params.FolderMode, fmInstalled);
+        EXPECT_EQ(s.strings.Main.Yes, "Ja") << "languages come from share/vorcasta";
+        EXPECT_EQ(s.languages.Count(), 3);
+        EXPECT_TRUE(QFileInfo(config + "/profiles").isDir());
+        s.encoder.volume = 140;
+        s.params.ArrListOutputDirectories = {{true, "/music"}};
+        const ShutDownResult r = ShutDown(s);
+        EXPECT_TRUE(r.settingsSaved && r.folderListSaved && r.lastProfileSaved);
+    }
+    EXPECT_TRUE(QFileInfo(config + "/Vorcasta.ini").isFile());
+    EXPECT_TRUE(QFileInfo(config + "/directories.ini").isFile());
+    EXPECT_EQ(QDir(bin).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    EXPECT_EQ(QDir(share).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList{"lang"});
+
+    AppSession again;
+    StartUp(again, env);
+    EXPECT_EQ(again.encoder.volume, 140);
+    EXPECT_EQ(again.params.LanguageIni, "German.ini");
+}

@@ -11,6 +11,9 @@
 #include <csignal>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <taglib/fileref.h>
+#include <taglib/tag.h>
+#include <unistd.h>
 
 namespace {
 
@@ -38,6 +41,25 @@ bool ProcessMentioning(const QString& text)
             return true;
     }
     return false;
+}
+
+// What ffprobe says of the first stream and the format, as "key=value" lines.
+QString Probe(const QString& file)
+{
+    QProcess probe;
+    probe.start("ffprobe",
+                {"-v", "error", "-select_streams", "a:0", "-show_entries",
+                 "stream=codec_name,channels,sample_rate:format=duration", "-of", "default=nw=1", file});
+    probe.waitForFinished(30000);
+    return QString::fromUtf8(probe.readAllStandardOutput());
+}
+
+double ProbedSeconds(const QString& file)
+{
+    for (const QString& line : Probe(file).split('\n'))
+        if (line.startsWith("duration="))
+            return line.mid(9).toDouble();
+    return -1;
 }
 
 class Cli : public ::testing::Test
@@ -126,7 +148,7 @@ TEST_F(Cli, HelpAndUnusableParameters)
     EXPECT_TRUE(nothing.err.contains("missing.flv"));
 }
 
-TEST_F(Cli, ToolsAndProfilesThatDoNotExistStopTheTool)
+TEST_F(Cli, UnusableToolsProfilesAndSettingValuesStopTheTool)
 {
     const MediaFixtures& m = MediaFixtures::Get();
     const struct
@@ -140,6 +162,10 @@ TEST_F(Cli, ToolsAndProfilesThatDoNotExistStopTheTool)
          "-mediainfo=/nonexistent/libmediainfo.so.0: no such file"},
         {"-tools=/nonexistent", "-tools=/nonexistent: no such folder"},
         {"-profile=NoSuchProfile", "-profile=NoSuchProfile: no such profile"},
+        {"-sampling=44000", "-sampling=44000: -sampling accepts auto|8000|11025|"},
+        {"-Format=flac", "-Format=flac: -format accepts mp3|wav|copy"},
+        {"-end=soon", "-end=soon: -end accepts SECONDS|M:SS|H:MM:SS[.mmm]|off"},
+        {"-end=0", "The time range is empty: it ends at 0 s, not after its start (0 s)"},
     };
     for (const auto& c : cases) {
         const CliRun run = Run({"-autoconvert", c.param, m.wav, "-outdir=" + m_work.filePath("out")});
@@ -345,4 +371,132 @@ TEST_F(Cli, StopSignalsEndStartUpAndListing)
         EXPECT_EQ(p->exitCode(), c.exitCode) << c.stage;
         EXPECT_FALSE(ProcessMentioning("sleep " + marker)) << c.stage << ": the analysis was left running";
     }
+}
+
+TEST_F(Cli, SettingsOnTheCommandLineShapeTheOutput)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    // The stored settings say otherwise: the parameters win for this run.
+    WriteSettings("[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nTagSettings=NONE\r\n");
+    const struct
+    {
+        const char* name;
+        QString input;
+        QStringList params;
+        const char* output;
+        std::function<void(const QString& out)> check;
+    } cases[] = {
+        {"wav mono 22.05 kHz",
+         m.wav,
+         {"-format=wav", "-channels=1", "-sampling=22050"},
+         "tone.wav",
+         [](const QString& out) {
+             EXPECT_EQ(Probe(out).section("\nduration", 0, 0),
+                       "codec_name=pcm_s16le\nsample_rate=22050\nchannels=1");
+         }},
+        {"range",
+         m.wav,
+         {"-start=1", "-end=0:02.5"},
+         "tone.mp3",
+         [](const QString& out) {
+             const double seconds = ProbedSeconds(out);
+             EXPECT_GT(seconds, 1.4);
+             EXPECT_LT(seconds, 1.65);
+         }},
+        {"second audio track",
+         m.mp4TwoAudio,
+         {"-audiotrack=2"},
+         "two_audio.mp3",
+         [](const QString& out) {
+             EXPECT_TRUE(Probe(out).contains("channels=1\n")) << Probe(out).toStdString();
+         }},
+        {"tags",
+         m.wav,
+         {"-title=Sung <FILE_NAME>", "-ARTIST=Zespół \"Ź\""},
+         "tone.mp3",
+         [](const QString& out) {
+             const TagLib::FileRef file(QFile::encodeName(out).constData());
+             ASSERT_FALSE(file.isNull());
+             EXPECT_EQ(QString::fromStdWString(file.tag()->title().toWString()), "Sung tone");
+             EXPECT_EQ(QString::fromStdWString(file.tag()->artist().toWString()), "Zespół \"Ź\"");
+         }},
+    };
+    for (const auto& c : cases) {
+        const QString outDir = m_work.filePath(QString("out ") + c.name);
+        const CliRun run = Run(QStringList{"-autoconvert", c.input, "-outdir=" + outDir} + c.params);
+        EXPECT_EQ(run.exitCode, 0) << c.name << run.err.toStdString();
+        const QString out = outDir + "/" + c.output;
+        ASSERT_TRUE(QFileInfo::exists(out)) << c.name << run.out.toStdString();
+        c.check(out);
+    }
+}
+
+TEST_F(Cli, FoldersAndEveryMediaTypeNamed)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    WriteSettings("[MAIN]\r\nLeft=0\r\n"); // Flash video only, as the window would have it
+    const QString media = m_work.filePath("media");
+    const QString nothing = m_work.filePath("no media");
+    ASSERT_TRUE(QDir().mkpath(media + "/sub") && QDir().mkpath(nothing));
+    ASSERT_TRUE(QFile::copy(m.wav, media + "/sub/deep.wav"));
+    ASSERT_TRUE(QFile::copy(m.flvAac, media + "/clip.flv"));
+    std::ofstream((media + "/notes.txt").toStdString()) << "not media";
+    std::ofstream((nothing + "/notes.txt").toStdString()) << "not media";
+
+    const CliRun run =
+        Run({"-autoconvert", media, nothing, m.mp3Tagged, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(nothing + ": no media file in the folder or its sub-folders"))
+        << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("3 converted, 0 skipped, 0 failed")) << run.out.toStdString();
+    for (const char* name : {"deep.mp3", "clip.mp3", "tagged.mp3"})
+        EXPECT_GT(QFileInfo(Out(name)).size(), 0) << name;
+    EXPECT_EQ(QDir(m_work.filePath("out")).entryList(QDir::Files).size(), 3);
+
+    const CliRun none = Run({"-autoconvert", nothing, "-outdir=" + m_work.filePath("out2")});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.contains(nothing + ": no media file")) << none.err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(m_work.filePath("out2")));
+
+    if (geteuid() == 0)
+        return; // root reads every folder
+    const QString locked = m_work.filePath("locked");
+    ASSERT_TRUE(QDir().mkpath(locked));
+    QFile::setPermissions(locked, {});
+    const CliRun unreadable = Run({"-autoconvert", locked, m.wav, "-outdir=" + m_work.filePath("out3")});
+    QFile::setPermissions(locked, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(unreadable.exitCode, 1);
+    EXPECT_TRUE(unreadable.err.contains(locked + ": cannot read the folder")) << unreadable.err.toStdString();
+    EXPECT_TRUE(unreadable.out.contains("1 converted"));
+}
+
+// -version names the mode and where the settings are; an installed program keeps them under
+// $XDG_CONFIG_HOME/Vorcasta.
+TEST_F(Cli, VersionTellsTheModeAndWhereSettingsLive)
+{
+    const QString config = m_work.filePath("config");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("XDG_CONFIG_HOME", config);
+
+    const CliRun portable = Run({"--version"}, env);
+    EXPECT_EQ(portable.exitCode, 0);
+    EXPECT_TRUE(portable.out.startsWith("vorcasta-cli 1.3\n")) << portable.out.toStdString();
+    EXPECT_TRUE(portable.out.contains("Mode:       portable"));
+    EXPECT_TRUE(portable.out.contains("Settings:   " + m_program.filePath("Vorcasta.ini") + "\n"));
+    EXPECT_TRUE(portable.out.contains("ffmpeg version ")) << portable.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(config));
+
+    // A program folder the user cannot write, without a settings file of its own.
+    QFile::remove(m_program.filePath("Vorcasta.ini"));
+    if (geteuid() == 0)
+        GTEST_SKIP()
+            << "root writes into read-only folders (the installed layout is checked by the install test)";
+    QFile::setPermissions(m_program.path(), QFile::ReadOwner | QFile::ExeOwner);
+    const CliRun installed = Run({"-version"}, env);
+    QFile::setPermissions(m_program.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(installed.exitCode, 0);
+    EXPECT_TRUE(installed.out.contains("Mode:       installed")) << installed.out.toStdString();
+    EXPECT_TRUE(installed.out.contains("Settings:   " + config + "/Vorcasta/Vorcasta.ini"));
+    EXPECT_TRUE(QFileInfo(config + "/Vorcasta/profiles").isDir());
+    EXPECT_FALSE(QFileInfo::exists(m_program.filePath("profiles")));
 }

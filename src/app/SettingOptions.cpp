@@ -1,0 +1,305 @@
+// Settings given on the command line for one run, as one table of names, accepted values and fields.
+#include "app/SettingOptions.h"
+
+#include "common/Files.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace {
+
+using Setter = std::function<void(RunSettings&)>;
+/// Turns a value into its setter; an empty setter means the value is not accepted.
+using Parser = Setter (*)(const QString& value);
+
+struct OptionRow
+{
+    const char* name;
+    const char* values;
+    const char* meaning;
+    Parser parse;
+    bool freeText = false; // the value is taken as given: no trimming, quotes and case kept
+};
+
+std::optional<int> IndexOf(const QString& value, const QStringList& words)
+{
+    const qsizetype i = words.indexOf(value.trimmed().toLower());
+    return i < 0 ? std::nullopt : std::optional<int>(int(i));
+}
+
+std::optional<bool> OnOff(const QString& value)
+{
+    if (IndexOf(value, {"on", "yes", "true", "1"}))
+        return true;
+    if (IndexOf(value, {"off", "no", "false", "0"}))
+        return false;
+    return std::nullopt;
+}
+
+bool IsAuto(const QString& value)
+{
+    return value.trimmed().compare(QStringLiteral("auto"), Qt::CaseInsensitive) == 0;
+}
+
+std::optional<int> WholeNumber(const QString& value, int minimum, int maximum)
+{
+    bool ok = false;
+    const int n = value.trimmed().toInt(&ok);
+    return ok && n >= minimum && n <= maximum ? std::optional<int>(n) : std::nullopt;
+}
+
+// A list text of the encoder panel: Auto (the language's text) or one item of the list.
+Setter ListText(const QString& value, const QStringList& items, QString EncoderSettings::*field)
+{
+    if (IsAuto(value))
+        return [field](RunSettings& s) { s.encoder.*field = s.encoder.autoText; };
+    const QString item = value.trimmed();
+    if (!items.contains(item))
+        return {};
+    return [field, item](RunSettings& s) { s.encoder.*field = item; };
+}
+
+Setter TagText(QString TagSettings::*field, const QString& value)
+{
+    return [field, value](RunSettings& s) { s.tags.*field = value; };
+}
+
+// Track numbers go into a tag as they are: digits or nothing.
+Setter TagNumber(QString TagSettings::*field, const QString& value)
+{
+    static const QRegularExpression kDigits(QStringLiteral("^[0-9]*$"));
+    const QString number = value.trimmed();
+    if (!kDigits.match(number).hasMatch())
+        return {};
+    return TagText(field, number);
+}
+
+Setter RangePoint(TimeRangePoint EncoderSettings::*field, const QString& value)
+{
+    if (IndexOf(value, {"off", "none"}))
+        return [field](RunSettings& s) { (s.encoder.*field).enabled = false; };
+    TimeRangePoint point;
+    if (!ParseRangeTime(value, point))
+        return {};
+    return [field, point](RunSettings& s) { s.encoder.*field = point; };
+}
+
+// The order is the order of -help.
+const std::array kOptions = {
+    OptionRow{"format", "mp3|wav|copy", "output format (copy: the source's audio stream as it is)",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"mp3", "wav", "copy"});
+                  if (!i)
+                      return {};
+                  return [f = TOutputFormat(*i)](RunSettings& s) { s.encoder.outputFormat = f; };
+              }},
+    OptionRow{"bitratemode", "cbr|abr|vbr", "MP3 bitrate mode (vbr: a LAME preset)",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"cbr", "abr", "vbr"});
+                  if (!i)
+                      return {};
+                  return [m = TMP3BitrateMode(*i)](RunSettings& s) { s.encoder.bitrateMode = m; };
+              }},
+    OptionRow{
+        "bitrate", "auto|8|16|24|32|40|48|56|64|80|96|112|128|160|192|224|256|320",
+        "MP3 bitrate in kbit/s for cbr and abr (auto: the source's)",
+        [](const QString& v) { return ListText(v, AudioBitrateItems(), &EncoderSettings::audioBitrate); }},
+    OptionRow{
+        "preset", "insane|v0|v1|v2|v3|v4|v5|v6|v7|v8|v9",
+        "LAME preset for vbr (insane: 320 kbit/s CBR; v0 best ... v9 smallest)",
+        [](const QString& v) -> Setter {
+            const auto i = IndexOf(v, {"insane", "v0", "v1", "v2", "v3", "v4", "v5", "v6", "v7", "v8", "v9"});
+            if (!i)
+                return {};
+            return [p = *i](RunSettings& s) { s.encoder.lamePreset = p; };
+        }},
+    OptionRow{
+        "sampling", "auto|8000|11025|12000|16000|22050|24000|32000|44100|48000", "sampling rate in Hz",
+        [](const QString& v) { return ListText(v, AudioSamplingItems(), &EncoderSettings::audioSampling); }},
+    OptionRow{"channels", "auto|1|2|mono|stereo", "channels",
+              [](const QString& v) -> Setter {
+                  if (IsAuto(v))
+                      return ListText(v, {}, &EncoderSettings::audioChannels);
+                  const auto i = IndexOf(v, {"1", "2", "mono", "stereo"});
+                  if (!i)
+                      return {};
+                  const QString item = AudioChannelsItems().at(*i % 2);
+                  return [item](RunSettings& s) { s.encoder.audioChannels = item; };
+              }},
+    OptionRow{"volume", "1-300", "volume in percent (100: unchanged)",
+              [](const QString& v) -> Setter {
+                  QString text = v.trimmed();
+                  if (text.endsWith(QChar('%')))
+                      text.chop(1);
+                  const auto n = WholeNumber(text, kMinVolume, kMaxVolume);
+                  if (!n)
+                      return {};
+                  return [n = *n](RunSettings& s) { s.encoder.volume = n; };
+              }},
+    OptionRow{"audiotrack", "auto|1-98", "which audio track of the source (auto: the first)",
+              [](const QString& v) -> Setter {
+                  const auto n = IsAuto(v) ? std::optional<int>(0) : WholeNumber(v, 1, 98);
+                  if (!n)
+                      return {};
+                  return [n = *n](RunSettings& s) { s.encoder.audioTrackNo = n; };
+              }},
+    OptionRow{"start", "SECONDS|M:SS|H:MM:SS[.mmm]|off", "start converting there",
+              [](const QString& v) { return RangePoint(&EncoderSettings::timeStart, v); }},
+    OptionRow{"end", "SECONDS|M:SS|H:MM:SS[.mmm]|off", "stop converting there",
+              [](const QString& v) { return RangePoint(&EncoderSettings::timeEnd, v); }},
+    OptionRow{"splitchapters", "on|off", "a file with chapters gives one output per chapter",
+              [](const QString& v) -> Setter {
+                  const auto on = OnOff(v);
+                  if (!on)
+                      return {};
+                  return [on = *on](RunSettings& s) { s.splitChapters = on; };
+              }},
+    OptionRow{"outdirmode", "same|desktop|music|documents|custom",
+              "output folder: the source's, a folder of the user's, or -customdir (-outdir wins)",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"same", "desktop", "music", "documents", "custom"});
+                  if (!i)
+                      return {};
+                  return [m = *i](RunSettings& s) { s.output.outDirMode = m; };
+              }},
+    OptionRow{"customdir", "FOLDER", "the custom output folder (selects outdirmode custom)",
+              [](const QString& v) -> Setter {
+                  const QString folder = NormalizeDir(v.trimmed());
+                  if (folder.isEmpty())
+                      return {};
+                  return [folder](RunSettings& s) { s.output.outDir = folder; };
+              }},
+    OptionRow{"tags", "copy|add|none", "output tags: the source's, the source's with the fields below, none",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"copy", "add", "none"});
+                  if (!i)
+                      return {};
+                  return [m = TTagMode(*i)](RunSettings& s) { s.tags.tagMode = m; };
+              }},
+    OptionRow{"title", "TEXT", "title tag (<FILE_NAME>: the source's name); selects tags add",
+              [](const QString& v) { return TagText(&TagSettings::title, v); }, true},
+    OptionRow{"artist", "TEXT", "artist tag",
+              [](const QString& v) { return TagText(&TagSettings::artist, v); }, true},
+    OptionRow{"album", "TEXT", "album tag", [](const QString& v) { return TagText(&TagSettings::album, v); },
+              true},
+    OptionRow{"year", "TEXT", "year tag", [](const QString& v) { return TagText(&TagSettings::year, v); },
+              true},
+    OptionRow{"genre", "TEXT", "genre tag", [](const QString& v) { return TagText(&TagSettings::genre, v); },
+              true},
+    OptionRow{"comment", "TEXT", "comment tag",
+              [](const QString& v) { return TagText(&TagSettings::comment, v); }, true},
+    OptionRow{"trackno", "NUMBER", "track number tag (turns auto numbering off)",
+              [](const QString& v) { return TagNumber(&TagSettings::trackNo, v); }},
+    OptionRow{"tracks", "NUMBER", "number of tracks tag (turns auto numbering off)",
+              [](const QString& v) { return TagNumber(&TagSettings::trackCount, v); }},
+    OptionRow{"autonumber", "on|off", "track number from the file's place in the list",
+              [](const QString& v) -> Setter {
+                  const auto on = OnOff(v);
+                  if (!on)
+                      return {};
+                  return [on = *on](RunSettings& s) { s.tags.autoNumbering = on; };
+              }},
+    OptionRow{"encoderinfo", "on|off", "encoder name and settings in the tags",
+              [](const QString& v) -> Setter {
+                  const auto on = OnOff(v);
+                  if (!on)
+                      return {};
+                  return [on = *on](RunSettings& s) { s.tags.addEncoderInfo = on; };
+              }},
+};
+
+constexpr std::array kTagFields = {"title", "artist",  "album",   "year",
+                                   "genre", "comment", "trackno", "tracks"};
+
+QString WithoutLeadingBlanksOf(const QString& text)
+{
+    qsizetype start = 0;
+    while (start < text.size() && text.at(start).isSpace())
+        ++start;
+    return text.mid(start);
+}
+
+} // namespace
+
+bool ParseRangeTime(const QString& text, TimeRangePoint& point)
+{
+    static const QRegularExpression kTime(
+        QStringLiteral("^(?:(?:(\\d{1,2}):)?(\\d{1,2}):)?(\\d+)(?:\\.(\\d{1,3}))?$"));
+    const QRegularExpressionMatch m = kTime.match(text.trimmed());
+    if (!m.hasMatch())
+        return false;
+    const bool hasHours = m.capturedLength(1) > 0;
+    const bool hasMinutes = m.capturedLength(2) > 0;
+    const qint64 hours = m.captured(1).toLongLong();
+    const qint64 minutes = m.captured(2).toLongLong();
+    const qint64 seconds = m.captured(3).toLongLong();
+    // Within a clock time each field stays below 60; a bare number of seconds may be any size.
+    if ((hasHours && minutes >= 60) || (hasMinutes && seconds >= 60) || m.capturedLength(3) > 6)
+        return false;
+    const qint64 ms = m.captured(4).leftJustified(3, QChar('0')).toLongLong();
+    const qint64 total = ((hours * 60 + minutes) * 60 + seconds) * 1000 + ms;
+    constexpr qint64 kLongest = (11LL * 3600) * 1000 - 1; // the panel's hours go up to 10
+    if (total > kLongest)
+        return false;
+    point.enabled = true;
+    point.hours = int(total / 3600000);
+    point.minutes = int(total / 60000 % 60);
+    point.seconds = int(total / 1000 % 60);
+    point.ms = int(total % 1000);
+    return true;
+}
+
+bool SettingOptions::Take(const QString& param)
+{
+    const QString arg = WithoutLeadingBlanksOf(param);
+    for (const OptionRow& row : kOptions) {
+        const QString prefix = QChar('-') + QLatin1String(row.name) + QChar('=');
+        if (!arg.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        QString value = arg.mid(prefix.size());
+        if (!row.freeText)
+            value.remove(QChar('"'));
+        const Setter setter = row.parse(value);
+        if (!setter) {
+            m_errors << QStringLiteral("%1: -%2 accepts %3")
+                            .arg(arg, QLatin1String(row.name), QLatin1String(row.values));
+            return true;
+        }
+        m_setters.push_back(setter);
+        m_given.insert(QLatin1String(row.name));
+        return true;
+    }
+    return false;
+}
+
+void SettingOptions::ApplyTo(RunSettings& settings) const
+{
+    for (const Setter& set : m_setters)
+        set(settings);
+    EncoderSettings& e = settings.encoder;
+    if (!Given("bitratemode")) {
+        if (Given("preset"))
+            e.bitrateMode = bmPreset;
+        else if (Given("bitrate") && e.bitrateMode == bmPreset)
+            e.bitrateMode = bmCbr;
+    }
+    if (Given("customdir") && !Given("outdirmode"))
+        settings.output.outDirMode = kOutDirCustom;
+    const bool tagField =
+        std::any_of(kTagFields.begin(), kTagFields.end(), [this](const char* f) { return Given(f); });
+    if (tagField && !Given("tags"))
+        settings.tags.tagMode = kTagAddCustom;
+    if ((Given("trackno") || Given("tracks")) && !Given("autonumber"))
+        settings.tags.autoNumbering = false;
+}
+
+QList<SettingOptionHelp> SettingOptions::Help()
+{
+    QList<SettingOptionHelp> help;
+    for (const OptionRow& row : kOptions)
+        help.append(
+            {QChar('-') + QLatin1String(row.name), QLatin1String(row.values), QLatin1String(row.meaning)});
+    return help;
+}
