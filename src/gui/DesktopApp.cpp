@@ -108,9 +108,8 @@ void DesktopApp::WireConversion()
         m_window->hide();
         m_window->close();
     });
-    QObject::connect(converter, &ConversionController::CloseApplicationRequested, w, [this] {
-        m_window->close();
-    });
+    QObject::connect(converter, &ConversionController::CloseApplicationRequested, w,
+                     [this] { m_window->close(); });
     // A close asked for during the conversion ends the program now, without the shut-down steps.
     QObject::connect(converter, &ConversionController::Finished, w, [this] {
         if (m_window->CloseDeferred() && !m_ended) {
@@ -141,9 +140,8 @@ void DesktopApp::Wire()
     QObject::connect(w, &MainWindow::AddFolderRequested, adder, &FileAddController::AddFolder);
     QObject::connect(w, &MainWindow::LoadFileListRequested, adder, &FileAddController::LoadFileList);
     QObject::connect(w, &MainWindow::PathsDropped, adder, &FileAddController::AddDropped);
-    QObject::connect(adder, &FileAddController::Progress, w, [w](int n) {
-        w->ShowAddingStatus(QStringLiteral("+%1").arg(n));
-    });
+    QObject::connect(adder, &FileAddController::Progress, w,
+                     [w](int n) { w->ShowAddingStatus(QStringLiteral("+%1").arg(n)); });
     QObject::connect(adder, &FileAddController::Idle, w, [w](const QStringList& errors) {
         // One line for the whole command, never a box per file.
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
