@@ -156,6 +156,7 @@ void ProgressWindow::StartRun()
     ShowOutput({});
     ShowStatus({}, kWindowTextColor);
     ClearValues();
+    resize(width(), minimumSizeHint().height());
 }
 
 void ProgressWindow::SetAbortCaption(const QString& caption)
@@ -281,6 +282,17 @@ bool ProgressWindow::CloseAfterConversion() const
 int ProgressWindow::JobLineCount() const
 {
     return m_jobLines;
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    // The first time it appears, centred on the main window; afterwards where the user left it.
+    if (!m_placed && parentWidget()) {
+        m_placed = true;
+        const QRect owner = parentWidget()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
 }
 
 void ProgressWindow::closeEvent(QCloseEvent* event)

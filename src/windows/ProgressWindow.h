@@ -54,6 +54,7 @@ class ProgressWindow : public QWidget
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
   private:
     QLabel* AddRow(QGridLayout* grid, int row, const char* descName, const char* valueName, QLabel*& desc);
@@ -80,5 +81,6 @@ class ProgressWindow : public QWidget
     QCheckBox* m_chCloseAfterConversion = nullptr;
     QPushButton* m_btnAbort = nullptr;
     bool m_severalJobs = false;
+    bool m_placed = false;
     int m_jobLines = 0;
 };
