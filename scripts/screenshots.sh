@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
-# the main window (settings area open and folded) in English, Polish and German to build/screenshots/.
+# the main window (settings area open and folded), the progress window during a conversion and the
+# error log window in English, Polish and German to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -15,12 +16,13 @@ capture() {
   ffmpeg -v error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$file"
 }
 
-# Inside Xvfb: start the program on the media, take the picture, end the program.
+# Inside Xvfb: start the program on the media (and the extra parameters), take the picture, end it.
 if [[ ${1:-} == --inside ]]; then
-  "$2/vorcasta" "$3"/*.flv &
+  # A process group of its own, so a running encoder ends with the program.
+  setsid "$2/vorcasta" "${@:5}" "$3"/*.flv &
   pid=$!
   capture "$4"
-  kill "$pid"
+  kill -- -"$pid"
   wait "$pid" 2>/dev/null || true
   exit 0
 fi
@@ -42,16 +44,35 @@ for clip in "concert_2019:440:4" "interview part 1:660:6" "lecture-notes:330:3";
     -shortest "$media/$name.flv"
 done
 
-shoot() { # language folded-flag picture-name
-  local app=$work/app-$1-$2
+# The progress window needs a conversion that holds still: an encoder in place of ffmpeg that
+# reports one progress line and waits (the analyses still run the real ffmpeg).
+standin=$work/standin-ffmpeg
+cat >"$standin" <<EOF
+#!/bin/sh
+if [ "\$1" = -y ]; then
+  echo 'size=     312kB time=00:00:01.50 bitrate= 128.0kbits/s speed=3.21x'
+  exec sleep 600
+fi
+exec '$(command -v ffmpeg)' "\$@"
+EOF
+chmod +x "$standin"
+damaged=$work/damaged
+mkdir -p "$damaged"
+cp "$media/concert_2019.flv" "$damaged/"
+head -c 20000 /dev/urandom >"$damaged/broken recording.flv"
+
+shoot() { # language folded-flag picture-name media-folder [parameters...]
+  local app=$work/app-$1-$2-$3
   cp -r "$bin" "$app"
-  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\n' "$1" "$2" \
+  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\n' "$1" "$2" \
     >"$app/Vorcasta.ini"
-  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$media" "$out/$3.png"
+  xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$4" "$out/$3.png" "${@:5}"
   echo "$out/$3.png"
 }
 
 for lang in English Polish German; do
-  shoot "$lang" 0 "main-$lang"
-  shoot "$lang" 1 "main-folded-$lang"
+  shoot "$lang" 0 "main-$lang" "$media"
+  shoot "$lang" 1 "main-folded-$lang" "$media"
+  shoot "$lang" 0 "progress-$lang" "$media" -autoconvert "-ffmpeg=$standin"
+  shoot "$lang" 0 "errors-$lang" "$damaged" -autoconvert
 done

@@ -1,15 +1,27 @@
 // Composition of the desktop program.
 #include "gui/DesktopApp.h"
 
+#include "app/SettingsFile.h"
+#include "common/SystemActions.h"
+#include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
+#include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
 #include "windows/MainWindow.h"
+#include "windows/ProgressWindow.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QMetaObject>
 #include <QStyle>
 
-DesktopApp::DesktopApp(const StartUpEnv& given)
+DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
 {
+    if (!system) {
+        m_ownSystem = std::make_unique<LinuxSystemActions>();
+        system = m_ownSystem.get();
+    }
+    m_system = system;
     // The command line's files are added by the background worker once the window exists, in the
     // order they were named.
     struct Named
@@ -26,10 +38,23 @@ DesktopApp::DesktopApp(const StartUpEnv& given)
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
+    m_progress = std::make_unique<ProgressWindow>(m_window.get());
+    m_errors = std::make_unique<ErrorLogWindow>(m_session.params.AppDir, m_window.get());
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
+    m_converter = std::make_unique<ConversionController>(
+        m_session, m_model, ConversionController::Windows{*m_window, *m_progress, *m_errors}, *m_system);
     Wire();
+    WireConversion();
     m_window->ApplyTexts();
+    m_progress->ApplyTexts(m_session.strings);
+    m_errors->ApplyTexts(m_session.strings);
     m_window->SetValues();
+    ProgressWindowSettings progress;
+    progress.closeAfterConversion = true; // the box's state when the settings file does not say
+    if (QFileInfo::exists(m_session.params.IniName))
+        LoadProgressSettings(m_session.params.IniName, progress);
+    m_progress->SetValues(progress);
+    m_session.settings.progress = progress;
 
     QStringList files;
     for (const Named& n : named) {
@@ -43,13 +68,68 @@ DesktopApp::DesktopApp(const StartUpEnv& given)
     }
     if (!files.isEmpty())
         m_adder->AddFiles(files);
+    if (m_session.params.RunParams.bAutoConvert)
+        StartUnattended();
 }
 
 DesktopApp::~DesktopApp()
 {
-    // The worker thread goes first: it must not hand rows to a window that is gone.
+    // The worker threads go first: they must not report to windows that are gone.
+    m_converter.reset();
     m_adder.reset();
+    m_errors.reset();
+    m_progress.reset();
     m_window.reset();
+}
+
+void DesktopApp::StartUnattended()
+{
+    // The conversion starts from the event loop, once the command line's files are in the list.
+    const auto convert = [this] { m_converter->Convert(); };
+    if (m_adder->IsBusy()) {
+        auto once = std::make_shared<QMetaObject::Connection>();
+        *once = QObject::connect(m_adder.get(), &FileAddController::Idle, m_window.get(), [once, convert] {
+            QObject::disconnect(*once);
+            convert();
+        });
+        return;
+    }
+    QMetaObject::invokeMethod(m_window.get(), convert, Qt::QueuedConnection);
+}
+
+void DesktopApp::WireConversion()
+{
+    ConversionController* converter = m_converter.get();
+    MainWindow* w = m_window.get();
+    // The unattended run's end, and the after-conversion action: the normal close, whose
+    // shut-down steps leave the settings alone after an unattended run.
+    QObject::connect(converter, &ConversionController::CloseProgramRequested, w, [this] {
+        CloseSecondaryWindows();
+        m_window->hide();
+        m_window->close();
+    });
+    QObject::connect(converter, &ConversionController::CloseApplicationRequested, w,
+                     [this] { m_window->close(); });
+    // A close asked for during the conversion ends the program now, without the shut-down steps.
+    QObject::connect(converter, &ConversionController::Finished, w, [this] {
+        if (m_window->CloseDeferred() && !m_ended) {
+            CloseSecondaryWindows();
+            End();
+        }
+    });
+}
+
+void DesktopApp::CloseSecondaryWindows()
+{
+    m_progress->hide();
+    m_errors->hide();
+}
+
+void DesktopApp::End()
+{
+    m_ended = true;
+    if (m_quit)
+        m_quit();
 }
 
 void DesktopApp::Wire()
@@ -60,9 +140,8 @@ void DesktopApp::Wire()
     QObject::connect(w, &MainWindow::AddFolderRequested, adder, &FileAddController::AddFolder);
     QObject::connect(w, &MainWindow::LoadFileListRequested, adder, &FileAddController::LoadFileList);
     QObject::connect(w, &MainWindow::PathsDropped, adder, &FileAddController::AddDropped);
-    QObject::connect(adder, &FileAddController::Progress, w, [w](int n) {
-        w->ShowAddingStatus(QStringLiteral("+%1").arg(n));
-    });
+    QObject::connect(adder, &FileAddController::Progress, w,
+                     [w](int n) { w->ShowAddingStatus(QStringLiteral("+%1").arg(n)); });
     QObject::connect(adder, &FileAddController::Idle, w, [w](const QStringList& errors) {
         // One line for the whole command, never a box per file.
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
@@ -70,7 +149,10 @@ void DesktopApp::Wire()
     });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
+        m_progress->StoreState(*m_session.settings.progress);
+        CloseSecondaryWindows();
         ShutDown();
+        End();
     });
 }
 

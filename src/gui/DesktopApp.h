@@ -1,5 +1,6 @@
-// The desktop program put together: the core's start-up, the list model, the main window and the
-// background adding, wired in one place; shut-down when the window closes.
+// The desktop program put together: the core's start-up, the list model, the main window, the
+// background adding and the conversion with its windows, wired in one place; shut-down when the
+// window closes.
 #pragma once
 
 #include "app/AppLifecycle.h"
@@ -7,34 +8,58 @@
 #include "filelist/FileListModel.h"
 #include "windows/FileIconList.h"
 
+#include <functional>
 #include <memory>
 
+class ConversionController;
+class ErrorLogWindow;
 class FileAddController;
+class ISystemActions;
 class MainWindow;
+class ProgressWindow;
 
 class DesktopApp
 {
   public:
     /// Runs the start-up steps and builds the window (not shown yet); files named on the command
-    /// line start adding in the background.
-    explicit DesktopApp(const StartUpEnv& env);
+    /// line start adding in the background, and with -autoconvert the conversion starts once they
+    /// are in the list. system: the power-off and launcher actions (null: the real ones).
+    explicit DesktopApp(const StartUpEnv& env, ISystemActions* system = nullptr);
     ~DesktopApp();
 
     MainWindow& Window() { return *m_window; }
     FileListModel& Model() { return m_model; }
     FileAddController& Adder() { return *m_adder; }
+    ConversionController& Converter() { return *m_converter; }
+    ProgressWindow& Progress() { return *m_progress; }
+    ErrorLogWindow& Errors() { return *m_errors; }
+    /// How the program ends its event loop (set by main; tests record the call instead).
+    void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
+    /// The program has ended (closed normally or after the conversion it waited for).
+    bool Ended() const { return m_ended; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
 
   private:
     void Wire();
+    void WireConversion();
+    void StartUnattended();
+    void CloseSecondaryWindows();
+    void End();
 
     AppSession m_session;
     FileListModel m_model;
     FileIconList m_iconList;
     TFileIcons m_icons{&m_iconList};
+    std::unique_ptr<ISystemActions> m_ownSystem;
+    ISystemActions* m_system = nullptr;
     std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<ProgressWindow> m_progress;
+    std::unique_ptr<ErrorLogWindow> m_errors;
     std::unique_ptr<FileAddController> m_adder;
+    std::unique_ptr<ConversionController> m_converter;
+    std::function<void()> m_quit;
     bool m_shutDown = false;
+    bool m_ended = false;
 };

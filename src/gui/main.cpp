@@ -39,6 +39,9 @@ int main(int argc, char** argv)
     if (const QScreen* screen = QApplication::primaryScreen())
         env.screen = screen->availableGeometry();
     DesktopApp program(env);
+    // The program ends when its window closes, also while an error window or a progress window
+    // is still up, and after a conversion that a close request waited for.
+    program.SetQuit([] { QCoreApplication::quit(); });
     program.Window().show();
     program.Window().UpdateActions();
     return app.exec();

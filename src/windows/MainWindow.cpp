@@ -630,11 +630,22 @@ void MainWindow::ShowAddingStatus(const QString& text)
     m_addingStatus->setText(text);
 }
 
+void MainWindow::SetConverting(bool converting)
+{
+    if (m_converting == converting)
+        return;
+    m_converting = converting;
+    UpdateActions();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event)
 {
-    // A running conversion keeps the program alive; its controller ends it afterwards.
+    // A running conversion finishes first, and nothing is saved: the program ends with it. The
+    // window goes away now; the progress window stays to show the rest.
     if (m_converting) {
+        m_closeDeferred = true;
         event->ignore();
+        hide();
         return;
     }
     StoreState();
@@ -650,6 +661,8 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
+    if (m_converting)
+        return;
     const QStringList paths = DroppedPaths(*event->mimeData());
     if (paths.isEmpty())
         return;

@@ -49,6 +49,12 @@ class MainWindow : public QMainWindow
     FileListView* FileList() const { return m_list; }
     /// A line in the status bar while files are being added (empty: adding ended).
     void ShowAddingStatus(const QString& text);
+    /// A conversion runs: the commands, toolbar, list and panels are off (the enabling rules say
+    /// so), a dropped file is refused and a close request waits for the conversion's end.
+    void SetConverting(bool converting);
+    bool Converting() const { return m_converting; }
+    /// The user closed the window while a conversion ran: the program ends with it.
+    bool CloseDeferred() const { return m_closeDeferred; }
 
   Q_SIGNALS:
     void AddFilesRequested(const QStringList& names);
@@ -88,6 +94,7 @@ class MainWindow : public QMainWindow
     bool m_settingsPanelHidden = false;
     bool m_converting = false;
     bool m_widenPending = false;
+    bool m_closeDeferred = false;
 
     FileListView* m_list = nullptr;
     QToolBar* m_tbMain = nullptr;

@@ -1,0 +1,86 @@
+// Converting from the window: the Convert and Save BAT file commands run the conversion driver on a
+// worker thread; its reports come back to the window thread, in their order, as queued calls that
+// fill the list's status cells, the progress window and the error log window.
+#pragma once
+
+#include "lang/AppStrings.h"
+#include "params/Types.h"
+#include "run/ConversionDriver.h"
+
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <thread>
+
+struct AppSession;
+class ErrorLogWindow;
+class FileListModel;
+class ISystemActions;
+class MainWindow;
+class ProgressWindow;
+
+class ConversionController : public QObject
+{
+    Q_OBJECT
+
+  public:
+    struct Windows
+    {
+        MainWindow& main;
+        ProgressWindow& progress;
+        ErrorLogWindow& errors;
+    };
+    /// Everything given must outlive the controller. Wires actConvert, actSaveBAT,
+    /// actShowProgressWindow, actShowHideFormErrors and the progress window's Abort.
+    ConversionController(AppSession& session, FileListModel& model, Windows windows, ISystemActions& system,
+                         QObject* parent = nullptr);
+    /// A running conversion is aborted and waited for.
+    ~ConversionController() override;
+
+    /// actConvert with the window's current settings; false when a conversion already runs.
+    bool Convert();
+    /// Save BAT file: the checked rows' commands written as a script instead of run.
+    bool SaveBat(const QString& fileName);
+    bool IsConverting() const { return m_thread.joinable(); }
+    /// The progress window's Abort/Close command.
+    void Abort();
+    /// Abort escalation periods for the conversions started from now on (tests shorten them).
+    void SetAbortTimings(int escalateMs, int quitWaitMs);
+
+  Q_SIGNALS:
+    /// The driver has returned: the conversion is over and a new one may start.
+    void Finished(int checkedCount, int errorCount, bool aborted);
+    /// The unattended run has ended: the program closes.
+    void CloseProgramRequested();
+    /// The after-conversion action closes the program (after powering off when it says so).
+    void CloseApplicationRequested();
+
+  private:
+    class Relay;
+    friend class Relay;
+
+    bool Start(TConversionJob job);
+    TConversionJob JobFromWindow() const;
+    void AskSaveBat();
+    /// Runs a report on the window thread, unless a modal box is up: then it waits its turn.
+    void Deliver(std::function<void()> step);
+    /// A modal box or window: reports that arrive meanwhile are held until it is closed.
+    void RunModal(const std::function<void()>& show);
+    void OnDriverReturned(TConversionResult result);
+
+    AppSession& m_session;
+    FileListModel& m_model;
+    Windows m_windows;
+    ISystemActions& m_system;
+    std::unique_ptr<Relay> m_relay;
+    // The conversion's own copies: the window may change the session while the worker reads them.
+    TAppParams m_params;
+    TAppStrings m_strings;
+    std::unique_ptr<ConversionDriver> m_driver;
+    std::thread m_thread;
+    int m_escalateMs = 1000;
+    int m_quitWaitMs = 500;
+    int m_modalDepth = 0;
+    std::deque<std::function<void()>> m_held;
+};

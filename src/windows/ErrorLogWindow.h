@@ -1,0 +1,37 @@
+// The error log window: the failed runs of the last conversion as text, to read, save or clear.
+#pragma once
+
+#include <QDialog>
+
+class QPlainTextEdit;
+class QPushButton;
+class TAppStrings;
+class TErrorLog;
+
+class ErrorLogWindow : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    /// programDir: where the save dialog starts; parent: the main window, which it stays above.
+    explicit ErrorLogWindow(const QString& programDir, QWidget* parent = nullptr);
+
+    void ApplyTexts(const TAppStrings& strings);
+    /// The log's text replaces the window's.
+    void SetLog(const TErrorLog& log);
+    QString Text() const;
+    /// The window's text with CR LF line ends; false (and *error) when the file cannot be written.
+    bool SaveLogTo(const QString& path, QString* error = nullptr) const;
+    /// actShowHideFormErrors: shows the window when hidden, hides it when shown.
+    void ShowHide();
+
+  private:
+    void SaveLog();
+
+    QString m_programDir;
+    QString m_filterText;
+    QPlainTextEdit* m_me = nullptr;
+    QPushButton* m_btnClearLog = nullptr;
+    QPushButton* m_btnSaveLog = nullptr;
+    QPushButton* m_btnClose = nullptr;
+};

@@ -1,0 +1,304 @@
+// The conversion window.
+#include "windows/ProgressWindow.h"
+
+#include "lang/AppStrings.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace {
+
+constexpr int kMinimumWidth = 600;
+
+// Long paths end in an ellipsis instead of widening the window; text() keeps the whole text.
+class ElidingLabel : public QLabel
+{
+  public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect area = contentsRect();
+        const QString shown = fontMetrics().elidedText(text(), Qt::ElideRight, area.width());
+        painter.setPen(palette().color(foregroundRole()));
+        painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);
+    }
+};
+
+QColor ToQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
+}
+
+} // namespace
+
+ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
+{
+    setObjectName(QStringLiteral("FormProgress"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setMinimumWidth(kMinimumWidth);
+
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    m_lblStatus = AddRow(grid, 0, "lblStatusDesc", "lblStatus", m_lblStatusDesc);
+    m_lblInputFile = AddRow(grid, 1, "lblInputFileDesc", "lblInputFile", m_lblInputFileDesc);
+    m_lblOutputFile = AddRow(grid, 2, "lblOutputFileDesc", "lblOutputFile", m_lblOutputFileDesc);
+    m_lblTime = AddRow(grid, 3, "lblTimeDesc", "lblTime", m_lblTimeDesc);
+    m_lblSize = AddRow(grid, 4, "lblSizeDesc", "lblSize", m_lblSizeDesc);
+    m_lblBitrate = AddRow(grid, 5, "lblBitrateDesc", "lblBitrate", m_lblBitrateDesc);
+    m_lblSpeed = AddRow(grid, 6, "lblSpeedDesc", "lblSpeed", m_lblSpeedDesc);
+    QFont bold = m_lblOutputFile->font();
+    bold.setBold(true);
+    m_lblOutputFile->setFont(bold);
+    m_lblSpeed->setFont(bold);
+
+    m_lblProgress = new QLabel(this);
+    m_lblProgress->setObjectName(QStringLiteral("lblProgress"));
+    m_pbFile = new QProgressBar(this);
+    m_pbFile->setObjectName(QStringLiteral("pbFile"));
+    m_pbFile->setRange(0, 100);
+    grid->addWidget(m_lblProgress, 7, 0);
+    grid->addWidget(m_pbFile, 7, 1);
+
+    m_jobs = new QWidget(this);
+    m_jobs->setObjectName(QStringLiteral("pnJobs"));
+    m_jobsGrid = new QGridLayout(m_jobs);
+    m_jobsGrid->setContentsMargins(0, 0, 0, 0);
+    m_jobsGrid->setColumnStretch(0, 1);
+    m_jobs->hide();
+
+    m_chCloseAfterConversion = new QCheckBox(this);
+    m_chCloseAfterConversion->setObjectName(QStringLiteral("chCloseAfterConversion"));
+    m_chCloseAfterConversion->setChecked(true);
+    m_btnAbort = new QPushButton(this);
+    m_btnAbort->setObjectName(QStringLiteral("btnAbort"));
+    connect(m_btnAbort, &QPushButton::clicked, this, &ProgressWindow::AbortRequested);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(m_chCloseAfterConversion);
+    bottom->addStretch();
+    bottom->addWidget(m_btnAbort);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(m_jobs);
+    layout->addLayout(bottom);
+    // The height follows the rows shown; only the width is the user's.
+    layout->setSizeConstraint(QLayout::SetMinimumSize);
+    ClearValues();
+}
+
+QLabel* ProgressWindow::AddRow(QGridLayout* grid, int row, const char* descName, const char* valueName,
+                               QLabel*& desc)
+{
+    desc = new QLabel(this);
+    desc->setObjectName(QString::fromLatin1(descName));
+    auto* value = new ElidingLabel(this);
+    value->setObjectName(QString::fromLatin1(valueName));
+    value->setTextFormat(Qt::PlainText);
+    grid->addWidget(desc, row, 0);
+    grid->addWidget(value, row, 1);
+    return value;
+}
+
+void ProgressWindow::ApplyTexts(const TAppStrings& strings)
+{
+    const TProgressModuleStrings& p = strings.Progress;
+    setWindowTitle(p.Caption);
+    m_lblStatusDesc->setText(p.lblStatus);
+    m_lblInputFileDesc->setText(p.lblInputFile);
+    m_lblOutputFileDesc->setText(p.lblOutputFile);
+    m_lblTimeDesc->setText(p.lblTime);
+    m_lblSizeDesc->setText(p.lblSize);
+    m_lblBitrateDesc->setText(p.lblBitrate);
+    m_lblSpeedDesc->setText(p.lblSpeed);
+    m_lblProgress->setText(p.lblProgress);
+    m_chCloseAfterConversion->setText(p.chCloseAfterConversion);
+    if (m_btnAbort->text().isEmpty())
+        m_btnAbort->setText(strings.Main.Close);
+}
+
+void ProgressWindow::SetValues(const ProgressWindowSettings& settings)
+{
+    m_chCloseAfterConversion->setChecked(settings.closeAfterConversion);
+    if (settings.width > 0)
+        resize(std::max(settings.width, kMinimumWidth), height());
+}
+
+void ProgressWindow::StoreState(ProgressWindowSettings& settings) const
+{
+    settings.closeAfterConversion = m_chCloseAfterConversion->isChecked();
+    settings.left = x();
+    settings.top = y();
+    settings.width = width();
+    settings.height = height();
+}
+
+void ProgressWindow::StartRun()
+{
+    m_severalJobs = false;
+    ClearJobLines();
+    m_jobs->hide();
+    ShowInput({});
+    ShowOutput({});
+    ShowStatus({}, kWindowTextColor);
+    ClearValues();
+    resize(width(), minimumSizeHint().height());
+}
+
+void ProgressWindow::SetAbortCaption(const QString& caption)
+{
+    m_btnAbort->setText(caption);
+}
+
+void ProgressWindow::ShowInput(const QString& inputPath)
+{
+    m_lblInputFile->setText(inputPath);
+}
+
+void ProgressWindow::ShowOutput(const QString& outputPath)
+{
+    m_lblOutputFile->setText(outputPath);
+}
+
+void ProgressWindow::ShowStatus(const QString& text, TColor color)
+{
+    if (!m_severalJobs)
+        m_lblStatus->setText(text);
+    ShowStatusColor(color);
+}
+
+void ProgressWindow::ShowStatusColor(TColor color)
+{
+    QPalette palette = m_lblStatus->palette();
+    palette.setColor(QPalette::WindowText, color == kWindowTextColor
+                                               ? this->palette().color(QPalette::WindowText)
+                                               : ToQColor(color));
+    m_lblStatus->setPalette(palette);
+}
+
+void ProgressWindow::ShowBar(int percent)
+{
+    if (!m_severalJobs)
+        m_pbFile->setValue(percent);
+}
+
+void ProgressWindow::ClearValues()
+{
+    for (QLabel* label : {m_lblTime, m_lblSize, m_lblBitrate, m_lblSpeed})
+        label->clear();
+}
+
+void ProgressWindow::ShowProgress(const TProgressView& view)
+{
+    if (view.Ignored || m_severalJobs)
+        return;
+    if (view.TimeText)
+        m_lblTime->setText(*view.TimeText);
+    if (view.SizeText)
+        m_lblSize->setText(*view.SizeText);
+    if (view.BitrateText)
+        m_lblBitrate->setText(*view.BitrateText);
+    if (view.SpeedText)
+        m_lblSpeed->setText(*view.SpeedText);
+    if (view.Percentage <= 0)
+        return;
+    m_pbFile->setValue(view.Percentage);
+    m_lblStatus->setText(view.StatusText);
+    setWindowTitle(view.WindowTitle);
+}
+
+void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& convertingText,
+                              const QString& completeText)
+{
+    if (progress.running.size() > 1)
+        m_severalJobs = true;
+    if (!m_severalJobs)
+        return;
+    // Several files at once: the labels above speak for the whole run, each file gets a line.
+    int started = progress.finished;
+    for (const TRunningRow& row : progress.running)
+        started = std::max(started, row.fileNo);
+    m_pbFile->setValue(progress.percent);
+    m_lblStatus->setText(QStringLiteral("%1 %2 / %3  ::::  %4 %5 %")
+                             .arg(convertingText)
+                             .arg(started)
+                             .arg(progress.total)
+                             .arg(completeText)
+                             .arg(progress.percent));
+    for (QLabel* label : {m_lblTime, m_lblSize, m_lblBitrate, m_lblSpeed})
+        label->clear();
+    ClearJobLines();
+    int line = 0;
+    for (const TRunningRow& row : progress.running) {
+        auto* name = new ElidingLabel(QFileInfo(row.inputPath).fileName(), m_jobs);
+        name->setObjectName(QStringLiteral("lblJobFile"));
+        name->setToolTip(row.inputPath);
+        auto* bar = new QProgressBar(m_jobs);
+        bar->setObjectName(QStringLiteral("pbJob"));
+        bar->setRange(0, 100);
+        bar->setValue(row.percent);
+        bar->setMaximumWidth(160);
+        auto* speed = new QLabel(row.speed, m_jobs);
+        speed->setObjectName(QStringLiteral("lblJobSpeed"));
+        speed->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0x")));
+        m_jobsGrid->addWidget(name, line, 0);
+        m_jobsGrid->addWidget(bar, line, 1);
+        m_jobsGrid->addWidget(speed, line, 2);
+        ++line;
+    }
+    m_jobLines = line;
+    m_jobs->setVisible(line > 0);
+    resize(width(), minimumSizeHint().height());
+}
+
+void ProgressWindow::ClearJobLines()
+{
+    while (QLayoutItem* item = m_jobsGrid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_jobLines = 0;
+}
+
+bool ProgressWindow::CloseAfterConversion() const
+{
+    return m_chCloseAfterConversion->isChecked();
+}
+
+int ProgressWindow::JobLineCount() const
+{
+    return m_jobLines;
+}
+
+void ProgressWindow::showEvent(QShowEvent* event)
+{
+    // The first time it appears, centred on the main window; afterwards where the user left it.
+    if (!m_placed && parentWidget()) {
+        m_placed = true;
+        const QRect owner = parentWidget()->frameGeometry();
+        move(owner.center() - QPoint(width() / 2, height() / 2));
+    }
+    QWidget::showEvent(event);
+}
+
+void ProgressWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the window is the Abort command; the window hides in any case.
+    Q_EMIT AbortRequested();
+    hide();
+    event->accept();
+}

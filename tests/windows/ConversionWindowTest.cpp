@@ -1,0 +1,382 @@
+// Converting from the window: files converted end to end with the progress window following,
+// Abort from the progress window, the error log window after a damaged file, a close while
+// converting, and the unattended run that ends the program.
+#include "MediaFixtures.h"
+#include "common/ProcessTools.h"
+#include "common/SystemActions.h"
+#include "filelist/FileListModel.h"
+#include "gui/ConversionController.h"
+#include "gui/DesktopApp.h"
+#include "gui/FileAddController.h"
+#include "run/ErrorLog.h"
+#include "windows/ErrorLogWindow.h"
+#include "windows/MainWindow.h"
+#include "windows/ProgressWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 120000;
+
+// Powering off is recorded, never done.
+struct RecordingSystem : ISystemActions
+{
+    bool ShutdownWindows() override
+    {
+        ++powerOffs;
+        return true;
+    }
+    bool ShortcutExists(const QString&, const QString&) override { return true; }
+    void CreateShortcut(const QString&, const QString&, const QString&, const QString&) override {}
+    int powerOffs = 0;
+};
+
+/// A program folder of its own (language files, settings file) and a folder for the outputs.
+class ConversionWindowTest : public ::testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        QDir().mkpath(Path("lang"));
+        QDir().mkpath(Path("out"));
+        const QDir lang(QStringLiteral(VORCASTA_BUILD_DIR "/bin/lang"));
+        for (const QString& f : lang.entryList({QStringLiteral("*.ini")}, QDir::Files))
+            QFile::copy(lang.filePath(f), Path("lang/" + f));
+        QFile ini(Path("Vorcasta.ini"));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[MAIN]\r\nLanguageIni=English.ini\r\nJobs=1\r\nAcceptAllMediaFiles=1\r\n");
+    }
+
+    QString Path(const QString& rel) const { return m_dir.filePath(rel); }
+
+    QByteArray SettingsText() const
+    {
+        QFile ini(m_dir.filePath("Vorcasta.ini"));
+        return ini.open(QIODevice::ReadOnly) ? ini.readAll() : QByteArray();
+    }
+
+    std::unique_ptr<DesktopApp> Start(const QStringList& args = {})
+    {
+        StartUpEnv env;
+        env.appDir = m_dir.path();
+        env.args = args;
+        env.systemLocale = QLocale(QLocale::English);
+        auto app = std::make_unique<DesktopApp>(env, &m_system);
+        app->SetQuit([this] { ++m_quits; });
+        // Every output goes into out/.
+        app->Session().settings.output.outDirMode = 4;
+        app->Session().settings.output.outDir = Path("out");
+        app->Window().show();
+        return app;
+    }
+
+    /// Adds the files through the background adder and waits until they are listed.
+    static void AddFiles(DesktopApp& app, const QStringList& files)
+    {
+        QSignalSpy idle(&app.Adder(), &FileAddController::Idle);
+        app.Adder().AddFiles(files);
+        ASSERT_TRUE(idle.wait(kWaitMs));
+        ASSERT_EQ(app.Model().RowCount(), files.size());
+    }
+
+    /// An encoder in place of ffmpeg: the real one, except that an input whose name holds
+    /// "slow" reports one progress line and then ignores "q" for a minute, and one whose name
+    /// holds "late" starts two seconds late.
+    QString StandInEncoder()
+    {
+        const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+        const QString path = Path("stand-in-ffmpeg");
+        QFile script(path);
+        EXPECT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write("#!/bin/sh\n"
+                     "if [ \"$1\" = -y ]; then\n"
+                     "  case \"$*\" in\n"
+                     "    *slow-row*) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; "
+                     "exec sleep 60 ;;\n"
+                     "    *late-row*) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; "
+                     "sleep 2 ;;\n"
+                     "  esac\n"
+                     "fi\n"
+                     "exec '" +
+                     ffmpeg.toUtf8() + "' \"$@\"\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
+    QString CopyMedia(const QString& from, const QString& name)
+    {
+        QDir().mkpath(Path("media"));
+        const QString to = Path("media/" + name);
+        EXPECT_TRUE(QFile::copy(from, to));
+        return to;
+    }
+
+    template <typename T> static T* Child(QWidget& window, const char* name)
+    {
+        T* child = window.findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(child, nullptr) << name;
+        return child;
+    }
+
+    QTemporaryDir m_dir;
+    RecordingSystem m_system;
+    int m_quits = 0;
+};
+
+TEST_F(ConversionWindowTest, ConvertsThreeFilesAndTheProgressWindowShowsTheEnd)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {media.flvMp3, media.flvAac, media.wav});
+    app->Session().encoder.afterConversion = acCloseWindows;
+    for (int row = 0; row < 3; ++row)
+        app->Model().SetStatus(row, QStringLiteral("before"));
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    QAction* convert = app->Window().Actions().ByName(QStringLiteral("actConvert"));
+    ASSERT_TRUE(convert->isEnabled());
+    convert->trigger();
+    // Disabled at once, before the worker's own report.
+    EXPECT_FALSE(convert->isEnabled());
+    EXPECT_FALSE(app->Window().Actions().ByName(QStringLiteral("actAddFiles"))->isEnabled());
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(finished.first().at(0).toInt(), 3);
+    EXPECT_EQ(finished.first().at(1).toInt(), 0);
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_EQ(app->Model().Row(row).colStatus, QString()) << row;
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files, QDir::Name),
+              (QStringList{"flv_aac.mp3", "flv_mp3.mp3", "tone.mp3"}));
+    EXPECT_TRUE(convert->isEnabled());
+    EXPECT_EQ(app->Window().windowTitle(), QStringLiteral("Vorcasta 1.3  [64-bit]"));
+
+    ProgressWindow& progress = app->Progress();
+    EXPECT_EQ(progress.windowTitle(), QStringLiteral("Conversion"));
+    EXPECT_EQ(Child<QProgressBar>(progress, "pbFile")->value(), 100);
+    EXPECT_EQ(Child<QPushButton>(progress, "btnAbort")->text(), QStringLiteral("Close"));
+    EXPECT_EQ(Child<QLabel>(progress, "lblInputFile")->text(), media.wav);
+    EXPECT_EQ(Child<QLabel>(progress, "lblOutputFile")->text(), Path("out/tone.mp3"));
+    EXPECT_TRUE(Child<QLabel>(progress, "lblTime")->text().endsWith(QStringLiteral(" / 00:00:03")));
+    EXPECT_EQ(Child<QLabel>(progress, "lblInputFileDesc")->text(), QStringLiteral("Input file:"));
+    // "Close after conversion" is checked unless the settings file says otherwise.
+    EXPECT_FALSE(progress.isVisible());
+
+    // "Close Windows": powered off (recorded here), then the program closes with its settings.
+    EXPECT_EQ(m_system.powerOffs, 1);
+    EXPECT_TRUE(app->Ended());
+    EXPECT_TRUE(SettingsText().contains("[PROGRESS]"));
+}
+
+TEST_F(ConversionWindowTest, AbortInTheSecondOfThreeRowsStopsThere)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    app->Session().params.ffmpeg = StandInEncoder();
+    const QStringList files{CopyMedia(media.wav, "first.wav"), CopyMedia(media.wav, "slow-row.wav"),
+                            CopyMedia(media.wav, "third.wav")};
+    AddFiles(*app, files);
+    app->Session().encoder.afterConversion = acCloseApplication;
+    app->Model().SetStatus(2, QStringLiteral("before"));
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    ASSERT_TRUE(app->Converter().Convert());
+    ProgressWindow& progress = app->Progress();
+    auto* size = Child<QLabel>(progress, "lblSize");
+    auto* input = Child<QLabel>(progress, "lblInputFile");
+    // The slow row's encoder has reported: it runs and ignores the gentle stop.
+    QTRY_VERIFY_WITH_TIMEOUT(input->text() == files[1] && !size->text().isEmpty(), kWaitMs);
+    EXPECT_TRUE(progress.isVisible());
+    EXPECT_EQ(Child<QPushButton>(progress, "btnAbort")->text(), QStringLiteral("Abort"));
+    Child<QPushButton>(progress, "btnAbort")->click();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_TRUE(finished.first().at(2).toBool());
+
+    EXPECT_EQ(app->Model().Row(0).colStatus, QString());
+    EXPECT_EQ(app->Model().Row(1).colStatus, QStringLiteral("Aborted"));
+    EXPECT_EQ(app->Model().Row(2).colStatus, QStringLiteral("before"));
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList{"first.mp3"});
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
+    // No after-conversion action after an abort; the forced end shows no error window.
+    EXPECT_FALSE(app->Ended());
+    EXPECT_FALSE(app->Errors().isVisible());
+    EXPECT_TRUE(app->Window().Actions().ByName(QStringLiteral("actConvert"))->isEnabled());
+}
+
+TEST_F(ConversionWindowTest, ADamagedFileOpensTheErrorWindowWithItsEntry)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {media.flvMp3, media.garbageFlv});
+    app->Session().encoder.afterConversion = acCloseApplication;
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    app->Converter().Convert();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+
+    ErrorLogWindow& errors = app->Errors();
+    EXPECT_TRUE(errors.isVisible());
+    EXPECT_FALSE(errors.isModal());
+    EXPECT_EQ(errors.windowTitle(), QStringLiteral("Errors (1)"));
+    const QString text = errors.Text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error # 1\n----------\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("File no 2 \"%1\"").arg(media.garbageFlv)))
+        << text.toStdString();
+    EXPECT_EQ(app->Model().Row(1).colStatus, QStringLiteral("Error (1)"));
+    // "Close application" waits for a clean run.
+    EXPECT_FALSE(app->Ended());
+
+    const QString saved = Path("errors.log");
+    ASSERT_TRUE(errors.SaveLogTo(saved));
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("Error # 1\r\n----------\r\n"));
+
+    QAction* showHide = app->Window().Actions().ByName(QStringLiteral("actShowHideFormErrors"));
+    showHide->trigger();
+    EXPECT_FALSE(errors.isVisible());
+    showHide->trigger();
+    EXPECT_TRUE(errors.isVisible());
+}
+
+TEST_F(ConversionWindowTest, ClosingTheWindowDuringAConversionEndsTheProgramAfterIt)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    app->Session().params.ffmpeg = StandInEncoder();
+    AddFiles(*app, {CopyMedia(media.wav, "late-row.wav")});
+    const QByteArray settingsBefore = SettingsText();
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    app->Converter().Convert();
+    auto* size = Child<QLabel>(app->Progress(), "lblSize");
+    QTRY_VERIFY_WITH_TIMEOUT(!size->text().isEmpty(), kWaitMs);
+    app->Window().close();
+    EXPECT_FALSE(app->Window().isVisible());
+    EXPECT_TRUE(app->Converter().IsConverting());
+    EXPECT_FALSE(app->Ended());
+
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_TRUE(app->Ended());
+    EXPECT_EQ(m_quits, 1);
+    EXPECT_EQ(app->Model().Row(0).colStatus, QString());
+    EXPECT_TRUE(QFileInfo(Path("out/late-row.mp3")).size() > 0);
+    // Nothing is saved: the program ends as the conversion returns.
+    EXPECT_EQ(SettingsText(), settingsBefore);
+}
+
+struct UnattendedCase
+{
+    const char* name;
+    bool damaged;
+    const char* silent;
+    bool modalErrorWindow;
+};
+
+void PrintTo(const UnattendedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class UnattendedRun : public ConversionWindowTest, public ::testing::WithParamInterface<UnattendedCase>
+{
+};
+
+TEST_P(UnattendedRun, ConvertsAndEndsTheProgram)
+{
+    const UnattendedCase& c = GetParam();
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    const QByteArray settingsBefore = SettingsText();
+    QStringList args{"-autoconvert", "-autoclose", "-outdir=" + Path("out"), media.flvMp3, media.wav};
+    if (c.damaged)
+        args << media.garbageFlv;
+    if (*c.silent)
+        args << QString::fromLatin1(c.silent);
+
+    // A modal error window holds the program's end until it is dismissed.
+    bool endedWhileModal = true;
+    int modalSeen = 0;
+    QTimer watch;
+    std::unique_ptr<DesktopApp> app;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto* modal = qobject_cast<ErrorLogWindow*>(QApplication::activeModalWidget());
+        if (!modal)
+            return;
+        ++modalSeen;
+        endedWhileModal = app->Ended();
+        modal->reject();
+    });
+    watch.start(20);
+    app = Start(args);
+
+    QTRY_VERIFY_WITH_TIMEOUT(app->Ended(), kWaitMs);
+    EXPECT_EQ(modalSeen, c.modalErrorWindow ? 1 : 0);
+    if (c.modalErrorWindow)
+        EXPECT_FALSE(endedWhileModal);
+    EXPECT_FALSE(app->Window().isVisible());
+    EXPECT_TRUE(QFileInfo(Path("out/flv_mp3.mp3")).size() > 0);
+    EXPECT_TRUE(QFileInfo(Path("out/tone.mp3")).size() > 0);
+    // An unattended close leaves the settings file alone.
+    EXPECT_EQ(SettingsText(), settingsBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnattendedRun,
+    ::testing::Values(UnattendedCase{"clean", false, "", false},
+                      UnattendedCase{"failure_shows_the_error_window_modally", true, "", true},
+                      UnattendedCase{"silent_two_shows_no_error_window", true, "-silent=2", false}),
+    [](const ::testing::TestParamInfo<UnattendedCase>& info) { return std::string(info.param.name); });
+
+TEST(ProgressWindowJobs, SeveralRunningFilesGetALineEachAndTheLabelsShowTheWholeRun)
+{
+    ProgressWindow window;
+    window.StartRun();
+    window.ShowBar(40);
+    TJobsProgress one{10, 0, 4, {{0, 1, "/m/a.flv", 40, "5x"}}};
+    window.ShowJobs(one, "Converting file:", "Complete:");
+    EXPECT_EQ(window.JobLineCount(), 0);
+    EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 40);
+
+    TJobsProgress two{35, 1, 4, {{1, 2, "/m/b.flv", 50, "7.5x"}, {2, 3, "/m/c & d.flv", 20, "3x"}}};
+    window.ShowJobs(two, "Converting file:", "Complete:");
+    EXPECT_EQ(window.JobLineCount(), 2);
+    EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 35);
+    EXPECT_EQ(window.findChild<QLabel*>("lblStatus")->text(),
+              QStringLiteral("Converting file: 3 / 4  ::::  Complete: 35 %"));
+    QStringList names;
+    for (QLabel* label : window.findChildren<QLabel*>("lblJobFile"))
+        names << label->text();
+    EXPECT_EQ(names, (QStringList{"b.flv", "c & d.flv"}));
+    QStringList speeds;
+    for (QLabel* label : window.findChildren<QLabel*>("lblJobSpeed"))
+        speeds << label->text();
+    EXPECT_EQ(speeds, (QStringList{"7.5x", "3x"}));
+    // One file's own readings no longer move the labels that speak for the whole run.
+    window.ShowBar(100);
+    EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 35);
+
+    window.StartRun();
+    EXPECT_EQ(window.JobLineCount(), 0);
+}
+
+} // namespace
