@@ -1,11 +1,15 @@
 // Composition of the desktop program.
 #include "gui/DesktopApp.h"
 
+#include "gui/CmdLineController.h"
 #include "gui/FileAddController.h"
+#include "gui/PreviewController.h"
+#include "windows/CmdLineWindow.h"
 #include "windows/FileListView.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QStyle>
 
 DesktopApp::DesktopApp(const StartUpEnv& given)
@@ -27,6 +31,8 @@ DesktopApp::DesktopApp(const StartUpEnv& given)
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
+    m_cmdLine = std::make_unique<CmdLineController>(m_session);
+    m_preview = std::make_unique<PreviewController>();
     Wire();
     m_window->ApplyTexts();
     m_window->SetValues();
@@ -47,7 +53,9 @@ DesktopApp::DesktopApp(const StartUpEnv& given)
 
 DesktopApp::~DesktopApp()
 {
-    // The worker thread goes first: it must not hand rows to a window that is gone.
+    // The worker threads go first: they must not hand results to a window that is gone.
+    m_preview.reset();
+    m_cmdLine.reset();
     m_adder.reset();
     m_window.reset();
 }
@@ -68,8 +76,19 @@ void DesktopApp::Wire()
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
         w->UpdateActions();
     });
+    QObject::connect(w, &MainWindow::CmdLineRequested, m_cmdLine.get(), &CmdLineController::Request);
+    QObject::connect(m_cmdLine.get(), &CmdLineController::Ready, w->CmdLine(), &CmdLineWindow::SetText);
+    QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
+        m_preview->Play(row, m_session.encoder, m_session.params);
+    });
+    QObject::connect(w, &MainWindow::StopPreviewRequested, m_preview.get(), &PreviewController::Stop);
+    QObject::connect(m_preview.get(), &PreviewController::ActiveChanged, w, &MainWindow::SetPreviewActive);
+    QObject::connect(m_preview.get(), &PreviewController::Failed, w, [w](const QString& message) {
+        QMessageBox::critical(w, w->windowTitle(), message);
+    });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
+        m_preview->Stop();
         ShutDown();
     });
 }

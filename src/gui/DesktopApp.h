@@ -9,7 +9,9 @@
 
 #include <memory>
 
+class CmdLineController;
 class FileAddController;
+class PreviewController;
 class MainWindow;
 
 class DesktopApp
@@ -23,6 +25,7 @@ class DesktopApp
     MainWindow& Window() { return *m_window; }
     FileListModel& Model() { return m_model; }
     FileAddController& Adder() { return *m_adder; }
+    PreviewController& Preview() { return *m_preview; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
@@ -36,5 +39,7 @@ class DesktopApp
     TFileIcons m_icons{&m_iconList};
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<FileAddController> m_adder;
+    std::unique_ptr<CmdLineController> m_cmdLine;
+    std::unique_ptr<PreviewController> m_preview;
     bool m_shutDown = false;
 };
