@@ -33,6 +33,9 @@ int main(int argc, char** argv)
     if (const QScreen* screen = QApplication::primaryScreen())
         env.screen = screen->availableGeometry();
     DesktopApp program(env);
+    // The window may be closed while it is hidden in the tray, and a hidden window's close does not
+    // end Qt's event loop: the accepted close itself ends the program.
+    QObject::connect(&program.Window(), &MainWindow::Closing, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     program.Window().show();
     program.Window().UpdateActions();
     return app.exec();
