@@ -365,7 +365,12 @@ void MainWindow::WireListCommands()
     });
     connect(m_list, &FileListView::SelectionChanged, this, &MainWindow::UpdateActions);
     connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
-    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &MainWindow::UpdateActions);
+    // Rows arrive one by one while files are added: the rules run once for all that came together.
+    auto* rowsAdded = new QTimer(this);
+    rowsAdded->setSingleShot(true);
+    rowsAdded->setInterval(0);
+    connect(rowsAdded, &QTimer::timeout, this, &MainWindow::UpdateActions);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, rowsAdded, qOverload<>(&QTimer::start));
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActions);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActions);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::UpdateActions);
