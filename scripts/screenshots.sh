@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
-# the main window (settings area open and folded) in English, Polish and German to build/screenshots/.
+# the main window (settings area open and folded) and the command-line window in English, Polish and
+# German to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -55,3 +56,11 @@ for lang in English Polish German; do
   shoot "$lang" 0 "main-$lang"
   shoot "$lang" 1 "main-folded-$lang"
 done
+
+# The command-line window with two analysed files, as the window tests show it, in the real look.
+tests=$root/build/tests/test_windows
+if [[ -x $tests ]]; then
+  xvfb-run -a -s "-screen 0 1100x760x24" env QT_QPA_PLATFORM=xcb "$tests" \
+    --gtest_filter='Languages/CmdLineWindowLanguage.*' >/dev/null
+  for lang in English Polish German; do echo "$out/cmdline-$lang.png"; done
+fi

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace {
@@ -40,6 +41,7 @@ CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     m_me->setObjectName(QStringLiteral("me"));
     m_me->setReadOnly(true);
     m_me->setFrameShape(QFrame::NoFrame);
+    m_me->document()->setDocumentMargin(6);
     m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long commands wrap at any character, so a path is never cut off at the window's edge.
     m_me->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

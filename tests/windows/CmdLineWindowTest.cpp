@@ -13,6 +13,7 @@
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 
 namespace {
@@ -21,12 +22,12 @@ class CmdLineWindowTest : public ProgramFolder
 {
   protected:
     /// The program with the two files added and analysed.
-    std::unique_ptr<DesktopApp> StartWithTwoFiles()
+    std::unique_ptr<DesktopApp> StartWithTwoFiles(const QByteArray& language = "English.ini")
     {
         const MediaFixtures& media = MediaFixtures::Get();
         EXPECT_TRUE(QFile::copy(media.flvMp3, Path("first clip.flv")));
         EXPECT_TRUE(QFile::copy(media.flvAac, Path("second.flv")));
-        WriteSettings({});
+        WriteSettings({}, language);
         auto app = Start();
         QSignalSpy idle(&app->Adder(), &FileAddController::Idle);
         app->Adder().AddFiles({Path("first clip.flv"), Path("second.flv")});
@@ -109,5 +110,37 @@ TEST_F(CmdLineWindowTest, SecondaryWindowsStayAboveTheMainWindow)
         EXPECT_TRUE(window->isVisible());
     }
 }
+
+class CmdLineWindowLanguage : public CmdLineWindowTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The texts come from the language file and no button cuts its caption; the picture is kept in
+// build/screenshots (scripts/screenshots.sh runs this under Xvfb for the real look).
+TEST_P(CmdLineWindowLanguage, TextsFromTheLanguageFileFitTheWindow)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    auto app = StartWithTwoFiles(language.toUtf8() + ".ini");
+    CmdLineWindow* window = app->Window().CmdLine();
+    QSignalSpy shown(window, &CmdLineWindow::TextShown);
+    app->Window().FileList()->selectAll();
+    Action(*app, "actShowCmdLine")->trigger();
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(window->windowTitle(), app->Session().strings.Main.CommandLineInfo);
+    EXPECT_EQ(window->findChild<QPushButton*>(QStringLiteral("btnCopy"))->text(),
+              app->Session().strings.FileInfo.btnCopy);
+    window->resize(window->minimumSize());
+    QCoreApplication::processEvents();
+    for (const QPushButton* button : window->findChildren<QPushButton*>())
+        EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+    const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    window->resize(760, 260);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(shots + "/cmdline-" + language + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, CmdLineWindowLanguage, ::testing::Values("English", "Polish", "German"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
