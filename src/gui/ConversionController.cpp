@@ -247,6 +247,8 @@ bool ConversionController::Start(TConversionJob job)
         return false;
     // The commands go off before the worker's own report does: no click slips in between.
     m_windows.main.SetConverting(true);
+    if (m_closePreview)
+        m_closePreview();
     m_params = m_session.params;
     m_strings = m_session.strings;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);

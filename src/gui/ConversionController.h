@@ -47,6 +47,8 @@ class ConversionController : public QObject
     void Abort();
     /// Abort escalation periods for the conversions started from now on (tests shorten them).
     void SetAbortTimings(int escalateMs, int quitWaitMs);
+    /// Stops a playing preview when a conversion starts.
+    void SetClosePreview(std::function<void()> closePreview) { m_closePreview = std::move(closePreview); }
 
   Q_SIGNALS:
     /// The driver has returned: the conversion is over and a new one may start.
@@ -73,6 +75,7 @@ class ConversionController : public QObject
     FileListModel& m_model;
     Windows m_windows;
     ISystemActions& m_system;
+    std::function<void()> m_closePreview;
     std::unique_ptr<Relay> m_relay;
     // The conversion's own copies: the window may change the session while the worker reads them.
     TAppParams m_params;

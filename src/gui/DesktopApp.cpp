@@ -4,7 +4,10 @@
 #include "app/SettingsFile.h"
 #include "common/SystemActions.h"
 #include "gui/ConversionController.h"
+#include "gui/CmdLineController.h"
 #include "gui/FileAddController.h"
+#include "gui/PreviewController.h"
+#include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
 #include "windows/MainWindow.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QMetaObject>
+#include <QMessageBox>
 #include <QStyle>
 
 DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
@@ -43,8 +47,11 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
     m_converter = std::make_unique<ConversionController>(
         m_session, m_model, ConversionController::Windows{*m_window, *m_progress, *m_errors}, *m_system);
+    m_cmdLine = std::make_unique<CmdLineController>(m_session);
+    m_preview = std::make_unique<PreviewController>();
     Wire();
     WireConversion();
+    m_converter->SetClosePreview([this] { m_preview->Stop(); });
     m_window->ApplyTexts();
     m_progress->ApplyTexts(m_session.strings);
     m_errors->ApplyTexts(m_session.strings);
@@ -76,6 +83,8 @@ DesktopApp::~DesktopApp()
 {
     // The worker threads go first: they must not report to windows that are gone.
     m_converter.reset();
+    m_preview.reset();
+    m_cmdLine.reset();
     m_adder.reset();
     m_errors.reset();
     m_progress.reset();
@@ -147,10 +156,21 @@ void DesktopApp::Wire()
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
         w->UpdateActions();
     });
+    QObject::connect(w, &MainWindow::CmdLineRequested, m_cmdLine.get(), &CmdLineController::Request);
+    QObject::connect(m_cmdLine.get(), &CmdLineController::Ready, w->CmdLine(), &CmdLineWindow::SetText);
+    QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
+        m_preview->Play(row, m_session.encoder, m_session.params);
+    });
+    QObject::connect(w, &MainWindow::StopPreviewRequested, m_preview.get(), &PreviewController::Stop);
+    QObject::connect(m_preview.get(), &PreviewController::ActiveChanged, w, &MainWindow::SetPreviewActive);
+    QObject::connect(m_preview.get(), &PreviewController::Failed, w, [w](const QString& message) {
+        QMessageBox::critical(w, w->windowTitle(), message);
+    });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
         m_progress->StoreState(*m_session.settings.progress);
         CloseSecondaryWindows();
+        m_preview->Stop();
         ShutDown();
         End();
     });

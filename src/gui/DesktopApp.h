@@ -11,10 +11,12 @@
 #include <functional>
 #include <memory>
 
+class CmdLineController;
 class ConversionController;
 class ErrorLogWindow;
 class FileAddController;
 class ISystemActions;
+class PreviewController;
 class MainWindow;
 class ProgressWindow;
 
@@ -37,6 +39,7 @@ class DesktopApp
     void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
     /// The program has ended (closed normally or after the conversion it waited for).
     bool Ended() const { return m_ended; }
+    PreviewController& Preview() { return *m_preview; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
@@ -60,6 +63,8 @@ class DesktopApp
     std::unique_ptr<FileAddController> m_adder;
     std::unique_ptr<ConversionController> m_converter;
     std::function<void()> m_quit;
+    std::unique_ptr<CmdLineController> m_cmdLine;
+    std::unique_ptr<PreviewController> m_preview;
     bool m_shutDown = false;
     bool m_ended = false;
 };

@@ -10,13 +10,16 @@
 #include "filelist/MediaExtensions.h"
 #include "windows/AdditionalPanel.h"
 #include "windows/AudioPanel.h"
+#include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
 #include "windows/FileListView.h"
 #include "windows/MetadataPanel.h"
+#include "windows/MonospaceFont.h"
 #include "windows/OutputPanel.h"
 #include "windows/ProfilePanel.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
@@ -27,22 +30,29 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
 constexpr int kSettingsAreaWidth = 382;
 constexpr int kFoldedAreaWidth = 24;
+// How long a close refused for a running preview waits before it asks again.
+constexpr int kExitRetryMs = 200;
 const char* const kTitle = "Vorcasta 1.3  [64-bit]";
 const char* const kHomePage = "https://vorcasta.example.org/";
 const char* const kDonationPage = "https://vorcasta.example.org/donate";
@@ -78,7 +88,16 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     resize(1024, 722);
     setAcceptDrops(true);
     m_list = new FileListView(model, icons, this);
+    m_session.params.MonospaceFont = PickMonospaceFont();
+    m_cmdLine = new CmdLineWindow(this);
+    m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
+    m_tmExit = new QTimer(this);
+    m_tmExit->setObjectName(QStringLiteral("tmExit"));
+    m_tmExit->setSingleShot(true);
+    m_tmExit->setInterval(kExitRetryMs);
+    connect(m_tmExit, &QTimer::timeout, this, &QWidget::close);
     BuildUi();
+    BuildTrayIcon();
     WireCommands();
 }
 
@@ -284,10 +303,7 @@ void MainWindow::WireCommands()
         if (!m_converting)
             close();
     });
-    connect(a.actStayOnTop, &QAction::toggled, this, [this](bool on) {
-        setWindowFlag(Qt::WindowStaysOnTopHint, on);
-        show();
-    });
+    connect(a.actStayOnTop, &QAction::toggled, this, &MainWindow::SetStayOnTop);
     connect(a.actHelp, &QAction::triggered, this, [this] {
         OpenUrl(m_session.params.LanguageIni.toUpper().contains(QStringLiteral("POLISH")) ? kQuickStartPolish
                                                                                          : kQuickStart);
@@ -296,10 +312,11 @@ void MainWindow::WireCommands()
     connect(a.actGoToDonation, &QAction::triggered, this, [] { OpenUrl(kDonationPage); });
     connect(a.actGoToFacebook, &QAction::triggered, this, [] { OpenUrl(kFacebookPage); });
     connect(a.actGoToTwitter, &QAction::triggered, this, [] { OpenUrl(kTwitterPage); });
-    // Convert, Save BAT file and Play run the conversion and preview drivers; their controllers
-    // connect these commands when they are created. Until then the commands follow the rules only.
+    // Convert and Save BAT file run the conversion driver; its controller connects these commands
+    // when it is created. Until then the commands follow the rules only.
     WireListCommands();
     WirePanelCommands();
+    WireWindowCommands();
 }
 
 void MainWindow::WireListCommands()
@@ -350,7 +367,12 @@ void MainWindow::WireListCommands()
     });
     connect(m_list, &FileListView::SelectionChanged, this, &MainWindow::UpdateActions);
     connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
-    connect(&m_model, &QAbstractItemModel::rowsInserted, this, &MainWindow::UpdateActions);
+    // Rows arrive one by one while files are added: the rules run once for all that came together.
+    auto* rowsAdded = new QTimer(this);
+    rowsAdded->setSingleShot(true);
+    rowsAdded->setInterval(0);
+    connect(rowsAdded, &QTimer::timeout, this, &MainWindow::UpdateActions);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, rowsAdded, qOverload<>(&QTimer::start));
     connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActions);
     connect(&m_model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActions);
     connect(&m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::UpdateActions);
@@ -457,6 +479,7 @@ void MainWindow::ApplyTexts()
     m_audio->ApplyTexts(s);
     m_additional->ApplyTexts(s);
     m_tag->ApplyTexts(s);
+    m_cmdLine->ApplyTexts(s);
     m_profile->SetProfiles(m_session.profiles, s);
     QStringList folders;
     for (const TListFileRec& rec : m_session.params.ArrListOutputDirectories)
@@ -648,8 +671,18 @@ void MainWindow::closeEvent(QCloseEvent* event)
         hide();
         return;
     }
+    // The player is stopped first; the close is asked again shortly and goes through once it ended.
+    if (m_previewActive) {
+        Q_EMIT StopPreviewRequested();
+        m_tmExit->start();
+        event->ignore();
+        return;
+    }
     StoreState();
     Q_EMIT Closing();
+    for (QWidget* window : SecondaryWindows())
+        window->close();
+    m_ti->hide();
     event->accept();
 }
 
@@ -668,4 +701,141 @@ void MainWindow::dropEvent(QDropEvent* event)
         return;
     event->acceptProposedAction();
     Q_EMIT PathsDropped(paths);
+}
+
+void MainWindow::BuildTrayIcon()
+{
+    m_ti = new QSystemTrayIcon(this);
+    m_ti->setObjectName(QStringLiteral("ti"));
+    QIcon icon = QApplication::windowIcon();
+    if (icon.isNull())
+        icon = style()->standardIcon(QStyle::SP_MediaVolume);
+    m_ti->setIcon(icon);
+    m_ti->setToolTip(QStringLiteral("Vorcasta"));
+    m_trayMenu = new QMenu(this);
+    m_trayMenu->setObjectName(QStringLiteral("pmTray"));
+    m_trayMenu->addActions({m_actions->actShowHideMainWindow, m_actions->actExit});
+    m_ti->setContextMenu(m_trayMenu);
+    connect(m_trayMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
+    connect(m_ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason != QSystemTrayIcon::Context && !isVisible())
+            ShowHideMainWindow();
+    });
+}
+
+void MainWindow::WireWindowCommands()
+{
+    const MainActions& a = *m_actions;
+    connect(a.actShowCmdLine, &QAction::triggered, this, &MainWindow::ToggleCmdLine);
+    connect(m_list, &FileListView::SelectionChanged, this, [this] {
+        if (m_cmdLine->isVisible())
+            RefreshCmdLine();
+    });
+    connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
+    connect(a.actMinimizeToTray, &QAction::triggered, this, &MainWindow::MinimizeToTray);
+    connect(a.actShowHideMainWindow, &QAction::triggered, this, &MainWindow::ShowHideMainWindow);
+}
+
+void MainWindow::ToggleCmdLine()
+{
+    if (m_cmdLine->isVisible()) {
+        m_cmdLine->hide();
+        return;
+    }
+    m_cmdLine->show();
+    m_cmdLine->raise();
+    RefreshCmdLine();
+}
+
+void MainWindow::RefreshCmdLine()
+{
+    QList<TFileRow> rows;
+    for (const int row : m_list->SelectedRows())
+        if (m_model.IsValidRowIndex(row))
+            rows << m_model.Row(row);
+    m_cmdLine->ShowBuilding();
+    Q_EMIT CmdLineRequested(rows);
+}
+
+void MainWindow::Play()
+{
+    const std::vector<int> selected = m_list->SelectedRows();
+    int row = m_list->currentIndex().row();
+    if (std::find(selected.begin(), selected.end(), row) == selected.end())
+        row = selected.empty() ? -1 : selected.front();
+    if (selected.empty() && m_model.RowCount() > 0) {
+        m_list->selectRow(0);
+        row = 0;
+    }
+    if (!m_model.IsValidRowIndex(row))
+        return;
+    Q_EMIT PlayRequested(m_model.Row(row));
+}
+
+QList<QWidget*> MainWindow::SecondaryWindows() const
+{
+    QList<QWidget*> windows;
+    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (child->isWindow() && child->windowType() != Qt::Popup && child->windowType() != Qt::ToolTip)
+            windows << child;
+    return windows;
+}
+
+namespace {
+
+// Changing a window's flags hides it: a shown window is shown again where it was.
+void KeepOnTop(QWidget* window, bool on)
+{
+    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
+        return;
+    const bool visible = window->isVisible();
+    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
+    if (visible)
+        window->show();
+}
+
+} // namespace
+
+void MainWindow::SetStayOnTop(bool on)
+{
+    m_stayOnTop = on;
+    KeepOnTop(this, on);
+    // The secondary windows are transient for this one, which keeps them above it; while this one
+    // is above everything they join its layer, or they would fall behind it.
+    for (QWidget* window : SecondaryWindows())
+        KeepOnTop(window, on);
+    const QSignalBlocker block(m_actions->actStayOnTop);
+    m_actions->actStayOnTop->setChecked(on);
+}
+
+void MainWindow::ShowHideMainWindow()
+{
+    if (isVisible()) {
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            // Without a tray a hidden window could not be brought back.
+            showMinimized();
+            return;
+        }
+        for (QWidget* window : SecondaryWindows())
+            if (window->objectName() == QLatin1String("FormOptions") ||
+                window->objectName() == QLatin1String("FormProgress") ||
+                window->objectName() == QLatin1String("FormAbout"))
+                window->hide();
+        hide();
+    } else {
+        show();
+        raise();
+        activateWindow();
+        if (m_converting)
+            if (auto* progress = findChild<QWidget*>(QStringLiteral("FormProgress"), Qt::FindDirectChildrenOnly))
+                progress->show();
+    }
+    m_ti->setVisible(!isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
+    UpdateActions();
+}
+
+void MainWindow::MinimizeToTray()
+{
+    if (isVisible())
+        ShowHideMainWindow();
 }

@@ -2,6 +2,7 @@
 // and the toolbar; it applies the enabling rules and asks the program to add files.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "job/TagSettings.h"
 #include "windows/MainActions.h"
 
@@ -11,6 +12,7 @@
 struct AppSession;
 class AdditionalPanel;
 class AudioPanel;
+class CmdLineWindow;
 class CollapsiblePanel;
 class FileIconList;
 class FileListModel;
@@ -19,6 +21,8 @@ class MetadataPanel;
 class OutputPanel;
 class ProfilePanel;
 class QLabel;
+class QSystemTrayIcon;
+class QTimer;
 class QScrollArea;
 class QSplitter;
 class QToolBar;
@@ -56,11 +60,28 @@ class MainWindow : public QMainWindow
     /// The user closed the window while a conversion ran: the program ends with it.
     bool CloseDeferred() const { return m_closeDeferred; }
 
+    CmdLineWindow* CmdLine() const { return m_cmdLine; }
+    /// Builds the command-line window's text anew for the selected rows.
+    void RefreshCmdLine();
+    /// Whether a preview is being prepared or plays: a close request stops it first.
+    void SetPreviewActive(bool active) { m_previewActive = active; }
+    /// Keeps the window above other programs' windows; the secondary windows stay above it.
+    void SetStayOnTop(bool on);
+    bool StayOnTop() const { return m_stayOnTop; }
+    /// The windows this one owns (command line, progress, errors, ...): they stay above it.
+    QList<QWidget*> SecondaryWindows() const;
+
   Q_SIGNALS:
     void AddFilesRequested(const QStringList& names);
     void AddFolderRequested(const QString& dir);
     void LoadFileListRequested(const QString& lstFile);
     void PathsDropped(const QStringList& paths);
+    /// The command-line window wants the commands of these rows (none: the placeholder command).
+    void CmdLineRequested(const QList<TFileRow>& rows);
+    /// Play: the row to preview with the current settings.
+    void PlayRequested(const TFileRow& row);
+    /// The running preview is to stop (the window is being closed).
+    void StopPreviewRequested();
     /// The window accepted a close request; the program saves and stops its work.
     void Closing();
 
@@ -78,6 +99,12 @@ class MainWindow : public QMainWindow
     void WireCommands();
     void WireListCommands();
     void WirePanelCommands();
+    void WireWindowCommands();
+    void BuildTrayIcon();
+    void ToggleCmdLine();
+    void Play();
+    void ShowHideMainWindow();
+    void MinimizeToTray();
     void ShowOnlyPanel(CollapsiblePanel* panel);
     /// The settings column's width with every panel control shown whole.
     int OpenSettingsAreaWidth();
@@ -95,6 +122,8 @@ class MainWindow : public QMainWindow
     bool m_converting = false;
     bool m_widenPending = false;
     bool m_closeDeferred = false;
+    bool m_previewActive = false;
+    bool m_stayOnTop = false;
 
     FileListView* m_list = nullptr;
     QToolBar* m_tbMain = nullptr;
@@ -114,4 +143,8 @@ class MainWindow : public QMainWindow
     QMenu* m_mnuFileList = nullptr;
     QMenu* m_mnuEncoder = nullptr;
     QMenu* m_mnuHelp = nullptr;
+    CmdLineWindow* m_cmdLine = nullptr;
+    QSystemTrayIcon* m_ti = nullptr;
+    QMenu* m_trayMenu = nullptr;
+    QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

@@ -1,0 +1,170 @@
+// The command-line window.
+#include "windows/CmdLineWindow.h"
+
+#include "lang/AppStrings.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QFile>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QTextDocument>
+#include <QVBoxLayout>
+
+namespace {
+
+// "Text files (*.TXT)" as Qt's dialog wants it.
+QString SaveFilter(const QString& caption)
+{
+    const int open = caption.indexOf(QChar('('));
+    if (open < 0)
+        return caption;
+    return caption.left(open).trimmed() + QStringLiteral(" (") + caption.mid(open + 1).chopped(1).toLower() +
+           QChar(')');
+}
+
+} // namespace
+
+CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+{
+    setObjectName(QStringLiteral("FormCmdLine"));
+    setMinimumSize(500, 150);
+    resize(760, 260);
+
+    m_me = new QPlainTextEdit(this);
+    m_me->setObjectName(QStringLiteral("me"));
+    m_me->setReadOnly(true);
+    m_me->setFrameShape(QFrame::NoFrame);
+    m_me->document()->setDocumentMargin(6);
+    m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Long commands wrap at any character, so a path is never cut off at the window's edge.
+    m_me->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    // The window takes the text box's colour.
+    setBackgroundRole(m_me->viewport()->backgroundRole());
+    setAutoFillBackground(true);
+
+    m_busy = new QLabel(QStringLiteral("…"), this);
+    m_busy->setObjectName(QStringLiteral("lblBusy"));
+    m_busy->hide();
+
+    m_actCopy = new QAction(this);
+    m_actCopy->setObjectName(QStringLiteral("actCopy"));
+    m_actSave = new QAction(this);
+    m_actSave->setObjectName(QStringLiteral("actSave"));
+    m_actSave->setShortcut(QKeySequence::Save);
+    m_actClose = new QAction(this);
+    m_actClose->setObjectName(QStringLiteral("actEsc"));
+    m_actClose->setShortcut(Qt::Key_Escape);
+    addActions({m_actCopy, m_actSave, m_actClose});
+    for (QAction* action : {m_actCopy, m_actSave, m_actClose})
+        action->setShortcutContext(Qt::WindowShortcut);
+    connect(m_actCopy, &QAction::triggered, this, &CmdLineWindow::CopyAll);
+    connect(m_actSave, &QAction::triggered, this, &CmdLineWindow::Save);
+    connect(m_actClose, &QAction::triggered, this, &QWidget::close);
+
+    m_btnCopy = new QPushButton(this);
+    m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
+    m_btnSave = new QPushButton(this);
+    m_btnSave->setObjectName(QStringLiteral("btnSave"));
+    m_btnClose = new QPushButton(this);
+    m_btnClose->setObjectName(QStringLiteral("btnClose"));
+    connect(m_btnCopy, &QPushButton::clicked, m_actCopy, &QAction::trigger);
+    connect(m_btnSave, &QPushButton::clicked, m_actSave, &QAction::trigger);
+    connect(m_btnClose, &QPushButton::clicked, m_actClose, &QAction::trigger);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->setContentsMargins(6, 4, 6, 6);
+    buttons->addWidget(m_busy);
+    buttons->addStretch();
+    buttons->addWidget(m_btnCopy);
+    buttons->addWidget(m_btnSave);
+    buttons->addWidget(m_btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_me, 1);
+    layout->addLayout(buttons);
+}
+
+void CmdLineWindow::ApplyTexts(const TAppStrings& strings)
+{
+    setWindowTitle(strings.Main.CommandLineInfo);
+    m_actCopy->setText(strings.FileInfo.actCopy);
+    m_actSave->setText(strings.FileInfo.actSave);
+    m_actClose->setText(strings.Main.Close);
+    m_btnCopy->setText(strings.FileInfo.btnCopy);
+    m_btnCopy->setToolTip(strings.FileInfo.actCopy);
+    m_btnSave->setText(strings.FileInfo.actSave);
+    m_btnClose->setText(strings.Main.Close);
+    m_saveCaption = strings.FileInfo.actSave;
+    m_saveFilter = SaveFilter(strings.FileInfo.dlgSaveFilter);
+}
+
+void CmdLineWindow::SetMonospaceFont(const QFont& font)
+{
+    m_me->setFont(font);
+}
+
+void CmdLineWindow::ShowBuilding()
+{
+    m_me->clear();
+    m_busy->show();
+}
+
+void CmdLineWindow::SetText(const QString& text)
+{
+    m_busy->hide();
+    m_me->setPlainText(text);
+    Q_EMIT TextShown();
+}
+
+QString CmdLineWindow::Text() const
+{
+    return m_me->toPlainText();
+}
+
+bool CmdLineWindow::SaveTo(const QString& fileName, QString* error) const
+{
+    QSaveFile file(fileName);
+    QByteArray bytes = Text().toUtf8();
+    if (!bytes.isEmpty() && !bytes.endsWith('\n'))
+        bytes.append('\n');
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
+}
+
+void CmdLineWindow::CopyAll()
+{
+    QGuiApplication::clipboard()->setText(Text());
+}
+
+void CmdLineWindow::Save()
+{
+    const QString name = QFileDialog::getSaveFileName(this, m_saveCaption, QString(), m_saveFilter);
+    if (name.isEmpty())
+        return;
+    QString error;
+    if (!SaveTo(name, &error))
+        QMessageBox::warning(this, windowTitle(), name + QStringLiteral("\n") + error);
+}
+
+void CmdLineWindow::showEvent(QShowEvent* event)
+{
+    // Centred on the main window the first time; afterwards where the user left it.
+    if (!m_placed && parentWidget()) {
+        m_placed = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(parentWidget()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    QWidget::showEvent(event);
+}
