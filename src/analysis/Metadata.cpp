@@ -67,7 +67,7 @@ bool ReadFileTags(const QString& file, TTagRec& tags)
     ClearTagRec(tags);
     if (!IsFile(file))
         return false;
-    const TagFile tagFile(file);
+    const TagFile tagFile(file, TagFile::Access::ReadOnly);
     if (!tagFile.isOpen())
         return false;
     const TagSet set = tagFile.load();
@@ -83,7 +83,7 @@ bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType)
 {
     if (!IsFile(src) || !IsFile(dst))
         return false;
-    TagFile source(src);
+    TagFile source(src, TagFile::Access::ReadOnly);
     if (!source.isOpen())
         return false;
     TagFile destination(dst);

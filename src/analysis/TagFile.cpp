@@ -8,6 +8,7 @@
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
+#include <taglib/tfilestream.h>
 #include <taglib/id3v1tag.h>
 #include <taglib/id3v2header.h>
 #include <taglib/id3v2tag.h>
@@ -147,14 +148,17 @@ bool StartsWithAdtsFrame(MPEG::File& file)
 
 } // namespace
 
-TagFile::TagFile(const QString& path) : m_name(QFile::encodeName(path))
+TagFile::TagFile(const QString& path, Access access) : m_name(QFile::encodeName(path))
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return;
+    m_stream = std::make_unique<FileStream>(m_name.constData(), access == Access::ReadOnly);
+    if (!m_stream->isOpen())
+        return;
     // Raw ADTS carries ID3 and APE tags like MP3 does, but TagLib only knows it as MPEG.
     if (info.suffix().compare(QLatin1String("aac"), Qt::CaseInsensitive) == 0) {
-        auto file = std::make_unique<MPEG::File>(m_name.constData(), false);
+        auto file = std::make_unique<MPEG::File>(m_stream.get(), ID3v2::FrameFactory::instance(), false);
         if (file->isValid() && StartsWithAdtsFrame(*file)) {
             m_format = Format::Adts;
             m_file = file.get();
@@ -162,7 +166,7 @@ TagFile::TagFile(const QString& path) : m_name(QFile::encodeName(path))
         }
         return;
     }
-    m_ref = FileRef(m_name.constData(), false);
+    m_ref = FileRef(m_stream.get(), false);
     if (m_ref.isNull())
         return;
     File* file = m_ref.file();

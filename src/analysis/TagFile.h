@@ -10,6 +10,7 @@
 #include <QString>
 #include <memory>
 #include <taglib/fileref.h>
+#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 
 /// Tags under TagLib's property names, with three fixed meanings across formats: DATE holds the
@@ -25,7 +26,10 @@ class TagFile
     /// empty value removes the key), everything else of the kind stays.
     enum class Mode { Replace, Overlay };
 
-    explicit TagFile(const QString& path);
+    /// ReadOnly: a source whose tags are only read is opened for reading alone, so nothing can
+    /// change it (and a read-only file reads the same).
+    enum class Access { ReadWrite, ReadOnly };
+    explicit TagFile(const QString& path, Access access = Access::ReadWrite);
     ~TagFile();
     TagFile(const TagFile&) = delete;
     TagFile& operator=(const TagFile&) = delete;
@@ -64,6 +68,7 @@ class TagFile
     TagLib::Ogg::XiphComment* xiphComment(bool create) const;
 
     QByteArray m_name;
+    std::unique_ptr<TagLib::FileStream> m_stream; // outlives the file objects reading through it
     TagLib::FileRef m_ref;
     std::unique_ptr<TagLib::File> m_own;
     TagLib::File* m_file = nullptr;

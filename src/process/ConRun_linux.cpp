@@ -1,4 +1,4 @@
-// Console runner on POSIX: fork/exec with pipes, a poll loop that keeps the idle hook ticking.
+// Console runner on POSIX: a vfork-style start with pipes, a poll loop that keeps the idle hook ticking.
 #include "ConRun.h"
 
 #include <QElapsedTimer>
@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <sched.h>
 #include <csignal>
 #include <sys/prctl.h>
 #include <fcntl.h>
@@ -82,10 +85,22 @@ struct TPipe
     ::_exit(127);
 }
 
-// Runs between fork and exec: only async-signal-safe calls from here on.
+// Runs between the start of the child and exec, in the parent's memory (see StartChild): only
+// async-signal-safe calls, nothing written but the child's own stack and errno.
 [[noreturn]] void ExecChild(const char* program, char* const argv[], const char* workDir, int stdIn,
                             int output, int errorPipe, pid_t parent)
 {
+    // The parent's handlers would run on shared memory: every caught signal goes back to its default
+    // before the mask the parent blocked is lifted (the table is the child's own copy).
+    for (int sig = 1; sig < NSIG; ++sig) {
+        struct sigaction action {};
+        if (::sigaction(sig, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
+            action.sa_handler == SIG_DFL)
+            continue;
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = 0;
+        ::sigaction(sig, &action, nullptr);
+    }
     // A group of its own keeps a terminal's Ctrl+C away from the tool: the program stops it with
     // "q" instead, as the Abort command does, so the output is finished cleanly.
     ::setpgid(0, 0);
@@ -106,6 +121,43 @@ struct TPipe
         FailInChild(errorPipe, TStartStage::WorkDir);
     ::execve(program, argv, environ);
     FailInChild(errorPipe, TStartStage::Exec);
+}
+
+struct TChildStart
+{
+    const char* program;
+    char* const* argv;
+    const char* workDir;
+    int stdIn;
+    int output;
+    int errorPipe;
+    pid_t parent;
+};
+
+int ChildMain(void* arg)
+{
+    const auto* start = static_cast<const TChildStart*>(arg);
+    ExecChild(start->program, start->argv, start->workDir, start->stdIn, start->output, start->errorPipe,
+              start->parent);
+}
+
+// Starts the child the way posix_spawn does: sharing this process's memory until its exec, with
+// this thread waiting meanwhile. A copy of the page tables (fork) costs milliseconds in a program
+// of this size, at every tool start.
+pid_t StartChild(TChildStart& start)
+{
+    constexpr std::size_t kStackSize = 64 * 1024;
+    std::vector<char> stack(kStackSize);
+    auto top = reinterpret_cast<std::uintptr_t>(stack.data() + stack.size());
+    top &= ~std::uintptr_t(15);
+    sigset_t all, old;
+    sigfillset(&all);
+    ::pthread_sigmask(SIG_SETMASK, &all, &old);
+    const pid_t pid = ::clone(ChildMain, reinterpret_cast<void*>(top), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    const int error = errno;
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return pid;
 }
 
 [[noreturn]] void ThrowSystemError(int error, const QString& path)
@@ -175,13 +227,11 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
     // A child that never reads its input must not block a writer on another thread.
     ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
 
-    const pid_t parent = ::getpid();
-    const pid_t pid = ::fork();
+    TChildStart start{programBytes.constData(), argv.data(), folderBytes.constData(), input.read, output.write,
+                      errors.write, ::getpid()};
+    const pid_t pid = StartChild(start);
     if (pid < 0)
         ThrowSystemError(errno, program);
-    if (pid == 0)
-        ExecChild(programBytes.constData(), argv.data(), folderBytes.constData(), input.read, output.write,
-                  errors.write, parent);
 
     CloseFd(output.write);
     CloseFd(input.read);
@@ -261,6 +311,7 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
     quint32 exitCode = kStillActive;
     QElapsedTimer waited;
     waited.start();
+    std::chrono::microseconds pause{100};
     for (;;) {
         {
             std::lock_guard lock(m_mutex);
@@ -276,7 +327,10 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
         if (waited.elapsed() >= m_exitWaitMs)
             break;
         tickIdle();
-        ::poll(nullptr, 0, qMin(5, untilIdle() + 1));
+        // The output closes as the tool exits: its status is there within a fraction of a
+        // millisecond, so the first looks come soon, the later ones every few milliseconds.
+        std::this_thread::sleep_for(std::min(pause, std::chrono::microseconds(1000) * (untilIdle() + 1)));
+        pause = std::min(pause * 2, std::chrono::microseconds(5000));
     }
 
     DeliverLine(state);

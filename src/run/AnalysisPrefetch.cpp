@@ -21,18 +21,28 @@ void AnalysisPrefetch::Clear()
 
 void AnalysisPrefetch::Start(const QString& file, const QString& ffmpegExe, const QString& mediaInfoDll)
 {
+    StartTask(file, [file, ffmpegExe, mediaInfoDll] {
+        ConRun runner;
+        TVideoFileInfo result;
+        GetVideoFileInfo_FFmpeg(result, file, ffmpegExe, mediaInfoDll, runner);
+        return result;
+    });
+}
+
+void AnalysisPrefetch::StartMediaInfo(const QString& file, const QString& mediaInfoDll)
+{
+    StartTask(file, [file, mediaInfoDll] { return VideoFileInfoFromBanner(file, {}, mediaInfoDll); });
+}
+
+void AnalysisPrefetch::StartTask(const QString& file, std::function<TVideoFileInfo()> analyse)
+{
     if (m_entries.contains(file))
         return;
     const QFileInfo info(file);
     TEntry entry;
     entry.size = info.size();
     entry.modified = info.lastModified();
-    entry.future = std::async(std::launch::async, [file, ffmpegExe, mediaInfoDll] {
-                       ConRun runner;
-                       TVideoFileInfo result;
-                       GetVideoFileInfo_FFmpeg(result, file, ffmpegExe, mediaInfoDll, runner);
-                       return result;
-                   }).share();
+    entry.future = std::async(std::launch::async, std::move(analyse)).share();
     m_entries.insert(file, entry);
 }
 

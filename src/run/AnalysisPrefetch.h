@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+#include <functional>
 #include <future>
 #include <optional>
 
@@ -23,6 +24,8 @@ class AnalysisPrefetch
 
     /// Starts analysing the file unless it is analysed already or under way.
     void Start(const QString& file, const QString& ffmpegExe, const QString& mediaInfoDll);
+    /// The same for MediaInfo's view alone (ffmpeg's comes later, from the encoder's banner).
+    void StartMediaInfo(const QString& file, const QString& mediaInfoDll);
     bool Started(const QString& file) const { return m_entries.contains(file); }
     /// The analysis of the file (waits for it), when there is one and the file did not change.
     std::optional<TVideoFileInfo> Take(const QString& file);
@@ -30,6 +33,8 @@ class AnalysisPrefetch
     void Clear();
 
   private:
+    void StartTask(const QString& file, std::function<TVideoFileInfo()> analyse);
+
     struct TEntry
     {
         std::shared_future<TVideoFileInfo> future;

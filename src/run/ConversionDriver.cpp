@@ -282,11 +282,17 @@ int ConversionDriver::RunningCount()
 void ConversionDriver::AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                                     const TConversionJob& job)
 {
-    if (!job.prefetchAnalysis || job.batchOnly || StreamsFromEncoder(job))
+    if (!job.prefetchAnalysis || job.batchOnly)
         return;
     // The row about to start and up to one row per job after it.
-    for (int k = next; k < order.size() && k <= next + jobs; ++k)
-        m_prefetch.Start(ConversionInputPath(rows[order[k]]), m_ffmpeg, ToolLocator(m_appParams).GetMediaInfoDll());
+    const QString mediaInfo = ToolLocator(m_appParams).GetMediaInfoDll();
+    for (int k = next; k < order.size() && k <= next + jobs; ++k) {
+        const QString file = ConversionInputPath(rows[order[k]]);
+        if (StreamsFromEncoder(job))
+            m_prefetch.StartMediaInfo(file, mediaInfo);
+        else
+            m_prefetch.Start(file, m_ffmpeg, mediaInfo);
+    }
 }
 
 ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& rows, const TConversionJob& job)
@@ -621,14 +627,16 @@ void ConversionDriver::NoteInputClash(RowRun& run)
 
 void ConversionDriver::AnalyseRowFile(RowRun& run, const TConversionJob& job)
 {
-    if (auto prefetched = m_prefetch.Take(run.input)) {
-        run.info = std::move(*prefetched);
-        return;
-    }
     if (StreamsFromEncoder(job)) {
         // MediaInfo's view names the output and builds the command; the encoder's banner completes it.
-        run.info = VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
+        auto prefetched = m_prefetch.Take(run.input);
+        run.info = prefetched ? std::move(*prefetched)
+                              : VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
         run.streamsPending = true;
+        return;
+    }
+    if (auto prefetched = m_prefetch.Take(run.input)) {
+        run.info = std::move(*prefetched);
         return;
     }
     ClearVideoFileInfo(run.info);

@@ -12,6 +12,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <taglib/attachedpictureframe.h>
 #include <taglib/id3v2tag.h>
 #include <taglib/mpegfile.h>
@@ -721,6 +723,23 @@ TEST_F(Tags, DamagedOrMissingFilesAreLeftUntouched)
     EXPECT_FALSE(WriteFileTags(m_dir.path(), FullRecord(), ttID3v2));
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_EQ(StoredTagType(missing, ttID3v2), ttNone);
+}
+
+// Reading a file's tags, or copying them from it, opens it for reading only: a source is never
+// held open for writing (inotify reports the close of a file opened for writing).
+TEST_F(Tags, SourcesAreOpenedForReadingOnly)
+{
+    const QString source = CopyOf(MediaFixtures::Get().mp3Tagged, "source.mp3");
+    const QString target = CopyOf(Plain("mp3"));
+    const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, QFile::encodeName(source).constData(), IN_CLOSE_WRITE), 0);
+    TTagRec tags;
+    EXPECT_TRUE(ReadFileTags(source, tags));
+    EXPECT_TRUE(CopyFileTags(source, target, ttAutomatic));
+    char events[4096];
+    EXPECT_LT(read(watch, events, sizeof events), 0) << "the source was opened for writing";
+    close(watch);
 }
 
 TEST_F(Tags, ReadOnlyFilesAreNotWritten)
