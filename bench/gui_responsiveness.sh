@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # How long the window's event loop is blocked at most while the desktop program adds 2,000
-# generated files (full analysis, as a user's first start has it), measured by a 10 ms timer on the
-# window's thread; prints the figure and its ratio to the 100 ms target. Runs offscreen.
+# generated files (full analysis, as a user's first start has it) and while it converts six
+# 30-second files on every core, measured by a 10 ms timer on the window's thread; prints the
+# figures and their ratio to the 100 ms target. Runs offscreen.
 # Usage: bench/gui_responsiveness.sh [build-dir] [files]   (default: build, 2000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,4 +29,11 @@ for ((i = 0; i < COUNT; i++)); do
 done
 
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/gui_responsiveness_probe" add "$work/program" "$work/media"
-# The conversion of 6 files joins here as the probe's "convert" phase once the window converts.
+
+mkdir -p "$work/convert"
+for ((i = 1; i <= 6; i++)); do
+  ffmpeg -hide_banner -nostdin -loglevel error -y -f lavfi -i testsrc=size=320x240:rate=25:duration=30 \
+    -f lavfi -i "sine=frequency=$((300 + i * 50)):sample_rate=44100:duration=30" -c:v libx264 -preset ultrafast \
+    -pix_fmt yuv420p -c:a aac -b:a 128k "$work/convert/clip $i.flv"
+done
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/gui_responsiveness_probe" convert "$work/program" "$work/convert"

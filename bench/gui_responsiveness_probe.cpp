@@ -2,6 +2,7 @@
 // window shown, and a 10 ms timer on the window's thread; while one piece of work runs it records
 // the longest gap between two ticks, the longest time the window could not answer.
 // Usage: gui_responsiveness_probe PHASE PROGRAM_DIR MEDIA_DIR
+#include "gui/ConversionController.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
 #include "windows/MainWindow.h"
@@ -35,6 +36,7 @@ using PhaseStart = std::function<void(DesktopApp& app, const QStringList& files,
 struct Phase
 {
     const char* name;
+    PhaseStart prepare; // runs before the measurement; may be empty
     PhaseStart start;
 };
 
@@ -44,9 +46,14 @@ void AddFiles(DesktopApp& app, const QStringList& files, std::function<void()> d
     app.Adder().AddFiles(files);
 }
 
-// Converting the files from the window belongs here as a second phase ("convert"): start the
-// checked rows' conversion the way actConvert does and call done when the run has ended.
-const Phase kPhases[] = {{"add", AddFiles}};
+// The checked rows converted the way the Convert command does it, on every core.
+void Convert(DesktopApp& app, const QStringList&, std::function<void()> done)
+{
+    QObject::connect(&app.Converter(), &ConversionController::Finished, &app.Window(), [done] { done(); });
+    app.Converter().Convert();
+}
+
+const Phase kPhases[] = {{"add", {}, AddFiles}, {"convert", AddFiles, Convert}};
 
 } // namespace
 
@@ -93,6 +100,11 @@ int main(int argc, char** argv)
         sinceTick.restart();
     });
 
+    if (phase->prepare) {
+        QEventLoop ready;
+        phase->prepare(app, files, [&ready] { ready.quit(); });
+        ready.exec();
+    }
     QEventLoop loop;
     total.start();
     sinceTick.start();
