@@ -1,6 +1,7 @@
 // Converting from the window: files converted end to end with the progress window following,
 // Abort from the progress window, the error log window after a damaged file, a close while
 // converting, and the unattended run that ends the program.
+#include "ProgramFolder.h"
 #include "MediaFixtures.h"
 #include "common/ProcessTools.h"
 #include "common/SystemActions.h"
@@ -31,8 +32,6 @@
 
 namespace {
 
-constexpr int kWaitMs = 120000;
-
 // Powering off is recorded, never done.
 struct RecordingSystem : ISystemActions
 {
@@ -47,23 +46,15 @@ struct RecordingSystem : ISystemActions
 };
 
 /// A program folder of its own (language files, settings file) and a folder for the outputs.
-class ConversionWindowTest : public ::testing::Test
+class ConversionWindowTest : public ProgramFolder
 {
   protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        QDir().mkpath(Path("lang"));
+        ProgramFolder::SetUp();
         QDir().mkpath(Path("out"));
-        const QDir lang(QStringLiteral(VORCASTA_BUILD_DIR "/bin/lang"));
-        for (const QString& f : lang.entryList({QStringLiteral("*.ini")}, QDir::Files))
-            QFile::copy(lang.filePath(f), Path("lang/" + f));
-        QFile ini(Path("Vorcasta.ini"));
-        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
-        ini.write("[MAIN]\r\nLanguageIni=English.ini\r\nJobs=1\r\nAcceptAllMediaFiles=1\r\n");
+        WriteSettings("Jobs=1\r\nAcceptAllMediaFiles=1\r\n");
     }
-
-    QString Path(const QString& rel) const { return m_dir.filePath(rel); }
 
     QByteArray SettingsText() const
     {
@@ -135,7 +126,6 @@ class ConversionWindowTest : public ::testing::Test
         return child;
     }
 
-    QTemporaryDir m_dir;
     RecordingSystem m_system;
     int m_quits = 0;
 };

@@ -1,5 +1,6 @@
 // The desktop program as a user meets it: commands and their rules, dropped folders, the column
 // layout kept across runs, a language file's captions.
+#include "ProgramFolder.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
 #include "MediaFixtures.h"
@@ -25,47 +26,7 @@
 
 namespace {
 
-constexpr int kAddTimeoutMs = 90000;
-
-/// A program folder of its own with the language files and an optional settings file.
-class WindowTest : public ::testing::Test
-{
-  protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        QDir().mkpath(Path("lang"));
-        const QDir lang(QStringLiteral(VORCASTA_BUILD_DIR "/bin/lang"));
-        for (const QString& f : lang.entryList({QStringLiteral("*.ini")}, QDir::Files))
-            QFile::copy(lang.filePath(f), Path("lang/" + f));
-    }
-
-    QString Path(const QString& rel) const { return m_dir.filePath(rel); }
-
-    void WriteSettings(const QByteArray& mainKeys)
-    {
-        QFile f(Path("Vorcasta.ini"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("[MAIN]\r\nLanguageIni=English.ini\r\n" + mainKeys);
-    }
-
-    std::unique_ptr<DesktopApp> Start()
-    {
-        StartUpEnv env;
-        env.appDir = m_dir.path();
-        env.systemLocale = QLocale(QLocale::English);
-        return std::make_unique<DesktopApp>(env);
-    }
-
-    static QAction* Action(DesktopApp& app, const char* name)
-    {
-        QAction* a = app.Window().Actions().ByName(QString::fromLatin1(name));
-        EXPECT_NE(a, nullptr) << name;
-        return a;
-    }
-
-    QTemporaryDir m_dir;
-};
+using WindowTest = ProgramFolder;
 
 TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
 {
@@ -145,7 +106,7 @@ TEST_F(WindowTest, AFolderDroppedAsUriListIsAddedInTheBackground)
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(list->viewport(), &drop);
 
-    ASSERT_TRUE(idle.wait(kAddTimeoutMs));
+    ASSERT_TRUE(idle.wait(WindowTest::kWaitMs));
     EXPECT_TRUE(idle.first().first().toStringList().isEmpty());
     FileListModel& model = app->Model();
     ASSERT_EQ(model.RowCount(), 2);

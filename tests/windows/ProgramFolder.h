@@ -19,7 +19,7 @@ class ProgramFolder : public ::testing::Test
 {
   protected:
     /// Long enough for a busy two-core machine; the waits end as soon as the event comes.
-    static constexpr int kWaitMs = 90000;
+    static constexpr int kWaitMs = 120000;
 
     void SetUp() override
     {
