@@ -113,13 +113,16 @@ bool MediaInfoLibLoaded()
     return Lib().module != nullptr;
 }
 
-MediaInfoSession::MediaInfoSession(const QString& fileName) : m_lock(LibMutex())
+MediaInfoSession::MediaInfoSession(const QString& fileName)
 {
     const Library& lib = Lib();
-    if (!lib.module)
-        return;
-    // Something may have reset the locale since the library was loaded.
-    EnsureUtf8CharType();
+    {
+        std::lock_guard<std::mutex> lock(LibMutex());
+        if (!lib.module)
+            return;
+        // Something may have reset the locale since the library was loaded.
+        EnsureUtf8CharType();
+    }
     m_handle = lib.New();
     if (!m_handle)
         return;

@@ -22,8 +22,9 @@ enum class TMediaInfoStream : int {
     Menu = 6,
 };
 
-/// One file opened with MediaInfo. Holds the process-wide MediaInfo lock for its lifetime, because
-/// options are process-wide and returned texts live in buffers the next call overwrites.
+/// One file opened with MediaInfo, on a handle of its own: sessions on several threads run at once
+/// (the library keeps each handle's returned texts apart; the one process-wide option set here,
+/// Complete=0, is the same for every session). A session is used by one thread at a time.
 /// Requires a loaded library (LoadMediaInfoLib); otherwise nothing opens.
 class MediaInfoSession
 {
@@ -42,7 +43,6 @@ class MediaInfoSession
     void SetOption(const QString& option, const QString& value);
 
   private:
-    std::unique_lock<std::mutex> m_lock;
     void* m_handle = nullptr;
     bool m_open = false;
 };

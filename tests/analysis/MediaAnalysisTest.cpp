@@ -19,6 +19,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <thread>
 
 namespace {
 
@@ -410,4 +412,37 @@ TEST(MediaAnalysis, AbsurdChapterTimesCountAsUnknown)
     TVideoFileInfo long600h;
     ParseFFprobeChapters({"[chapters.chapter.0]", "start_time=0", "end_time=2160000"}, long600h);
     EXPECT_EQ(long600h.ChapterCount, 0);
+}
+
+// Files added on several workers are analysed by MediaInfo at the same time: each analysis gives
+// what it gives alone.
+TEST(MediaInfoSessions, RunAtOnceOnSeveralThreadsWithTheSameResults)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QStringList files{m.flvMp3, m.flvAac, m.wav, m.mkvChapters, m.mp3Tagged, m.nonLatinName};
+    QStringList alone;
+    for (const QString& file : files) {
+        TVideoFileInfo info;
+        GetVideoFileInfo_MediaInfo(file, kMediaInfoLib, info);
+        ASSERT_FALSE(info.MediaInfoFull.isEmpty()) << file.toStdString();
+        alone << info.MediaInfoFull;
+    }
+    constexpr int kThreads = 4;
+    constexpr int kRounds = 15;
+    std::atomic_int mismatches{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < kRounds; ++round)
+                for (qsizetype k = 0; k < files.size(); ++k) {
+                    const qsizetype i = (k + t) % files.size(); // each thread in another order
+                    TVideoFileInfo info;
+                    GetVideoFileInfo_MediaInfo(files[i], kMediaInfoLib, info);
+                    if (info.MediaInfoFull != alone[i])
+                        ++mismatches;
+                }
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(mismatches, 0);
 }
