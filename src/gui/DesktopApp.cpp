@@ -43,7 +43,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
     m_progress = std::make_unique<ProgressWindow>(m_window.get());
-    m_errors = std::make_unique<ErrorLogWindow>(m_session.params.AppDir, m_window.get());
+    m_errors = std::make_unique<ErrorLogWindow>(m_session.params.LogDir, m_window.get());
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
     m_converter = std::make_unique<ConversionController>(
         m_session, m_model, ConversionController::Windows{*m_window, *m_progress, *m_errors}, *m_system);

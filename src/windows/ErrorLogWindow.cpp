@@ -14,10 +14,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ErrorLogWindow::ErrorLogWindow(const QString& programDir, QWidget* parent)
+ErrorLogWindow::ErrorLogWindow(const QString& saveDir, QWidget* parent)
     : QDialog(parent,
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_programDir(programDir)
+      m_saveDir(saveDir)
 {
     setObjectName(QStringLiteral("FormErrors"));
     setMinimumSize(400, 200);
@@ -98,7 +98,7 @@ void ErrorLogWindow::ShowHide()
 
 void ErrorLogWindow::SaveLog()
 {
-    const QString start = QDir(m_programDir).filePath(TErrorLog::DefaultFileName());
+    const QString start = QDir(m_saveDir).filePath(TErrorLog::DefaultFileName());
     QFileDialog dialog(this, m_btnSaveLog->text(), start, m_filterText + QStringLiteral(" (*.log)"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(QStringLiteral("log"));

@@ -13,8 +13,9 @@ class ErrorLogWindow : public QDialog
     Q_OBJECT
 
   public:
-    /// programDir: where the save dialog starts; parent: the main window, which it stays above.
-    explicit ErrorLogWindow(const QString& programDir, QWidget* parent = nullptr);
+    /// saveDir: where the save dialog starts (the program folder, or the settings folder when
+    /// installed); parent: the main window, which it stays above.
+    explicit ErrorLogWindow(const QString& saveDir, QWidget* parent = nullptr);
 
     void ApplyTexts(const TAppStrings& strings);
     /// The log's text replaces the window's.
@@ -28,7 +29,7 @@ class ErrorLogWindow : public QDialog
   private:
     void SaveLog();
 
-    QString m_programDir;
+    QString m_saveDir;
     QString m_filterText;
     QPlainTextEdit* m_me = nullptr;
     QPushButton* m_btnClearLog = nullptr;
