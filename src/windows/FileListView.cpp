@@ -12,6 +12,7 @@
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QStyle>
 #include <QMenu>
 #include <QMimeData>
 #include <algorithm>
@@ -94,6 +95,23 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
         action->setText(caption.isEmpty() ? FileColumnName(column).mid(3) : caption);
     }
     m_delegate->ApplyTexts(texts);
+    FitDefaultWidthsToCaptions();
+}
+
+void FileListView::FitDefaultWidthsToCaptions()
+{
+    // A column still at its built-in width shows its whole caption (the Polish and German ones are
+    // longer); a width the user chose stays as it is.
+    QHeaderView* header = horizontalHeader();
+    for (int c = 0; c < kFileColumnCount; ++c) {
+        const int width = FileColumnDefs()[static_cast<size_t>(c)].width;
+        if (header->isSectionHidden(c) || header->sectionSize(c) != width)
+            continue;
+        const QString caption = model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+        const int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin;
+        header->resizeSection(c, std::max(width, needed));
+    }
 }
 
 void FileListView::ApplyLayout(const FileListLayout& layout)
@@ -114,6 +132,7 @@ void FileListView::ApplyLayout(const FileListLayout& layout)
     verticalHeader()->setDefaultSectionSize(layout.rowHeight);
     setShowGrid(layout.gridLines);
     header->setSectionsMovable(layout.allowColumnMoving);
+    FitDefaultWidthsToCaptions();
 }
 
 void FileListView::ReadLayout(FileListLayout& layout) const

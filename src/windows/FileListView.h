@@ -46,6 +46,7 @@ class FileListView : public QTableView
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
+    void FitDefaultWidthsToCaptions();
     void BuildColumnMenu();
     void RefreshColumnMenu();
 

@@ -160,6 +160,13 @@ TEST_F(WindowTest, CaptionsComeFromThePolishLanguageFile)
     EXPECT_EQ(w.findChild<CollapsiblePanel*>(QStringLiteral("fpOutput"))->title(), QStringLiteral("Wyjście"));
     EXPECT_EQ(app->Model().headerData(static_cast<int>(TFileColumn::colFileName), Qt::Horizontal).toString().trimmed(),
               QStringLiteral("Plik"));
+    // The longer Polish column names fit the columns they start with.
+    const QHeaderView* header = w.FileList()->horizontalHeader();
+    for (int c = 0; c < kFileColumnCount; ++c) {
+        const QString caption = app->Model().headerData(c, Qt::Horizontal).toString();
+        if (!header->isSectionHidden(c))
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+    }
 }
 
 } // namespace
