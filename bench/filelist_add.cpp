@@ -1,7 +1,7 @@
 // Benchmark: 2,000 files added to the file list with no analysis; time and memory per row.
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
-#include "run/ConRun.h"
+#include "process/ConRun.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
