@@ -7,17 +7,11 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 
 namespace {
-
-void Touch(const QString& path, const QByteArray& text = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 QByteArray VerText(const char* tool, const char* bits, const char* ver)
 {
@@ -38,7 +32,7 @@ class ToolsFolder : public ::testing::Test
     QString Prog() const { return root.path() + "/prog"; }
     void AddVer(const QString& folder, const char* bits = "64", bool withTool = true)
     {
-        Touch(Root() + '/' + folder + "/ffmpeg.ver", VerText("FFmpeg", bits, "n-90709-GA56580B117"));
+        WriteText(Root() + '/' + folder + "/ffmpeg.ver", VerText("FFmpeg", bits, "n-90709-GA56580B117"));
         if (withTool)
             Touch(Root() + '/' + folder + "/ffmpeg");
     }
@@ -142,9 +136,9 @@ TEST_F(ToolsFolder, VersionFileInSharedFolderIgnoresCase)
 TEST_F(ToolsFolder, VersionFilesThatDoNotMatchAreSkipped)
 {
     AddVer("_common/a", "32");
-    Touch(Root() + "/_common/b/ffmpeg.ver", "tool=ffmpeg\nbits=64\nver=N-90709-ga56580b117\n"); // no [MAIN]
+    WriteText(Root() + "/_common/b/ffmpeg.ver", "tool=ffmpeg\nbits=64\nver=N-90709-ga56580b117\n"); // no [MAIN]
     Touch(Root() + "/_common/b/ffmpeg");
-    Touch(Root() + "/_common/c/ffmpeg.ver", VerText("ffmpeg", "64", "N-1"));
+    WriteText(Root() + "/_common/c/ffmpeg.ver", VerText("ffmpeg", "64", "N-1"));
     Touch(Root() + "/_common/c/ffmpeg");
     EXPECT_EQ(Find(), "");
     AddVer("_common/d");
@@ -219,7 +213,7 @@ TEST_F(ToolsFolder, FirstRunFlagFromTheSettingsFile)
     for (const auto& c : cases) {
         QFile::remove(params.IniName);
         if (c.ini)
-            Touch(params.IniName, c.ini);
+            WriteText(params.IniName, c.ini);
         FirstRunLanguage = !c.firstRun;
         EXPECT_EQ(CheckIniFile(params), c.firstRun) << (c.ini ? c.ini : "no file");
         EXPECT_EQ(FirstRunLanguage, c.firstRun);

@@ -7,18 +7,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include "TestFiles.h"
+
 #include <gtest/gtest.h>
 #include <thread>
 
 namespace {
-
-void Touch(const QString& path, const QByteArray& text = {})
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(text);
-}
 
 struct ToolCase
 {
@@ -70,8 +64,8 @@ class Locator : public ::testing::Test
     /// A matching version file with its tool file in the folder (relative to the root).
     void AddTool(const QString& folder, const ToolCase& c)
     {
-        Touch(Root() + '/' + folder + '/' + c.verFile,
-              QByteArray("[MAIN]\ntool=") + c.name + "\nbits=64\nver=" + c.version + "\n");
+        WriteText(Root() + '/' + folder + '/' + c.verFile,
+                  QByteArray("[MAIN]\ntool=") + c.name + "\nbits=64\nver=" + c.version + "\n");
         Touch(Root() + '/' + folder + '/' + ToolFileName(c.name));
     }
     QString Own(TTool tool) const { return ToolLocator(params).LocateOwn(tool); }
@@ -107,7 +101,7 @@ TEST_F(Locator, VersionFilesAreReadAtEachLookup)
     QFile::remove(Root() + "/_common/a/ffmpeg");
     EXPECT_EQ(Own(TTool::FFmpeg), "");
     Touch(Root() + "/_common/a/ffmpeg");
-    Touch(Root() + "/_common/a/ffmpeg.ver", "[MAIN]\ntool=ffmpeg\nbits=32\n");
+    WriteText(Root() + "/_common/a/ffmpeg.ver", "[MAIN]\ntool=ffmpeg\nbits=32\n");
     EXPECT_EQ(Own(TTool::FFmpeg), "");
 }
 

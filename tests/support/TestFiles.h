@@ -29,6 +29,12 @@ inline void WriteText(const QString& path, const char* text)
     WriteText(path, QByteArray(text));
 }
 
+/// An empty file, its folder made first.
+inline void Touch(const QString& path)
+{
+    WriteText(path, QByteArray());
+}
+
 /// The whole file; empty when it cannot be read.
 inline QByteArray ReadAll(const QString& path)
 {
