@@ -395,10 +395,8 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
     BuildRowCommand(run, job);
     if (run.streamsPending && LogTurnedDown(run.ep.OnePass.Arguments())) {
         // The user's arguments silence the banner: the streams must be known before the run.
-        run.streamsPending = false;
         try {
-            GetVideoFileInfo_FFmpeg(run.info, run.input, m_ffmpeg, ToolLocator(m_appParams).GetMediaInfoDll(),
-                                    m_analysisRunner);
+            AnalyseWithFFmpeg(run);
         } catch (const ConRunError& e) {
             m_observer.ShowStartFailure(QString::fromUtf8(e.what()));
             return PrepareOutcome::Stop;
@@ -627,22 +625,27 @@ void ConversionDriver::NoteInputClash(RowRun& run)
 
 void ConversionDriver::AnalyseRowFile(RowRun& run, const TConversionJob& job)
 {
+    auto prefetched = m_prefetch.Take(run.input);
     if (StreamsFromEncoder(job)) {
         // MediaInfo's view names the output and builds the command; the encoder's banner completes it.
-        auto prefetched = m_prefetch.Take(run.input);
         run.info = prefetched ? std::move(*prefetched)
                               : VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
         run.streamsPending = true;
         return;
     }
-    if (auto prefetched = m_prefetch.Take(run.input)) {
+    if (prefetched) {
         run.info = std::move(*prefetched);
         return;
     }
+    AnalyseWithFFmpeg(run);
+}
+
+void ConversionDriver::AnalyseWithFFmpeg(RowRun& run)
+{
+    run.streamsPending = false;
     ClearVideoFileInfo(run.info);
     GetVideoFileInfo_FFmpeg(run.info, run.input, ToolLocator(m_appParams).GetFFmpegExe(),
-                            ToolLocator(m_appParams).GetMediaInfoDll(),
-                            m_analysisRunner);
+                            ToolLocator(m_appParams).GetMediaInfoDll(), m_analysisRunner);
 }
 
 void ConversionDriver::LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict)

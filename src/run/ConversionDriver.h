@@ -113,6 +113,8 @@ class ConversionDriver
     void AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                       const TConversionJob& job);
     void AnalyseRowFile(RowRun& run, const TConversionJob& job);
+    /// The separate analysis: an ffmpeg start of the row's own, then MediaInfo.
+    void AnalyseWithFFmpeg(RowRun& run);
     void BuildRowCommand(RowRun& run, const TConversionJob& job);
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
