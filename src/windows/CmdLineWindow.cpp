@@ -2,6 +2,7 @@
 #include "windows/CmdLineWindow.h"
 
 #include "lang/AppStrings.h"
+#include "windows/CentreOnOwner.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -159,12 +160,6 @@ void CmdLineWindow::Save()
 
 void CmdLineWindow::showEvent(QShowEvent* event)
 {
-    // Centred on the main window the first time; afterwards where the user left it.
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(parentWidget()->frameGeometry().center());
-        move(frame.topLeft());
-    }
+    CentreOnOwnerOnce(*this, m_placed);
     QWidget::showEvent(event);
 }

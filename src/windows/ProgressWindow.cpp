@@ -2,6 +2,7 @@
 #include "windows/ProgressWindow.h"
 
 #include "lang/AppStrings.h"
+#include "windows/CentreOnOwner.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -286,12 +287,7 @@ int ProgressWindow::JobLineCount() const
 
 void ProgressWindow::showEvent(QShowEvent* event)
 {
-    // The first time it appears, centred on the main window; afterwards where the user left it.
-    if (!m_placed && parentWidget()) {
-        m_placed = true;
-        const QRect owner = parentWidget()->frameGeometry();
-        move(owner.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnOwnerOnce(*this, m_placed);
     QWidget::showEvent(event);
 }
 
