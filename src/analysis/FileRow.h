@@ -1,7 +1,17 @@
 // One row of the file list: a file or one chapter of a split file, every cell by its column name.
 #pragma once
 
+#include "analysis/AnalysisSources.h"
+
 #include <QString>
+
+/// What adding found in a row's file, taken by the conversion while the file is unchanged. Not a
+/// cell: rows that show the same compare equal with or without it.
+struct TRowSources
+{
+    TSharedSources sources;
+    bool operator==(const TRowSources&) const { return true; }
+};
 
 /// Cell values of one file-list row. Blank number cells read as 0, so every number starts at 0
 /// except the ones a file row sets to -1 on purpose (see the defaults below).
@@ -39,6 +49,7 @@ struct TFileRow
     QString colStatus;             // "Ready" after adding, the conversion result later
     int colStatusInt = 0;          // internal, nothing writes it
     int colFileType = 0;           // internal: 0 file row, 1 chapter row
+    TRowSources analysis;          // none for rows read from a list file or added unanalysed
 
     bool operator==(const TFileRow&) const = default;
 };

@@ -77,6 +77,16 @@ void EstimateVideoStreamSize(TVideoFileInfo& info)
     video.StreamSizeInPercent = quint8(std::clamp<qint64>(percent, 0, 100));
 }
 
+std::optional<QStringList> ReadFFmpegBanner(const QString& fileName, const QString& ffmpegExe, ConRun& runner)
+{
+    if (!IsFile(fileName) || !IsFile(ffmpegExe))
+        return std::nullopt;
+    QStringList lines;
+    // ffmpeg exits with 1 here ("At least one output file must be specified"); only the banner counts.
+    runner.RunConsoleApp(ffmpegExe, {QStringLiteral("-i"), ToolPath(fileName)}, &lines);
+    return lines;
+}
+
 void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, const QString& ffmpegExe,
                              const QString& mediaInfoDll, ConRun& runner)
 {
@@ -84,17 +94,13 @@ void GetVideoFileInfo_FFmpeg(TVideoFileInfo& info, const QString& fileName, cons
     result.FileName = fileName;
     result.FileSize = GetFileSizeInt(fileName);
     info = result;
-    if (!IsFile(fileName) || !IsFile(ffmpegExe))
-        return;
-
-    QStringList lines;
-    // ffmpeg exits with 1 here ("At least one output file must be specified"); only the banner counts.
-    runner.RunConsoleApp(ffmpegExe, {QStringLiteral("-i"), ToolPath(fileName)}, &lines);
-    info = VideoFileInfoFromBanner(fileName, lines, mediaInfoDll);
+    const std::optional<QStringList> lines = ReadFFmpegBanner(fileName, ffmpegExe, runner);
+    if (lines)
+        info = VideoFileInfoFromBanner(fileName, *lines, ReadMediaInfoView(fileName, mediaInfoDll));
 }
 
 TVideoFileInfo VideoFileInfoFromBanner(const QString& fileName, const QStringList& bannerLines,
-                                       const QString& mediaInfoDll)
+                                       const TMediaInfoView& mediaInfo)
 {
     TVideoFileInfo result;
     result.FileName = fileName;
@@ -102,10 +108,15 @@ TVideoFileInfo VideoFileInfoFromBanner(const QString& fileName, const QStringLis
     if (!IsFile(fileName))
         return result;
     ParseFFmpegBanner(bannerLines, result);
-    GetVideoFileInfo_MediaInfo(fileName, mediaInfoDll, result);
+    ApplyMediaInfoView(mediaInfo, result);
     EstimateVideoStreamSize(result);
     ApplySingleAudioRule(result);
     return result;
+}
+
+TVideoFileInfo VideoFileInfoFromSources(const QString& fileName, const TAnalysisSources& sources)
+{
+    return VideoFileInfoFromBanner(fileName, sources.banner.value_or(QStringList()), sources.mediaInfo);
 }
 
 bool InputBannerComplete(const QString& line)
@@ -165,19 +176,30 @@ void GetChapters_FFprobe(const QString& fileName, const QString& ffprobeExe, TVi
 }
 
 void AnalyseAddedFile(TVideoFileInfo& info, const QString& fileName, TFileAnalysis mode, bool splitChapters,
-                      const TAnalysisTools& tools, ConRun& runner, const TReadTagsStep& readTags)
+                      const TAnalysisTools& tools, ConRun& runner, const TReadTagsStep& readTags,
+                      TAnalysisSources* sources, bool ffmpegLater)
 {
     ClearVideoFileInfo(info);
     info.FileName = fileName;
     info.FileSize = GetFileSizeInt(fileName);
     if (mode == faNone)
         return;
-    GetVideoFileInfo_MediaInfo(fileName, tools.mediaInfoDll, info);
+    TAnalysisSources own;
+    TAnalysisSources& src = sources ? *sources : own;
+    StampSources(src, fileName);
+    src.mediaInfo = ReadMediaInfoView(fileName, tools.mediaInfoDll);
+    ApplyMediaInfoView(src.mediaInfo, info);
     if (readTags)
         readTags(fileName);
     // Without ffmpeg the full analysis would only empty what MediaInfo found.
-    if (mode == faFull && (info.Duration <= 0 || VideoIncomplete(info)) && IsFile(tools.ffmpegExe))
-        GetVideoFileInfo_FFmpeg(info, fileName, tools.ffmpegExe, tools.mediaInfoDll, runner);
+    if (mode == faFull && !ffmpegLater && (info.Duration <= 0 || VideoIncomplete(info)) &&
+        IsFile(tools.ffmpegExe)) {
+        src.banner = ReadFFmpegBanner(fileName, tools.ffmpegExe, runner);
+        TVideoFileInfo bare;
+        bare.FileName = fileName;
+        bare.FileSize = GetFileSizeInt(fileName);
+        info = src.banner ? VideoFileInfoFromBanner(fileName, *src.banner, src.mediaInfo) : bare;
+    }
     if (info.MenuExists && splitChapters)
         GetChapters_FFprobe(fileName, tools.ffprobeExe, info, runner);
 }

@@ -221,18 +221,53 @@ void FillFromMediaInfo(const TMediaInfoGetter& get, TVideoFileInfo& info)
     ApplySingleAudioRule(info);
 }
 
-void GetVideoFileInfo_MediaInfo(const QString& fileName, const QString& mediaInfoDll, TVideoFileInfo& info)
+namespace {
+
+QString AnswerKey(int kind, int number, const QString& parameter)
 {
+    return QString::number(kind) + QLatin1Char('/') + QString::number(number) + QLatin1Char('/') + parameter;
+}
+
+} // namespace
+
+TMediaInfoView ReadMediaInfoView(const QString& fileName, const QString& mediaInfoDll)
+{
+    TMediaInfoView view;
     if (!LibraryFileExists(mediaInfoDll) || GetFileSizeInt(fileName) == 0 || !LoadMediaInfoLib(mediaInfoDll))
-        return;
+        return view;
     MediaInfoSession session(fileName);
     if (!session.IsOpen())
-        return;
+        return view;
     session.SetOption(QStringLiteral("Complete"), QStringLiteral("0"));
-    info.MediaInfoFull = session.Inform();
+    view.opened = true;
+    view.report = session.Inform();
+    // The rules ask the same questions whatever the record holds, so one pass over a scratch record
+    // records every answer a later pass will want.
+    TVideoFileInfo scratch;
     FillFromMediaInfo(
-        [&session](int kind, int number, const QString& parameter) {
-            return session.Get(static_cast<TMediaInfoStream>(kind), number, parameter);
+        [&session, &view](int kind, int number, const QString& parameter) {
+            const QString answer = session.Get(static_cast<TMediaInfoStream>(kind), number, parameter);
+            if (!answer.isEmpty())
+                view.answers.insert(AnswerKey(kind, number, parameter), answer);
+            return answer;
+        },
+        scratch);
+    return view;
+}
+
+void ApplyMediaInfoView(const TMediaInfoView& view, TVideoFileInfo& info)
+{
+    if (!view.opened)
+        return;
+    info.MediaInfoFull = view.report;
+    FillFromMediaInfo(
+        [&view](int kind, int number, const QString& parameter) {
+            return view.answers.value(AnswerKey(kind, number, parameter));
         },
         info);
+}
+
+void GetVideoFileInfo_MediaInfo(const QString& fileName, const QString& mediaInfoDll, TVideoFileInfo& info)
+{
+    ApplyMediaInfoView(ReadMediaInfoView(fileName, mediaInfoDll), info);
 }

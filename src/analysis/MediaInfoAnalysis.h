@@ -3,8 +3,24 @@
 
 #include "analysis/VideoFileInfo.h"
 
+#include <QHash>
 #include <QString>
 #include <functional>
+
+/// MediaInfo's answers for one file, kept so that its view can be laid over any record later (an
+/// encoder's banner arrives after the file was read) without opening the file again.
+struct TMediaInfoView
+{
+    bool opened = false;
+    QString report;                  // the text report (MediaInfoFull)
+    QHash<QString, QString> answers; // the non-empty answers of the filling rules' queries
+};
+
+/// MediaInfo's view of the file; not opened when the library is missing or unloadable, or the file
+/// is empty, missing or not openable.
+TMediaInfoView ReadMediaInfoView(const QString& fileName, const QString& mediaInfoDll);
+/// Lays the view over the record by the filling rules, as if MediaInfo were asked now.
+void ApplyMediaInfoView(const TMediaInfoView& view, TVideoFileInfo& info);
 
 /// Adds MediaInfo's findings to the record in place: texts of the reported streams are replaced
 /// (also by empty texts), numbers only where MediaInfo gives a valid number. Does nothing when the

@@ -5,14 +5,14 @@
 #include "app/SettingsFile.h"
 #include "common/Files.h"
 #include "common/PathCompare.h"
+#include "filelist/AddQueue.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
-#include "filelist/OrderedPreparer.h"
-#include "filelist/ParallelListAdder.h"
 #include "lang/LanguageChoice.h"
 #include "params/AppParams.h"
 #include "params/ProgramFolders.h"
 #include "params/ToolLocator.h"
+#include "params/VerFileListing.h"
 #include "profiles/Profile.h"
 
 #include <QDir>
@@ -22,12 +22,6 @@
 
 namespace {
 
-void ResolveTools(TAppParams& p)
-{
-    for (const TTool tool : {TTool::FFmpeg, TTool::FFplay, TTool::FFprobe, TTool::MediaInfo})
-        StoreOwnToolPath(p, tool);
-}
-
 void LoadLastProfile(AppSession& s)
 {
     // A folder that cannot be made only means no profile is kept.
@@ -36,10 +30,15 @@ void LoadLastProfile(AppSession& s)
         LoadProfile(s.params.LastProfileFile, s.encoder);
 }
 
-FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runner,
-                               const std::atomic_bool& stop)
+TAddContext AddContextNow(const AppSession& s, bool unattended)
 {
-    const TAddContext ctx = MakeAddContext(s.params, s.strings);
+    return MakeAddContext(s.params, s.strings, unattended ? &s.encoder : nullptr);
+}
+
+FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runner,
+                               const std::atomic_bool& stop, bool unattended)
+{
+    const TAddContext ctx = AddContextNow(s, unattended);
     TAddHooks hooks;
     hooks.addOne = [ctx, &model, &runner](const QString& name, bool checked) {
         AddToList(model, name, checked, ctx, runner, nullptr);
@@ -48,20 +47,27 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
 }
 
 void AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& model,
-                                 const std::atomic_bool& stop, int jobs)
+                                 const std::atomic_bool& stop, int jobs, bool unattended)
 {
-    const auto adder = std::make_shared<ParallelListAdder>(model, jobs, stop);
+    const auto queue = std::make_shared<AddQueue>(jobs, stop);
+    const auto append = [&model](const QList<TPreparedFile>& prepared) {
+        for (const TPreparedFile& file : prepared)
+            AppendPreparedFile(model, nullptr, file);
+    };
     // The context is taken per parameter: a tool parameter after a file still applies to later files.
-    const auto procedure = [&s, adder, &stop] {
-        const TAddContext ctx = MakeAddContext(s.params, s.strings);
+    const auto procedure = [&s, queue, &stop, append, unattended] {
+        const TAddContext ctx = AddContextNow(s, unattended);
         TAddHooks hooks;
-        hooks.addOne = [adder, ctx](const QString& name, bool checked) { adder->Add(name, checked, ctx); };
+        hooks.addOne = [queue, ctx, append](const QString& name, bool checked) {
+            queue->Add(name, checked, ctx);
+            append(queue->TakeReady());
+        };
         return FileAddProcedure(ctx, stop, hooks);
     };
     env.loadFileList = [procedure](const QString& lstFile) { procedure().LoadFileList(lstFile); };
     env.addFile = [procedure](const QString& file) { procedure().AddFiles({file}); };
-    env.runParamsRead = [adder, &model] {
-        adder->Finish();
+    env.runParamsRead = [queue, &model, append] {
+        append(queue->TakeAll());
         model.RenumNg();
     };
 }
@@ -90,7 +96,9 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     TAppParams& p = s.params;
     const QString appDir = env.appDir.isEmpty() ? GetAppDir() : env.appDir;
     InitAppParams(p, FindProgramFolders(appDir, env.configDir));
-    ResolveTools(p);
+    // The search for version files beside the program folder overlaps the rest of the start; the
+    // tools are resolved once the settings are read, and that lookup waits for it.
+    p.VerFiles->ListAhead();
     p.StyleName = QStringLiteral("Windows");
 
     s.strings.SetEN();
@@ -109,7 +117,8 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadLastProfile(s);
     // Without a screen there is nothing to keep the window on: positions stay as stored.
     const QRect screen = env.screen.isEmpty() ? QRect(0, 0, INT_MAX / 2, INT_MAX / 2) : env.screen;
-    LoadSettingsFromIni(p.IniName, {p, s.strings, s.settings, s.encoder}, screen);
+    const SettingsTarget settingsTarget{p, s.strings, s.settings, s.encoder};
+    ApplySettingsFollowUp(LoadSettingsFromIni(p.IniName, settingsTarget, screen), settingsTarget);
     s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
 
     // Before the files are added (chapters are split as they come in) and again after a profile
@@ -140,18 +149,18 @@ ShutDownResult ShutDown(AppSession& s)
 }
 
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
-                         const std::atomic_bool& stopAdding, int jobs)
+                         const std::atomic_bool& stopAdding, int jobs, bool unattended)
 {
-    if (OrderedPreparer::WorkerCount(jobs) > 1) {
-        AddRunParamsFilesInParallel(env, session, model, stopAdding, jobs);
+    if (JobCount(jobs) > 1) {
+        AddRunParamsFilesInParallel(env, session, model, stopAdding, jobs, unattended);
         return;
     }
-    env.loadFileList = [&session, &model, &runner, &stopAdding](const QString& lstFile) {
-        MakeProcedure(session, model, runner, stopAdding).LoadFileList(lstFile);
+    env.loadFileList = [&session, &model, &runner, &stopAdding, unattended](const QString& lstFile) {
+        MakeProcedure(session, model, runner, stopAdding, unattended).LoadFileList(lstFile);
         model.RenumNg();
     };
-    env.addFile = [&session, &model, &runner, &stopAdding](const QString& file) {
-        MakeProcedure(session, model, runner, stopAdding).AddFiles({file});
+    env.addFile = [&session, &model, &runner, &stopAdding, unattended](const QString& file) {
+        MakeProcedure(session, model, runner, stopAdding, unattended).AddFiles({file});
         model.RenumNg();
     };
 }

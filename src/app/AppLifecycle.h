@@ -58,9 +58,10 @@ struct StartUpEnv
 
 /// Start-up, in order: program folders (portable, or installed: settings in the user's
 /// configuration folder, languages and styles in the installed data folder), application
-/// parameters and tool paths, English texts, preview batch path, first-run flag and language,
-/// output folder list (duplicates removed), encoder defaults, profiles folder (created when
-/// missing) and the last session's profile, the settings file, the profile list, the command line.
+/// parameters (the version-file search set going), English texts, preview batch path, first-run flag and
+/// language, output folder list (duplicates removed), encoder defaults, profiles folder (created when
+/// missing) and the last session's profile, the settings file (then the tool paths, its tools folder and
+/// its language), the profile list, the command line.
 /// The window steps between them (controls, texts, styles) are the caller's.
 void StartUp(AppSession& session, const StartUpEnv& env);
 
@@ -89,5 +90,7 @@ bool SaveOutputDirectories(TAppParams& params);
 /// threads (0: one per processor core); the rows come in the order of the parameters, all of them
 /// by the end of the start-up. With one job the files are analysed on the calling thread with
 /// runner, while the parameters are read. The model, runner and stop flag must outlive the env.
+/// unattended: the rows go straight to a conversion (ffmpeg's view of the streams is then left to
+/// the encoder runs where the command allows it).
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
-                         const std::atomic_bool& stopAdding, int jobs = 0);
+                         const std::atomic_bool& stopAdding, int jobs = 0, bool unattended = false);

@@ -30,29 +30,6 @@ bool ReadSettingsText(const QString& iniName, QString& text)
     return true;
 }
 
-// The INI reader trims values; a key that is read as written needs the line itself. Same rules
-// otherwise: section and key names without letter case, the first occurrence wins.
-QString ReadUntrimmed(const QString& text, const QString& section, const QString& key, const QString& def)
-{
-    bool inSection = false;
-    for (QString line : text.split(QChar('\n'))) {
-        if (line.endsWith(QChar('\r')))
-            line.chop(1);
-        const QString trimmed = TrimBlanks(line);
-        if (trimmed.startsWith(QChar('[')) && trimmed.endsWith(QChar(']'))) {
-            inSection =
-                TrimBlanks(trimmed.mid(1, trimmed.size() - 2)).compare(section, Qt::CaseInsensitive) == 0;
-            continue;
-        }
-        if (!inSection || trimmed.startsWith(QChar(';')))
-            continue;
-        const qsizetype eq = line.indexOf(QChar('='));
-        if (eq >= 0 && TrimBlanks(line.left(eq)).compare(key, Qt::CaseInsensitive) == 0)
-            return line.mid(eq + 1);
-    }
-    return def;
-}
-
 QString FullPath(const QString& path)
 {
     return path.isEmpty() ? path : QDir::cleanPath(QDir::current().absoluteFilePath(path));
@@ -62,8 +39,6 @@ void ReadTool(const IniFile& ini, const QString& key, TTool tool, TAppParams& pa
 {
     QString& field = ConfiguredToolPath(params, tool);
     field = FullPath(ini.ReadString(kMain, key, field));
-    if (field.isEmpty() || !QFileInfo(field).isFile())
-        StoreOwnToolPath(params, tool);
 }
 
 // An index within the box's items; a value outside them keeps the current choice.
@@ -73,17 +48,17 @@ int ReadIndex(const IniFile& ini, const QString& key, int current, int count)
     return v >= 0 && v < count ? v : current;
 }
 
-void ReadToolsAndFolders(const IniFile& ini, TAppParams& p)
+void ReadToolsAndFolders(const IniFile& ini, TAppParams& p, SettingsFollowUp& next)
 {
     ReadTool(ini, QStringLiteral("ffmpeg"), TTool::FFmpeg, p);
     ReadTool(ini, QStringLiteral("ffplay"), TTool::FFplay, p);
     ReadTool(ini, QStringLiteral("ffprobe"), TTool::FFprobe, p);
     ReadTool(ini, QStringLiteral("MediaInfoDll"), TTool::MediaInfo, p);
-    // After the tools, so a new ToolsDir does not change how they were resolved in this load.
+    // Taken after the tools are resolved, so it does not change how they were resolved in this load.
     const QString toolsDir =
         NormalizeDir(FullPath(ini.ReadString(kMain, QStringLiteral("ToolsDir"), p.ToolsDir)));
     if (DirExists(toolsDir))
-        p.ToolsDir = toolsDir;
+        next.toolsDir = toolsDir;
     const QString stylesDir = ini.ReadString(kMain, QStringLiteral("StylesDir"), p.StylesDir);
     if (DirExists(stylesDir))
         p.StylesDir = stylesDir;
@@ -134,7 +109,7 @@ QString CustomOutDir(const QString& value, const QString& iniName)
     return QDir::cleanPath(QFileInfo(iniName).absoluteDir().absoluteFilePath(value));
 }
 
-void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniName, SettingsTarget& t)
+void ReadOutput(const IniFile& ini, const QString& iniName, SettingsTarget& t)
 {
     OutputSettings& o = t.settings.output;
     o.outputExists = static_cast<TOverwriteParams>(
@@ -146,8 +121,8 @@ void ReadOutput(const IniFile& ini, const QString& iniText, const QString& iniNa
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
     t.settings.jobs = std::max(0, ini.ReadInteger(kMain, QStringLiteral("Jobs"), t.settings.jobs));
     // Upper-cased but not trimmed: " quick" reads as Full.
-    t.params.FileAnalysis = FileAnalysisFromIni(
-        ReadUntrimmed(iniText, kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
+    t.params.FileAnalysis =
+        FileAnalysisFromIni(ini.ReadRawString(kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
     t.params.SplitChapters = ini.ReadBool(kMain, QStringLiteral("SplitChapters"), t.params.SplitChapters);
 }
 
@@ -233,6 +208,13 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
             ini.WriteString(kMain, column.Name, ngColumnInfoToIniStr(column));
 }
 
+void ReadProgress(const IniFile& ini, ProgressWindowSettings& progress)
+{
+    progress.closeAfterConversion =
+        ini.ReadBool(kProgress, QStringLiteral("CloseAfterConversion"), progress.closeAfterConversion);
+    progress.width = ini.ReadInteger(kProgress, QStringLiteral("Width"), progress.width);
+}
+
 void WriteProgress(IniFile& ini, const ProgressWindowSettings& pw)
 {
     ini.WriteBool(kProgress, QStringLiteral("CloseAfterConversion"), pw.closeAfterConversion);
@@ -244,22 +226,41 @@ void WriteProgress(IniFile& ini, const ProgressWindowSettings& pw)
 
 } // namespace
 
-void LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& screen)
+SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& screen)
 {
+    SettingsFollowUp next;
     QString text;
     if (!ReadSettingsText(iniName, text))
-        return;
+        return next;
+    next.read = true;
     const IniFile ini = IniFile::FromText(text);
     t.settings.escExit = ini.ReadBool(kMain, QStringLiteral("EscExit"), false);
     t.params.AcceptAllMediaFiles = ini.ReadBool(kMain, QStringLiteral("AcceptAllMediaFiles"), false);
-    ReadToolsAndFolders(ini, t.params);
+    ReadToolsAndFolders(ini, t.params, next);
     ReadPanelsAndTags(ini, t.settings);
     t.params.LanguageIni = ini.ReadString(kMain, QStringLiteral("LanguageIni"), t.params.LanguageIni);
-    ReloadLanguage(t.strings, t.params.LangDir, t.params.LanguageIni);
     ReadWindow(ini, t.settings.window, screen);
-    ReadOutput(ini, text, iniName, t);
+    ReadOutput(ini, iniName, t);
     ReadFileList(ini, t.settings.fileList);
     ReadLastOptions(ini, t);
+    if (t.settings.progress)
+        ReadProgress(ini, *t.settings.progress);
+    return next;
+}
+
+void ApplySettingsFollowUp(const SettingsFollowUp& next, SettingsTarget t)
+{
+    // Without a file every tool is resolved; a path the file gave stays while it names a file.
+    for (const TTool tool : {TTool::FFmpeg, TTool::FFplay, TTool::FFprobe, TTool::MediaInfo}) {
+        const QString& path = ConfiguredToolPath(t.params, tool);
+        if (!next.read || path.isEmpty() || !QFileInfo(path).isFile())
+            StoreOwnToolPath(t.params, tool);
+    }
+    if (!next.read)
+        return;
+    if (next.toolsDir)
+        t.params.ToolsDir = *next.toolsDir;
+    ReloadLanguage(t.strings, t.params.LangDir, t.params.LanguageIni);
 }
 
 bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
@@ -275,8 +276,5 @@ bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const A
 
 void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress)
 {
-    const IniFile ini = IniFile::Load(iniName);
-    progress.closeAfterConversion =
-        ini.ReadBool(kProgress, QStringLiteral("CloseAfterConversion"), progress.closeAfterConversion);
-    progress.width = ini.ReadInteger(kProgress, QStringLiteral("Width"), progress.width);
+    ReadProgress(IniFile::Load(iniName), progress);
 }

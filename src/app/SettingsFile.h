@@ -8,25 +8,39 @@
 
 #include <QRect>
 #include <QString>
+#include <optional>
 
 /// What the settings file reads into and writes from.
 struct SettingsTarget
 {
     TAppParams& params;       // tools, folders, language, options
-    TAppStrings& strings;     // reloaded for LanguageIni
+    TAppStrings& strings;     // reloaded for LanguageIni (by the follow-up)
     AppSettings& settings;    // window, panels, output, tags, file list
     EncoderSettings& encoder; // only its after-conversion action
 };
 
-/// Reads [MAIN] of the file when it exists, in the order that lets later keys see earlier results:
-/// options, tool paths (re-resolved when the stored file is missing), ToolsDir and StylesDir (only
-/// existing folders), panels and tags, the language (texts reset to English, then the file),
-/// window bounds (Left/Top outside the screen become 0), output (OutDir made absolute against the
-/// file's folder, an empty one the desktop), analysis (not trimmed), columns, file list look
-/// (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
-/// folder), DragAcceptDirectories and StyleName. A missing or malformed value keeps what the target
-/// holds, except where the file's own default applies. A missing file changes nothing.
-void LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QRect& screen);
+/// What the read leaves for start-up to apply once it is done.
+struct SettingsFollowUp
+{
+    bool read = false;               // the file was there and read
+    std::optional<QString> toolsDir; // an existing ToolsDir from the file
+};
+
+/// Reads [MAIN] of the file when it exists, and does nothing else, in the order that lets later keys
+/// see earlier results: options, tool paths (made absolute), StylesDir (only an existing folder),
+/// panels and tags, the language name, window bounds (Left/Top outside the screen become 0), output
+/// (OutDir made absolute against the file's folder, an empty one the desktop), analysis (not
+/// trimmed), columns, file list look (row height 12-50, font size 6-20), then OpenFileAfterIconClick,
+/// LastDir (only an existing folder), DragAcceptDirectories and StyleName; in the same pass
+/// [PROGRESS] into the target's progress window settings when it has them. A missing or malformed
+/// value keeps what the target holds, except where the file's own default applies. A missing file
+/// changes nothing.
+SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QRect& screen);
+
+/// What start-up applies after the read, in the read's own order: the tools resolved (after a read,
+/// only those whose path names no file; with the tools folder of before), then the file's ToolsDir
+/// (only an existing folder), then the language (texts reset to English, then the file).
+void ApplySettingsFollowUp(const SettingsFollowUp& next, SettingsTarget target);
 
 /// Writes [MAIN] (keys that are only read are not written; Left, Top, Width and Height only while
 /// not maximised) and, when the program has a progress window, [PROGRESS]. Every other key of an

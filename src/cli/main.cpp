@@ -227,7 +227,10 @@ int main(int argc, char** argv)
     StartUpEnv env;
     env.args = named.args;
     env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
-    AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
+    // A conversion straight after adding needs no ffmpeg view of its own before it; a listing or a
+    // script shows or writes every command first.
+    const bool unattended = options.autoConvert && options.saveScript.isEmpty();
+    AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0), unattended);
     StartUp(session, env);
     if (stop.Stopped())
         return stop.ExitCode();

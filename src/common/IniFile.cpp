@@ -76,7 +76,15 @@ IniFile IniFile::FromText(const QString& text)
         const QString key = TrimBlanks(line.left(eq));
         if (key.isEmpty())
             continue;
-        AddEntry(*current, key, TrimBlanks(line.mid(eq + 1)));
+        const QString value = TrimBlanks(line.mid(eq + 1));
+        AddEntry(*current, key, value);
+        QString rawLine = raw;
+        if (rawLine.endsWith(QChar('\r')))
+            rawLine.chop(1);
+        // Trimming takes only blanks from the ends, so the first "=" of the line is the same one.
+        const QString rawValue = rawLine.mid(rawLine.indexOf(QChar('=')) + 1);
+        if (rawValue != value)
+            current->rawText.insert(current->entries.size() - 1, rawValue);
     }
     return ini;
 }
@@ -118,7 +126,7 @@ IniFile::Section& IniFile::SectionForWrite(const QString& name)
     if (it != m_sectionIndex.cend())
         return m_sections[*it];
     m_sectionIndex.insert(key, m_sections.size());
-    m_sections.push_back({name, {}, {}});
+    m_sections.push_back({name, {}, {}, {}});
     return m_sections.back();
 }
 
@@ -129,6 +137,18 @@ const QString* IniFile::FindValue(const QString& section, const QString& key) co
         return nullptr;
     const auto it = s->firstEntry.constFind(Folded(key));
     return it == s->firstEntry.cend() ? nullptr : &s->entries[*it].second;
+}
+
+const QString* IniFile::FindRawValue(const QString& section, const QString& key) const
+{
+    const Section* s = FindSection(section);
+    if (!s)
+        return nullptr;
+    const auto it = s->firstEntry.constFind(Folded(key));
+    if (it == s->firstEntry.cend())
+        return nullptr;
+    const auto raw = s->rawText.constFind(*it);
+    return raw == s->rawText.cend() ? &s->entries[*it].second : &*raw;
 }
 
 bool IniFile::HasSection(const QString& section) const
@@ -167,6 +187,12 @@ QString IniFile::ReadString(const QString& section, const QString& key, const QS
     return v ? *v : def;
 }
 
+QString IniFile::ReadRawString(const QString& section, const QString& key, const QString& def) const
+{
+    const QString* v = FindRawValue(section, key);
+    return v ? *v : def;
+}
+
 int IniFile::ReadInteger(const QString& section, const QString& key, int def) const
 {
     const QString* v = FindValue(section, key);
@@ -195,9 +221,10 @@ void IniFile::WriteString(const QString& section, const QString& key, const QStr
 {
     Section& s = SectionForWrite(section);
     const auto it = s.firstEntry.constFind(Folded(key));
-    if (it != s.firstEntry.cend())
+    if (it != s.firstEntry.cend()) {
         s.entries[*it].second = value;
-    else
+        s.rawText.remove(*it);
+    } else
         AddEntry(s, key, value);
 }
 

@@ -34,6 +34,9 @@ class IniFile
     bool HasKey(const QString& section, const QString& key) const;
 
     QString ReadString(const QString& section, const QString& key, const QString& def = {}) const;
+    /// The value as the line has it after "=", blanks kept (for keys read as written); a value
+    /// written since it was read is that value.
+    QString ReadRawString(const QString& section, const QString& key, const QString& def = {}) const;
     /// Decimal integer with optional sign; anything else gives the default.
     int ReadInteger(const QString& section, const QString& key, int def) const;
     /// Any non-zero integer is true; a value that is not a number gives the default.
@@ -67,11 +70,13 @@ class IniFile
         QString name;
         std::vector<QPair<QString, QString>> entries;
         QHash<QString, size_t> firstEntry; // folded key -> index of its first entry
+        QHash<size_t, QString> rawText;    // entry index -> its text untrimmed, where that differs
     };
 
     const Section* FindSection(const QString& name) const;
     Section& SectionForWrite(const QString& name);
     const QString* FindValue(const QString& section, const QString& key) const;
+    const QString* FindRawValue(const QString& section, const QString& key) const;
     static void AddEntry(Section& section, const QString& key, const QString& value);
     void RebuildIndex();
 

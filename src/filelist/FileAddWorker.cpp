@@ -1,18 +1,12 @@
 // Worker side of adding files.
 #include "filelist/FileAddWorker.h"
 
-#include "common/PathCompare.h"
-
-#include <QFileInfo>
-
 FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
                              const QStringList& knownFiles, int jobs)
-    : m_ctx(ctx), m_stop(stopAdding), m_preparer(std::make_unique<OrderedPreparer>(jobs, stopAdding))
+    : m_ctx(ctx), m_stop(stopAdding), m_queue(jobs, stopAdding, knownFiles)
 {
     qRegisterMetaType<TPreparedFile>();
     qRegisterMetaType<QList<TPreparedFile>>();
-    for (const QString& f : knownFiles)
-        m_known.insert(PathCompareKey(f));
 }
 
 FileAddWorker::~FileAddWorker() = default;
@@ -20,26 +14,15 @@ FileAddWorker::~FileAddWorker() = default;
 FileAddProcedure FileAddWorker::MakeProcedure()
 {
     TAddHooks hooks;
-    hooks.addOne = [this](const QString& fName, bool checked) { PrepareOne(fName, checked); };
+    hooks.addOne = [this](const QString& fName, bool checked) {
+        m_queue.Add(fName, checked, m_ctx);
+        Collect(m_queue.TakeReady());
+        EmitFullBatches();
+    };
     hooks.progressStep = [this] { Flush(); };
     hooks.lastUsedFolder = [this](const QString& dir) { Q_EMIT LastUsedFolder(dir); };
     hooks.fileError = [this](const QString& path, const QString& reason) { Q_EMIT FileError(path, reason); };
     return FileAddProcedure(m_ctx, m_stop, std::move(hooks));
-}
-
-void FileAddWorker::PrepareOne(const QString& fName, bool checked)
-{
-    if (!IsAcceptedForAdding(fName, m_ctx))
-        return;
-    const QString fullName = AbsoluteFileName(fName);
-    const QString key = PathCompareKey(fullName);
-    // A missing file is not remembered: it may be there by the next command.
-    if (m_known.contains(key) || !QFileInfo(fullName).isFile())
-        return;
-    m_known.insert(key);
-    m_preparer->Submit(fName, checked, m_ctx);
-    Collect(m_preparer->TakeReady());
-    EmitFullBatches();
 }
 
 void FileAddWorker::Collect(const QList<TPreparedFile>& prepared)
@@ -57,7 +40,7 @@ void FileAddWorker::EmitFullBatches()
 
 void FileAddWorker::Flush()
 {
-    Collect(m_preparer->TakeReady());
+    Collect(m_queue.TakeReady());
     EmitFullBatches();
     if (m_batch.isEmpty())
         return;
@@ -67,7 +50,7 @@ void FileAddWorker::Flush()
 
 void FileAddWorker::Finish()
 {
-    Collect(m_preparer->TakeAll());
+    Collect(m_queue.TakeAll());
     Flush();
     Q_EMIT Finished();
 }

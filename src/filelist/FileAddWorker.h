@@ -2,15 +2,13 @@
 // the files came, in batches of ten.
 #pragma once
 
+#include "filelist/AddQueue.h"
 #include "filelist/FileAdder.h"
-#include "filelist/OrderedPreparer.h"
 
 #include <QList>
 #include <QMetaType>
 #include <QObject>
-#include <QSet>
 #include <atomic>
-#include <memory>
 
 Q_DECLARE_METATYPE(TPreparedFile)
 
@@ -45,7 +43,6 @@ class FileAddWorker : public QObject
 
   private:
     FileAddProcedure MakeProcedure();
-    void PrepareOne(const QString& fName, bool checked);
     void Collect(const QList<TPreparedFile>& prepared);
     void EmitFullBatches();
     void Flush();
@@ -53,7 +50,6 @@ class FileAddWorker : public QObject
 
     TAddContext m_ctx;
     const std::atomic_bool& m_stop;
-    std::unique_ptr<OrderedPreparer> m_preparer;
-    QSet<QString> m_known; // PathCompareKey of the paths listed or submitted
+    AddQueue m_queue;
     QList<TPreparedFile> m_batch;
 };

@@ -8,6 +8,7 @@
 #include "filelist/FileListFile.h"
 #include "filelist/FileListModel.h"
 #include "filelist/MediaExtensions.h"
+#include "job/EncodingParams.h"
 #include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
 #include "params/AppParams.h"
@@ -19,13 +20,16 @@
 #include <QFileInfo>
 #include <algorithm>
 
-TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings)
+TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings,
+                           const EncoderSettings* unattendedRun)
 {
     TAddContext ctx;
     ctx.acceptAllMediaFiles = params.AcceptAllMediaFiles;
     ctx.dragAcceptDirectories = params.DragAcceptDirectories;
     ctx.splitChapters = params.SplitChapters;
     ctx.fileAnalysis = params.FileAnalysis;
+    ctx.ffmpegLater = unattendedRun && CommandWaitsForNoStreams(*unattendedRun) &&
+                      !unattendedRun->timeStart.enabled && !unattendedRun->timeEnd.enabled;
     if (params.FileAnalysis != faNone)
         ctx.tools = AnalysisToolsFrom(ToolLocator(params));
     ctx.texts.ready = strings.Main.Ready;
@@ -58,15 +62,21 @@ std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, con
     facts.splitChapters = ctx.splitChapters;
     TPreparedFile prepared;
     prepared.fullName = facts.fullName;
+    const auto sources = std::make_shared<TAnalysisSources>();
     try {
-        AnalyseAddedFile(facts.info, facts.fullName, ctx.fileAnalysis, ctx.splitChapters, ctx.tools, runner,
-                         [&facts](const QString& file) { ReadFileTags(file, facts.tags); });
+        AnalyseAddedFile(
+            facts.info, facts.fullName, ctx.fileAnalysis, ctx.splitChapters, ctx.tools, runner,
+            [&facts](const QString& file) { ReadFileTags(file, facts.tags); }, sources.get(),
+            ctx.ffmpegLater);
     } catch (const ConRunError& e) {
         // The file is listed with what the analysis found before the tool failed to start.
         prepared.analysisError = QString::fromLocal8Bit(e.what());
     }
     facts.size = GetFileSizeInt(facts.fullName);
     prepared.rows = BuildFileRows(facts, ctx.texts);
+    if (facts.analysed)
+        for (TFileRow& row : prepared.rows)
+            row.analysis.sources = sources;
     return prepared;
 }
 

@@ -15,6 +15,7 @@
 
 class ConRun;
 class FileListModel;
+struct EncoderSettings;
 class TAppStrings;
 class TFileIcons;
 
@@ -32,13 +33,19 @@ struct TAddContext
     bool dragAcceptDirectories = false;
     bool splitChapters = false;
     TFileAnalysis fileAnalysis = faNone;
+    /// The rows go straight to a conversion whose encoder runs show their streams (nothing is shown
+    /// or decided before it): the full analysis starts no ffmpeg of its own.
+    bool ffmpegLater = false;
     TAnalysisTools tools;
     TRowTexts texts;
 };
 
 /// The context from the settings and texts; the tool paths are resolved now (this is the part that
-/// needs the parameters to be writable).
-TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings);
+/// needs the parameters to be writable). unattendedRun: the encoder settings of a conversion the rows
+/// go to with nothing shown before it; files whose command does not hang on their streams (no stream
+/// copy, chosen track or time range) then leave ffmpeg's view to the encoder run.
+TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings,
+                           const EncoderSettings* unattendedRun = nullptr);
 
 /// One analysed file, ready to be appended by the list's own thread.
 struct TPreparedFile

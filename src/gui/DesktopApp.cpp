@@ -37,6 +37,10 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     StartUpEnv env = given;
     env.loadFileList = [&named](const QString& lst) { named.append({true, lst}); };
     env.addFile = [&named](const QString& file) { named.append({false, file}); };
+    // The program has a progress window: the settings read fills its part of the file as well.
+    ProgressWindowSettings progress;
+    progress.closeAfterConversion = true; // the box's state when the settings file does not say
+    m_session.settings.progress = progress;
     StartUp(m_session, env);
 
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
@@ -56,13 +60,9 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_progress->ApplyTexts(m_session.strings);
     m_errors->ApplyTexts(m_session.strings);
     m_window->SetValues();
-    ProgressWindowSettings progress;
-    progress.closeAfterConversion = true; // the box's state when the settings file does not say
-    if (QFileInfo::exists(m_session.params.IniName))
-        LoadProgressSettings(m_session.params.IniName, progress);
-    m_progress->SetValues(progress);
-    m_session.settings.progress = progress;
+    m_progress->SetValues(*m_session.settings.progress);
 
+    m_adder->SetUnattendedRun(m_session.params.RunParams.bAutoConvert);
     QStringList files;
     for (const Named& n : named) {
         if (!n.list) {
@@ -94,7 +94,10 @@ DesktopApp::~DesktopApp()
 void DesktopApp::StartUnattended()
 {
     // The conversion starts from the event loop, once the command line's files are in the list.
-    const auto convert = [this] { m_converter->Convert(); };
+    const auto convert = [this] {
+        m_adder->SetUnattendedRun(false);
+        m_converter->Convert();
+    };
     if (m_adder->IsBusy()) {
         auto once = std::make_shared<QMetaObject::Connection>();
         *once = QObject::connect(m_adder.get(), &FileAddController::Idle, m_window.get(), [once, convert] {

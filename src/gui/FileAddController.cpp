@@ -70,7 +70,9 @@ void FileAddController::StartNext()
     for (int row = 0; row < m_model.RowCount(); ++row)
         known << m_model.GetNgFullFileName(row);
     // The context is taken now, so settings changed while adding apply to the next command.
-    m_worker = new FileAddWorker(MakeAddContext(m_session.params, m_session.strings), m_stop, known);
+    const TAddContext ctx =
+        MakeAddContext(m_session.params, m_session.strings, m_unattendedRun ? &m_session.encoder : nullptr);
+    m_worker = new FileAddWorker(ctx, m_stop, known);
     m_worker->moveToThread(&m_thread);
     m_added = 0;
     connect(m_worker, &FileAddWorker::BatchReady, this, &FileAddController::OnBatch);

@@ -32,6 +32,9 @@ class FileAddController : public QObject
     void AddDropped(const QStringList& paths);
 
     bool IsBusy() const { return m_worker != nullptr; }
+    /// The commands started from now on add rows for a conversion that follows with nothing shown
+    /// before it (the analysis leaves ffmpeg's view to the encoder runs where it can).
+    void SetUnattendedRun(bool on) { m_unattendedRun = on; }
     /// Raises the stop flag: the command in progress ends before its next file, queued ones are dropped.
     void Stop();
 
@@ -57,4 +60,5 @@ class FileAddController : public QObject
     FileAddWorker* m_worker = nullptr;
     int m_added = 0;
     QStringList m_errors;
+    bool m_unattendedRun = false;
 };

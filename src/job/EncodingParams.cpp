@@ -253,6 +253,11 @@ void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     BuildEncodingParams(ep, settings, currentFileInfo, row);
 }
 
+bool CommandWaitsForNoStreams(const EncoderSettings& settings)
+{
+    return settings.outputFormat != kOutputFormatExtract && settings.audioTrackNo <= 0;
+}
+
 bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot)
 {
     if (settings.outputFormat != kOutputFormatExtract || extWithDot != QStringLiteral(".WAV"))

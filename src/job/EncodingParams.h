@@ -75,4 +75,9 @@ void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
 
 /// Extract mode with the extension ".WAV" (exactly): the first "-c:a copy" leaves the encoder's
 /// arguments, so ffmpeg writes its default WAV coding. True when it was removed.
+/// True when the command for a file does not hang on ffmpeg's view of its streams (no stream copy,
+/// whose extension is the stream's; no chosen track, whose stream number it maps), so that view can
+/// wait for the banner the encoder run prints.
+bool CommandWaitsForNoStreams(const EncoderSettings& settings);
+
 bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot);

@@ -1,6 +1,7 @@
 // Program folders and the defaults of the external tools, the version-file search, first-run flag.
 #pragma once
 
+#include "params/ToolFileNames.h"
 #include "params/Types.h"
 
 #include <QString>
@@ -30,12 +31,6 @@ QString FindToolByVerFiles(const QString& startDir, const QString& tool, const Q
 
 /// Where the program's own copy of a tool lies under a tools folder ("<toolsDir>/FFmpeg64/ffmpeg").
 QString DefaultToolPath(const QString& toolsDir, const QString& tool);
-
-/// File name of a tool on this platform ("ffmpeg", "libmediainfo.so.0"; ".exe"/".dll" on Windows).
-/// tool is "ffmpeg", "ffplay", "ffprobe" or "MediaInfo" (any case); empty for other names.
-QString ToolFileName(const QString& tool);
-/// Version file name of a tool ("ffmpeg.ver", "MediaInfo.ver"); empty for unknown tools.
-QString ToolVerFileName(const QString& tool);
 
 /// Sets FirstRunLanguage from the settings file (true unless [MAIN] Left reads 0) and returns it.
 bool CheckIniFile(const TAppParams& params);

@@ -1,8 +1,8 @@
 // The version files of the shared tools folders beside the program folder, listed once for all tools.
 #include "params/VerFileListing.h"
 
-#include "params/AppParams.h"
 #include "params/SystemFolders.h"
+#include "params/ToolFileNames.h"
 
 #include "common/FileSearch.h"
 #include "common/Files.h"
@@ -97,6 +97,17 @@ QStringList ListVerFiles(const QString& startDir, int depth)
 } // namespace
 
 VerFileListing::VerFileListing(QString startDir) : m_startDir(std::move(startDir)) {}
+
+VerFileListing::~VerFileListing()
+{
+    if (m_ahead.joinable())
+        m_ahead.join();
+}
+
+void VerFileListing::ListAhead() const
+{
+    std::call_once(m_aheadOnce, [this] { m_ahead = std::thread([this] { Listed(); }); });
+}
 
 const VerFileListing::Lists& VerFileListing::Listed() const
 {

@@ -69,15 +69,36 @@ bool InputHasAudio(const TVideoFileInfo& info)
 // stream choice do not hang on it (the bitrate taken from the source may, which a redo mends).
 bool StreamsFromEncoder(const TConversionJob& job)
 {
-    return job.streamsFromEncoder && !job.batchOnly && job.encoder.outputFormat != kOutputFormatExtract &&
-           job.encoder.audioTrackNo <= 0;
+    return job.streamsFromEncoder && !job.batchOnly && CommandWaitsForNoStreams(job.encoder);
 }
 
 int EffectiveJobs(const TConversionJob& job)
 {
-    if (job.batchOnly)
-        return 1;
-    return job.jobs > 0 ? job.jobs : std::max(1, QThread::idealThreadCount());
+    return job.batchOnly ? 1 : JobCount(job.jobs);
+}
+
+// The analysis of a row ahead of its turn, over the MediaInfo view it may carry from adding.
+std::optional<TSharedSources> SourcesAhead(const QString& file, const TSharedSources& own, bool needBanner,
+                                           const QString& mediaInfo, const QString& ffmpeg, ConRun& runner)
+{
+    auto sources = std::make_shared<TAnalysisSources>();
+    StampSources(*sources, file);
+    sources->mediaInfo = own ? own->mediaInfo : ReadMediaInfoView(file, mediaInfo);
+    try {
+        if (needBanner)
+            sources->banner = ReadFFmpegBanner(file, ffmpeg, runner);
+    } catch (const ConRunError&) {
+        // The row's own analysis runs again and reports the start failure itself.
+        return std::nullopt;
+    }
+    return TSharedSources(sources);
+}
+
+// Sources fit a row when they still hold for its file and carry ffmpeg's view where it is needed.
+TSharedSources Fitting(const TSharedSources& sources, const QString& input, bool needBanner)
+{
+    const TSharedSources holding = HoldingSources(sources, input);
+    return holding && (!needBanner || holding->banner) ? holding : nullptr;
 }
 
 // A row's share of the overall progress; a row without a known duration still counts.
@@ -96,6 +117,7 @@ struct ConversionDriver::RowRun
     TFileRow row;
     QString input;
     TVideoFileInfo info;
+    TSharedSources sources; // what info was made of; its MediaInfo view serves the banner read later
     TEncodingParams ep;
     TOutputName name;
     QString temp;
@@ -126,6 +148,11 @@ ConversionDriver::ConversionDriver(const TAppParams& appParams, const TAppString
                                    IConversionObserver& observer)
     : m_sharedParams(appParams), m_strings(strings), m_observer(observer)
 {
+    // An analysis of the driver's own ends with an Abort, like the prefetched ones.
+    m_analysisRunner.SetIdleHook([this] {
+        if (Aborting())
+            m_analysisRunner.KillTree();
+    });
 }
 
 ConversionDriver::~ConversionDriver() = default;
@@ -188,7 +215,7 @@ void ConversionDriver::ForcedAbortStep(RowRun& run)
     if (run.runner.WriteToStdIn(QStringLiteral("q")))
         QThread::msleep(m_quitWaitMs);
     // The encoder's own process tree only (a wrapper and what it started): analyses running for
-    // the list or for the next rows use the same program and must live on.
+    // the list use the same program and must live on (the next rows' end with the run).
     run.runner.KillTree();
 }
 
@@ -209,8 +236,6 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     m_appParams = m_sharedParams;
     m_errorLog.ClearErrorLog();
     m_observer.ErrorLogChanged(m_errorLog);
-    if (m_closePreview)
-        m_closePreview();
 
     const StartOutcome start = Start(rows, job);
     result.checkedCount = m_checkedCount;
@@ -245,6 +270,8 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
         m_totalMs += RowWeightMs(rows[index]);
     }
     const int jobs = EffectiveJobs(job);
+    if (job.prefetchAnalysis && !job.batchOnly)
+        m_prefetch = std::make_unique<AnalysisPool<TSharedSources>>(jobs);
     int next = 0;
     bool stopped = false;
     for (;;) {
@@ -282,16 +309,20 @@ int ConversionDriver::RunningCount()
 void ConversionDriver::AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                                     const TConversionJob& job)
 {
-    if (!job.prefetchAnalysis || job.batchOnly)
+    if (!m_prefetch)
         return;
     // The row about to start and up to one row per job after it.
+    const bool needBanner = !StreamsFromEncoder(job);
     const QString mediaInfo = ToolLocator(m_appParams).GetMediaInfoDll();
     for (int k = next; k < order.size() && k <= next + jobs; ++k) {
-        const QString file = ConversionInputPath(rows[order[k]]);
-        if (StreamsFromEncoder(job))
-            m_prefetch.StartMediaInfo(file, mediaInfo);
-        else
-            m_prefetch.Start(file, m_ffmpeg, mediaInfo);
+        const TFileRow& row = rows[order[k]];
+        const QString file = ConversionInputPath(row);
+        if (m_prefetch->Contains(file) || KnownSources(row, file, needBanner))
+            continue;
+        const TSharedSources own = HoldingSources(row.analysis.sources, file);
+        m_prefetch->Submit(file, [file, own, needBanner, mediaInfo, ffmpeg = m_ffmpeg](ConRun& runner) {
+            return SourcesAhead(file, own, needBanner, mediaInfo, ffmpeg, runner);
+        });
     }
 }
 
@@ -444,8 +475,7 @@ void ConversionDriver::BuildRowCommand(RowRun& run, const TConversionJob& job)
 void ConversionDriver::ReadStreamsFromBanner(RowRun& run, const TConversionJob& job)
 {
     run.streamsPending = false;
-    run.info = VideoFileInfoFromBanner(run.input, InputBannerLines(run.lines),
-                                       ToolLocator(m_appParams).GetMediaInfoDll());
+    run.info = VideoFileInfoFromBanner(run.input, InputBannerLines(run.lines), run.sources->mediaInfo);
     const QStringList running = run.args.Arguments();
     BuildRowCommand(run, job);
     if (run.args.Arguments() == running)
@@ -623,29 +653,47 @@ void ConversionDriver::NoteInputClash(RowRun& run)
     AddLogEntry(run.index, text, false);
 }
 
+TSharedSources ConversionDriver::KnownSources(const TFileRow& row, const QString& input,
+                                              bool needBanner) const
+{
+    if (TSharedSources own = Fitting(row.analysis.sources, input, needBanner))
+        return own;
+    return m_lastFile == input ? Fitting(m_lastSources, input, needBanner) : nullptr;
+}
+
 void ConversionDriver::AnalyseRowFile(RowRun& run, const TConversionJob& job)
 {
-    auto prefetched = m_prefetch.Take(run.input);
-    if (StreamsFromEncoder(job)) {
-        // MediaInfo's view names the output and builds the command; the encoder's banner completes it.
-        run.info = prefetched ? std::move(*prefetched)
-                              : VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
-        run.streamsPending = true;
-        return;
+    // MediaInfo's view names the output and builds the command; ffmpeg's comes from the analysis made
+    // when the row was added, ahead of time, now, or (streams from the encoder) from the encoder's banner.
+    const bool needBanner = !StreamsFromEncoder(job);
+    TSharedSources sources = KnownSources(run.row, run.input, needBanner);
+    if (!sources && m_prefetch)
+        sources = Fitting(m_prefetch->Take(run.input).value_or(nullptr), run.input, needBanner);
+    if (!sources) {
+        auto made = std::make_shared<TAnalysisSources>();
+        StampSources(*made, run.input);
+        const TSharedSources own = HoldingSources(run.row.analysis.sources, run.input);
+        made->mediaInfo =
+            own ? own->mediaInfo : ReadMediaInfoView(run.input, ToolLocator(m_appParams).GetMediaInfoDll());
+        if (needBanner)
+            made->banner = ReadFFmpegBanner(run.input, m_ffmpeg, m_analysisRunner);
+        sources = made;
     }
-    if (prefetched) {
-        run.info = std::move(*prefetched);
-        return;
-    }
-    AnalyseWithFFmpeg(run);
+    m_lastFile = run.input;
+    m_lastSources = sources;
+    run.sources = sources;
+    run.info = VideoFileInfoFromSources(run.input, *sources);
+    run.streamsPending = !needBanner && !sources->banner;
 }
 
 void ConversionDriver::AnalyseWithFFmpeg(RowRun& run)
 {
+    auto sources = std::make_shared<TAnalysisSources>(*run.sources);
+    sources->banner = ReadFFmpegBanner(run.input, m_ffmpeg, m_analysisRunner);
+    run.sources = sources;
+    m_lastSources = sources;
     run.streamsPending = false;
-    ClearVideoFileInfo(run.info);
-    GetVideoFileInfo_FFmpeg(run.info, run.input, ToolLocator(m_appParams).GetFFmpegExe(),
-                            ToolLocator(m_appParams).GetMediaInfoDll(), m_analysisRunner);
+    run.info = VideoFileInfoFromSources(run.input, *sources);
 }
 
 void ConversionDriver::LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict)
@@ -720,7 +768,9 @@ void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& r
 
 void ConversionDriver::CleanUp()
 {
-    m_prefetch.Clear();
+    m_prefetch.reset(); // stops the analyses still under way: their tools are killed at once
+    m_lastFile.clear();
+    m_lastSources.reset();
     m_script = BatchScript();
     m_claims = OutputClaims();
     m_converting = false;

@@ -1,15 +1,16 @@
 // The Convert command: every checked row converted by ffmpeg in turn, or written as a script.
 #pragma once
 
+#include "analysis/AnalysisPool.h"
+#include "analysis/AnalysisSources.h"
 #include "analysis/VideoFileInfo.h"
-#include "params/Types.h"
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
 #include "job/OutputClaims.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
-#include "run/AnalysisPrefetch.h"
+#include "params/Types.h"
 #include "process/ConRun.h"
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
@@ -77,8 +78,6 @@ class ConversionDriver
     ConversionDriver(const ConversionDriver&) = delete;
     ConversionDriver& operator=(const ConversionDriver&) = delete;
 
-    /// Stops a running preview before the conversion starts.
-    void SetClosePreview(std::function<void()> closePreview) { m_closePreview = std::move(closePreview); }
     /// Timer periods of the abort escalation (tests shorten them).
     void SetAbortTimings(int escalateMs, int quitWaitMs);
 
@@ -94,7 +93,6 @@ class ConversionDriver
     bool AbortRequested() const { return m_abortRequested; }
     bool AbortForced() const { return m_abortForced; }
     const TErrorLog& ErrorLog() const { return m_errorLog; }
-    TErrorLog& ErrorLog() { return m_errorLog; }
 
   private:
     struct RowRun; // one row from its naming to its status
@@ -112,8 +110,9 @@ class ConversionDriver
     int RunningCount();
     void AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                       const TConversionJob& job);
+    TSharedSources KnownSources(const TFileRow& row, const QString& input, bool needBanner) const;
     void AnalyseRowFile(RowRun& run, const TConversionJob& job);
-    /// The separate analysis: an ffmpeg start of the row's own, then MediaInfo.
+    /// The separate analysis: an ffmpeg start of the row's own over the MediaInfo view it has.
     void AnalyseWithFFmpeg(RowRun& run);
     void BuildRowCommand(RowRun& run, const TConversionJob& job);
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
@@ -135,7 +134,6 @@ class ConversionDriver
     TAppParams m_appParams;           // the conversion's copy
     const TAppStrings& m_strings;
     SerialObserver m_observer;
-    std::function<void()> m_closePreview;
 
     std::atomic<bool> m_converting{false};
     std::atomic<bool> m_abortRequested{false};
@@ -170,6 +168,10 @@ class ConversionDriver
 
     BatchScript m_script;  // the job as a script (written in batch-only mode)
     OutputClaims m_claims; // the output names this run holds
-    AnalysisPrefetch m_prefetch;
+    // The next rows' analyses, made while the current ones are encoded; stopped with the run.
+    std::unique_ptr<AnalysisPool<TSharedSources>> m_prefetch;
     ConRun m_analysisRunner; // the analyses the driver makes itself, without the prefetch
+    // The last file analysed: the chapter rows of one file share its analysis.
+    QString m_lastFile;
+    TSharedSources m_lastSources;
 };

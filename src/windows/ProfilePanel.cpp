@@ -41,8 +41,3 @@ void ProfilePanel::SetProfiles(const QList<TProfileInfo>& profiles, const TAppSt
         m_cbProfileNew->addItem(QString(item).replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' ')));
     m_cbProfileNew->setCurrentIndex(current >= 0 && current < m_cbProfileNew->count() ? current : 0);
 }
-
-int ProfilePanel::SelectedEntry() const
-{
-    return m_cbProfileNew->currentIndex();
-}

@@ -18,7 +18,6 @@ class ProfilePanel : public CollapsiblePanel
     void ApplyTexts(const TAppStrings& strings);
     /// The list: the last session's and the default entries, then the profiles.
     void SetProfiles(const QList<TProfileInfo>& profiles, const TAppStrings& strings);
-    int SelectedEntry() const;
 
   private:
     QComboBox* m_cbProfileNew;

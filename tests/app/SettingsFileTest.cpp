@@ -32,7 +32,8 @@ class SettingsFile : public ::testing::Test
     void Load(const QByteArray& text, const QRect& screen = kScreen)
     {
         WriteText(m_ini, "[MAIN]\n" + text);
-        LoadSettingsFromIni(m_ini, {m_params, m_strings, m_settings, m_encoder}, screen);
+        const SettingsTarget target{m_params, m_strings, m_settings, m_encoder};
+        ApplySettingsFollowUp(LoadSettingsFromIni(m_ini, target, screen), target);
     }
 
     QString Path(const QString& name) const { return m_dir.filePath(name); }
@@ -95,8 +96,8 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     AppSettings back;
     back.progress = ProgressWindowSettings{};
     back.styleManagerStyle = "Carbon";
-    LoadSettingsFromIni(m_ini, {p, m_strings, back, e}, kScreen);
-    LoadProgressSettings(m_ini, *back.progress);
+    const SettingsTarget target{p, m_strings, back, e};
+    ApplySettingsFollowUp(LoadSettingsFromIni(m_ini, target, kScreen), target); // [PROGRESS] too
     back.progress->left = 5; // written, never read
     back.progress->top = 6;
     back.progress->height = 400;
@@ -357,6 +358,21 @@ TEST_F(SettingsFile, ToolKeysResolveAgainstTheCurrentFolderAndFallBack)
     Load("ToolsDir=/nonexistent/tools\nStylesDir=/nonexistent/styles\n");
     EXPECT_EQ(m_params.ToolsDir, Path("newtools"));
     EXPECT_EQ(m_params.StylesDir, Path("styles"));
+}
+
+// Reading only reads: the tool lookups and the language file come after it, from start-up.
+TEST_F(SettingsFile, TheReadResolvesNoToolAndLoadsNoLanguage)
+{
+    WriteText(Path("lang/Partial.ini"), "[INFO]\nLangName_InEnglish=Partial\n[MAIN]\nNo=Nie\n");
+    WriteText(m_ini, "[MAIN]\nffplay=/nonexistent/ffplay\nLanguageIni=Partial.ini\n");
+    const SettingsTarget target{m_params, m_strings, m_settings, m_encoder};
+    const SettingsFollowUp next = LoadSettingsFromIni(m_ini, target, kScreen);
+    EXPECT_EQ(m_params.ffplay, "/nonexistent/ffplay");
+    EXPECT_EQ(m_params.LanguageIni, "Partial.ini");
+    EXPECT_EQ(m_strings.Main.No, "No");
+    ApplySettingsFollowUp(next, target);
+    EXPECT_NE(m_params.ffplay, "/nonexistent/ffplay");
+    EXPECT_EQ(m_strings.Main.No, "Nie");
 }
 
 TEST_F(SettingsFile, LanguageKeyReloadsTheTextsFromEnglish)

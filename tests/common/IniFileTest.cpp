@@ -23,6 +23,20 @@ TEST(IniFile, ReadingRules)
     EXPECT_FALSE(ini.HasKey("MAIN", "key"));
 }
 
+// The same reader keeps each value as the line has it, for keys read as written.
+TEST(IniFile, RawValueKeepsTheBlanksOfTheLine)
+{
+    IniFile ini = IniFile::FromText(QStringLiteral("[Other]\r\nKey=other\r\n[MAIN]\r\n Key = quick "
+                                                   "\r\nkey=second\r\nPlain=full\r\n[main]\r\nLate= x\r\n"));
+    EXPECT_EQ(ini.ReadRawString("MAIN", "key"), " quick ");
+    EXPECT_EQ(ini.ReadString("MAIN", "key"), "quick");
+    EXPECT_EQ(ini.ReadRawString("MAIN", "Plain"), "full");
+    EXPECT_EQ(ini.ReadRawString("MAIN", "late"), " x");
+    EXPECT_EQ(ini.ReadRawString("MAIN", "missing", "def"), "def");
+    ini.WriteString("MAIN", "Key", "None");
+    EXPECT_EQ(ini.ReadRawString("MAIN", "Key"), "None");
+}
+
 TEST(IniFile, TrimsOnlyBlanksUpToCode32)
 {
     // Control characters are blanks; a no-break or ideographic space belongs to the text.

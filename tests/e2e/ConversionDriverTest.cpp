@@ -285,14 +285,14 @@ TEST(Conversion, ForcedAbortKillsAnEncoderThatIgnoresQuit)
     EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }
 
-// The forced end reaches only the encoder's own process tree: the next row's analysis, running the
+// The forced end reaches only the encoder's own process tree: an analysis for the list, running the
 // same program at the same moment, finishes.
-TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
+TEST(Conversion, ForcedAbortSparesTheListsAnalysis)
 {
     const MediaFixtures& m = MediaFixtures::Get();
     QTemporaryDir out;
     ConversionRig rig;
-    QList<TFileRow> rows = rig.RowsFor({m.wav, m.flvMp3});
+    QList<TFileRow> rows = rig.RowsFor({m.wav});
     // As an analysis the stand-in takes a second and then leaves a mark named after the file.
     const QString fake = out.filePath("ffmpeg");
     ASSERT_TRUE(WriteStandInEncoder(
@@ -302,9 +302,13 @@ TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
     qputenv("MARKS", marks.toLocal8Bit());
     rig.params.ffmpeg = fake;
     rig.driver.SetAbortTimings(200, 50);
-    rig.observer.onInput = [&](int fileNo) {
-        if (fileNo != 1)
-            return;
+    std::thread listAnalysis;
+    rig.observer.onInput = [&](int) {
+        listAnalysis = std::thread([&] {
+            ConRun runner;
+            QStringList lines;
+            runner.RunConsoleApp(fake, {"-i", m.flvMp3}, &lines);
+        });
         std::thread([&] {
             QThread::msleep(300);
             rig.driver.RequestAbort();
@@ -312,14 +316,13 @@ TEST(Conversion, ForcedAbortSparesTheNextRowsAnalysis)
     };
     TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
     job.jobs = 1;
-    job.streamsFromEncoder = false; // the next row's analysis is then an ffmpeg run of its own
     const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    listAnalysis.join();
     qunsetenv("MARKS");
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
-    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::NotStarted);
     EXPECT_TRUE(QFileInfo::exists(marks + "/" + QFileInfo(m.flvMp3).fileName()))
-        << "the next row's analysis was ended with the encoder";
+        << "the list's analysis was ended with the encoder";
     EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }
 
@@ -557,4 +560,147 @@ TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
     EXPECT_EQ(encoderRuns[true][2], encoderRuns[false][1]);
     EXPECT_EQ(bitrates[true], bitrates[false]);
     EXPECT_EQ(bitrates[true].size(), 2);
+}
+
+namespace {
+
+// A stand-in for ffmpeg that logs every run (arguments joined by a unit separator) and runs the
+// real program; `analysis` is the shell text run in place of a run that is not an encoder run.
+QString WriteLoggingFFmpeg(const QString& dir, const QString& log, const QString& analysis = {})
+{
+    const QString real = ToolLocator(TAppParams()).GetFFmpegExe();
+    const QString wrapper = QDir(dir).filePath("ffmpeg");
+    WriteText(wrapper, QStringLiteral("#!/bin/sh\n(IFS=$(printf '\\037'); echo \"$*\") >> '%1'\n"
+                                      "case \"$1\" in -y) ;; *) %3 ;; esac\nexec '%2' \"$@\"\n")
+                           .arg(log, real, analysis.isEmpty() ? QStringLiteral(":") : analysis));
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return wrapper;
+}
+
+QList<QStringList> LoggedRuns(const QString& log)
+{
+    QList<QStringList> runs;
+    for (const QString& line : QString::fromUtf8(ReadAll(log)).split('\n', Qt::SkipEmptyParts))
+        runs << line.split(QChar(0x1f));
+    return runs;
+}
+
+} // namespace
+
+// Adding for a conversion that follows unattended starts no ffmpeg of its own where the encoder's
+// banner serves, and the rows use what adding found; commands, outputs, tags and outcomes stay those
+// of the order before (full analysis when added, a separate analysis before each row).
+TEST(Conversion, UnattendedAddingLeavesTheStreamsToTheEncoderWithTheSameResults)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QStringList files = {m.flvMp3, m.flvAac,    m.mp4TwoAudio,  m.mkvChapters,
+                               m.wav,    m.mp3Tagged, m.truncatedFlv, m.garbageFlv};
+    struct Case
+    {
+        const char* name;
+        std::function<void(EncoderSettings&)> set;
+        bool ffmpegWhileAdding; // the command hangs on the streams: adding keeps its ffmpeg view
+    };
+    const QList<Case> cases = {
+        {"mp3 128k", [](EncoderSettings&) {}, false},
+        {"mp3 at the source's bitrate", [](EncoderSettings& e) { e.audioBitrate = e.autoText; }, false},
+        {"stream copy", [](EncoderSettings& e) { e.outputFormat = kOutputFormatExtract; }, true},
+        {"time range",
+         [](EncoderSettings& e) {
+             e.timeStart = {true, 0, 0, 1};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QMap<bool, QMap<QString, QString>> commands; // temporary output name -> its last encoder run
+        QMap<bool, QMap<QString, QMap<QString, QString>>> outputs;
+        QMap<bool, QList<TRowOutcome>> outcomes;
+        QMap<bool, int> analyses;
+        for (const bool unattended : {false, true}) {
+            QTemporaryDir work;
+            const QString log = work.filePath("runs");
+            ConversionRig rig;
+            rig.params.ffmpeg = WriteLoggingFFmpeg(work.path(), log);
+            TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
+            c.set(job.encoder);
+            job.jobs = 2;
+            QList<TFileRow> rows;
+            const TAddContext ctx =
+                MakeAddContext(rig.params, rig.strings, unattended ? &job.encoder : nullptr);
+            for (const QString& f : files)
+                for (const TFileRow& r : PrepareFile(f, true, ctx, rig.addRunner)->rows)
+                    rows << r;
+            for (TFileRow& r : rows) {
+                r.colActive = true;
+                if (!unattended)
+                    r.analysis = {};
+            }
+            job.streamsFromEncoder = unattended;
+            rig.driver.actConvertExecute(rows, job);
+            for (const QStringList& run : LoggedRuns(log)) {
+                if (run.first() != "-y")
+                    ++analyses[unattended];
+                else
+                    commands[unattended].insert(run.last(), run.join(' ').replace(work.path(), "WORK"));
+            }
+            for (int i = 0; i < rows.size(); ++i)
+                outcomes[unattended] << rig.observer.Outcome(i);
+            for (const QString& f : FilesIn(work.filePath("out")))
+                outputs[unattended].insert(f, ProbeAudio(work.filePath("out/" + f)));
+        }
+        EXPECT_EQ(commands[true].values(), commands[false].values());
+        EXPECT_EQ(outputs[true], outputs[false]);
+        EXPECT_EQ(outcomes[true], outcomes[false]);
+        EXPECT_GE(outputs[true].size(), 6);
+        if (c.ffmpegWhileAdding)
+            EXPECT_LT(analyses[true], analyses[false])
+                << "the rows use the analysis made when they were added";
+        else
+            EXPECT_EQ(analyses[true], 0) << "no ffmpeg start but the encoders'";
+    }
+}
+
+// Abort while the next row's analysis is still running: the run ends as soon as its encoder has,
+// the analysis tool is killed instead of waited for.
+TEST(Conversion, AbortDoesNotWaitForPendingAnalyses)
+{
+    QTemporaryDir work;
+    const QString longWav = work.filePath("long.wav");
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=900:sample_rate=22050", "-ac", "1", longWav}));
+    const QString slow = work.filePath("slow.wav");
+    ASSERT_TRUE(QFile::copy(longWav, slow));
+    const QString encoderEnd = work.filePath("encoder-end");
+    // The encoder notes when it ended; the analysis of the second file takes 20 s.
+    const QString real = ToolLocator(TAppParams()).GetFFmpegExe();
+    const QString wrapper = work.filePath("ffmpeg");
+    WriteText(wrapper, QStringLiteral("#!/bin/sh\ncase \"$1\" in\n"
+                                      "  -y) '%1' \"$@\"; code=$?; date +%s%N > '%2'; exit $code ;;\n"
+                                      "  *) case \"$*\" in *slow*) exec sleep 20 ;; esac ;;\nesac\n"
+                                      "exec '%1' \"$@\"\n")
+                           .arg(real, encoderEnd));
+    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor({longWav, slow});
+    ASSERT_EQ(rows.size(), 2);
+    rig.params.ffmpeg = wrapper;
+    TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("o"));
+    job.jobs = 1;
+    job.streamsFromEncoder = false; // the next row's analysis is an ffmpeg run of its own
+    std::thread aborter([&] {
+        for (int i = 0; i < 3000 && rig.observer.progressUpdates < 3; ++i)
+            QThread::msleep(10);
+        QThread::msleep(300); // the analysis of the next file is under way by now
+        rig.driver.RequestAbort();
+    });
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    const qint64 returned = QDateTime::currentMSecsSinceEpoch();
+    aborter.join();
+    EXPECT_TRUE(result.aborted);
+    const qint64 ended = QString::fromLatin1(ReadAll(encoderEnd)).trimmed().toLongLong() / 1000000;
+    ASSERT_GT(ended, 0);
+    EXPECT_LT(returned - ended, 100) << "the run waited for the pending analysis";
+    EXPECT_TRUE(ChildProcessIds(QCoreApplication::applicationPid()).isEmpty());
 }

@@ -1,9 +1,9 @@
 // Benchmark (disabled unless asked for): adding a folder of media in Full mode one file at a time
 // and with one analysis per processor core. bench/analysis.sh runs it.
+#include "analysis/AnalysisPool.h"
+#include "filelist/AddQueue.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
-#include "filelist/OrderedPreparer.h"
-#include "filelist/ParallelListAdder.h"
 
 #include "lang/AppStrings.h"
 #include "params/AppParams.h"
@@ -64,10 +64,11 @@ TEST(FileAdderBench, DISABLED_FullModeWithEveryCore)
     const auto withJobs = [&](int jobs) {
         return [&, jobs] {
             FileListModel model;
-            ParallelListAdder adder(model, jobs, stop);
+            AddQueue queue(jobs, stop);
             for (const QString& name : names)
-                adder.Add(name, true, ctx);
-            adder.Finish();
+                queue.Add(name, true, ctx);
+            for (const TPreparedFile& f : queue.TakeAll())
+                AppendPreparedFile(model, nullptr, f);
             return model.RowCount();
         };
     };
@@ -80,7 +81,7 @@ TEST(FileAdderBench, DISABLED_FullModeWithEveryCore)
         all.push_back(Seconds(withJobs(0), rows));
     }
     const qsizetype n = names.size();
-    const int cores = OrderedPreparer::WorkerCount(0);
+    const int cores = JobCount(0);
     std::printf("full analysis, %lld files (median of 3):\n", static_cast<long long>(n));
     std::printf("  one at a time (AddToList):  %.3f s = %.2f files/s\n", Median(before), n / Median(before));
     std::printf("  1 worker:                   %.3f s = %.2f files/s\n", Median(one), n / Median(one));

@@ -1,9 +1,9 @@
 // Adding files with several analyses at once: rows in the order given, the same rows as one at a
 // time, duplicates refused, and a stop that ends every running analysis tool.
+#include "filelist/AddQueue.h"
 #include "filelist/FileAddWorker.h"
 #include "filelist/FileAdder.h"
 #include "filelist/FileListModel.h"
-#include "filelist/ParallelListAdder.h"
 
 #include "MediaFixtures.h"
 #include "QtPrinters.h"
@@ -31,8 +31,8 @@ TAddContext Context(TFileAnalysis mode)
     return MakeAddContext(params, TAppStrings());
 }
 
-// The two ways of adding with several analyses: into a list on this thread, or through the window's
-// worker whose batches the list appends.
+// The two ways of adding with several analyses: the queue's files appended on this thread (the
+// command line's start-up), or through the window's worker whose batches the list appends.
 enum class Way { ListAdder, Worker };
 
 std::string WayName(Way way)
@@ -43,16 +43,22 @@ std::string WayName(Way way)
 void AddInParallel(Way way, FileListModel& model, const QStringList& names, const TAddContext& ctx, int jobs,
                    const std::atomic_bool& stop)
 {
-    if (way == Way::ListAdder) {
-        ParallelListAdder adder(model, jobs, stop);
-        for (const QString& name : names)
-            adder.Add(name, true, ctx);
-        adder.Finish();
-        return;
-    }
     QStringList listed;
     for (int i = 0; i < model.RowCount(); ++i)
         listed << model.GetNgFullFileName(i);
+    if (way == Way::ListAdder) {
+        AddQueue queue(jobs, stop, listed);
+        const auto append = [&model](const QList<TPreparedFile>& prepared) {
+            for (const TPreparedFile& f : prepared)
+                AppendPreparedFile(model, nullptr, f);
+        };
+        for (const QString& name : names) {
+            queue.Add(name, true, ctx);
+            append(queue.TakeReady());
+        }
+        append(queue.TakeAll());
+        return;
+    }
     FileAddWorker worker(ctx, stop, listed, jobs);
     QObject::connect(&worker, &FileAddWorker::BatchReady, [&model](const QList<TPreparedFile>& batch) {
         for (const TPreparedFile& f : batch)

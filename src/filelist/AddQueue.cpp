@@ -1,0 +1,49 @@
+// Files on their way into a list.
+#include "filelist/AddQueue.h"
+
+#include "common/PathCompare.h"
+
+#include <QFileInfo>
+
+AddQueue::AddQueue(int jobs, const std::atomic_bool& stop, const QStringList& known)
+    : m_stop(stop), m_pool(jobs, &stop)
+{
+    for (const QString& f : known)
+        m_known.insert(PathCompareKey(f));
+}
+
+void AddQueue::Add(const QString& fName, bool checked, const TAddContext& ctx)
+{
+    if (m_stop.load(std::memory_order_relaxed) || !IsAcceptedForAdding(fName, ctx))
+        return;
+    const QString fullName = AbsoluteFileName(fName);
+    const QString key = PathCompareKey(fullName);
+    // A missing file is not remembered: it may be there by the next command.
+    if (m_known.contains(key) || m_underWay.contains(key) || !QFileInfo(fullName).isFile())
+        return;
+    m_underWay.insert(key);
+    m_pool.Submit(key,
+                  [fName, checked, ctx](ConRun& runner) { return PrepareFile(fName, checked, ctx, runner); });
+}
+
+QList<TPreparedFile> AddQueue::Handed(QList<TPreparedFile> prepared)
+{
+    for (const TPreparedFile& file : prepared) {
+        const QString key = PathCompareKey(file.fullName);
+        m_underWay.remove(key);
+        m_known.insert(key);
+    }
+    return prepared;
+}
+
+QList<TPreparedFile> AddQueue::TakeReady()
+{
+    return Handed(m_pool.TakeReady());
+}
+
+QList<TPreparedFile> AddQueue::TakeAll()
+{
+    QList<TPreparedFile> prepared = Handed(m_pool.TakeAll());
+    m_underWay.clear();
+    return prepared;
+}
