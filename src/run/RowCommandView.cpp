@@ -37,6 +37,22 @@ TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputS
     return planned;
 }
 
+// What adding found serves while the file is unchanged; ffmpeg's view is asked for when it is missing.
+TVideoFileInfo RowFileInfo(const TFileRow& row, const QString& input, const ToolLocator& tools, ConRun& runner)
+{
+    const TSharedSources own = HoldingSources(row.analysis.sources, input);
+    if (own && own->banner)
+        return VideoFileInfoFromSources(input, *own);
+    TVideoFileInfo info;
+    info.FileName = input;
+    info.FileSize = GetFileSizeInt(input);
+    const std::optional<QStringList> banner = ReadFFmpegBanner(input, tools.GetFFmpegExe(), runner);
+    if (!banner)
+        return info;
+    return VideoFileInfoFromBanner(input, *banner,
+                                   own ? own->mediaInfo : ReadMediaInfoView(input, tools.GetMediaInfoDll()));
+}
+
 } // namespace
 
 TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& encoder,
@@ -48,7 +64,7 @@ TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& 
     ClearVideoFileInfo(view.info);
     const QString input = ConversionInputPath(row);
     try {
-        GetVideoFileInfo_FFmpeg(view.info, input, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), runner);
+        view.info = RowFileInfo(row, input, tools, runner);
     } catch (const ConRunError& e) {
         view.analysisError = QString::fromUtf8(e.what());
     }

@@ -24,7 +24,7 @@ enum class TRowPlan {
 
 struct TRowCommandView
 {
-    TVideoFileInfo info;   ///< the row's file, analysed afresh
+    TVideoFileInfo info;   ///< the row's file: what adding found while unchanged, else analysed afresh
     QString analysisError; ///< why the analysis could not run (a tool that cannot start), else empty
     TRowPlan plan = TRowPlan::NoOutput;
     QString output; ///< the file the row would write
@@ -32,7 +32,7 @@ struct TRowCommandView
     QString text;   ///< the command, or the naming's message
 };
 
-/// Analyses the row's file and names its output as the conversion would with these settings, then
+/// Analyses the row's file (what adding found serves while the file is unchanged) and names its output as the conversion would with these settings, then
 /// builds the command for it (one per chapter row). An output folder that does not exist yet is not
 /// made: a stand-in empty folder names the output the same way. A stop request of the runner ends
 /// the analysis early; the caller decides whether to show the result.
