@@ -8,8 +8,8 @@
 #include "common/DateTime.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
-#include "run/InputPath.h"
-#include "run/RowCommandView.h"
+#include "job/InputPath.h"
+#include "job/RowCommandView.h"
 
 #include <QTextStream>
 

@@ -2,7 +2,7 @@
 // files are printed above it as they come.
 #include "TerminalObserver.h"
 
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 
 #include <QFileInfo>
 #include <cstdio>

@@ -14,7 +14,7 @@
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -4,7 +4,7 @@
 #include "app/AppLifecycle.h"
 #include "job/CmdLineView.h"
 #include "params/ToolLocator.h"
-#include "run/RowCommandView.h"
+#include "job/RowCommandView.h"
 
 #include <QMetaObject>
 

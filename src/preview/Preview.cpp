@@ -6,7 +6,7 @@
 #include "job/EncodingParams.h"
 #include "params/ToolLocator.h"
 #include "process/ConRun.h"
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 
 #include <QThread>
 

@@ -16,7 +16,7 @@
 #include "run/ConversionObserver.h"
 #include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 #include "run/OutputFilter.h"
 #include "run/ProgressParser.h"
 

@@ -1,5 +1,5 @@
 // One row's command-line view: analysed afresh, named as the conversion would, folders left alone.
-#include "run/RowCommandView.h"
+#include "job/RowCommandView.h"
 
 #include "MediaFixtures.h"
 #include "analysis/FileRow.h"

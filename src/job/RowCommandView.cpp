@@ -1,5 +1,5 @@
 // One row's command-line view: its file analysed now, the output it would get and its command.
-#include "run/RowCommandView.h"
+#include "job/RowCommandView.h"
 
 #include "analysis/FileRow.h"
 #include "analysis/MediaAnalysis.h"
@@ -9,7 +9,7 @@
 #include "job/OutputFileName.h"
 #include "params/ToolLocator.h"
 #include "process/ConRun.h"
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 
 #include <QDir>
 #include <QTemporaryDir>

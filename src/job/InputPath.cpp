@@ -1,5 +1,5 @@
 // Input path of a row for the tools.
-#include "run/InputPath.h"
+#include "job/InputPath.h"
 
 #include "analysis/FileRow.h"
 
