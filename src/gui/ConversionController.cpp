@@ -277,6 +277,15 @@ void ConversionController::Abort()
         m_windows.progress.hide();
 }
 
+void ConversionController::AbortAndWait()
+{
+    if (!m_thread.joinable())
+        return;
+    m_dropReports = true;
+    m_driver->RequestAbort();
+    m_thread.join();
+}
+
 void ConversionController::SetAbortTimings(int escalateMs, int quitWaitMs)
 {
     m_escalateMs = escalateMs;
@@ -285,6 +294,8 @@ void ConversionController::SetAbortTimings(int escalateMs, int quitWaitMs)
 
 void ConversionController::Deliver(std::function<void()> step)
 {
+    if (m_dropReports)
+        return;
     if (m_modalDepth > 0) {
         m_held.push_back(std::move(step));
         return;

@@ -45,6 +45,9 @@ class ConversionController : public QObject
     bool IsConverting() const { return m_thread.joinable(); }
     /// The progress window's Abort/Close command.
     void Abort();
+    /// Aborts a running conversion and waits until the driver has returned and cleaned up; the
+    /// reports it leaves behind are dropped.
+    void AbortAndWait();
     /// Abort escalation periods for the conversions started from now on (tests shorten them).
     void SetAbortTimings(int escalateMs, int quitWaitMs);
     /// Stops a playing preview when a conversion starts.
@@ -85,5 +88,6 @@ class ConversionController : public QObject
     int m_escalateMs = 1000;
     int m_quitWaitMs = 500;
     int m_modalDepth = 0;
+    bool m_dropReports = false; // the program ends: what the driver still reports is not shown
     std::deque<std::function<void()>> m_held;
 };

@@ -7,9 +7,13 @@
 #include "gui/CmdLineController.h"
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
+#include "gui/TrackListController.h"
+#include "windows/AudioPanel.h"
+#include "windows/SettingsColumn.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
+#include "windows/HintDuration.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
 
@@ -42,6 +46,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
+    qApp->installEventFilter(&m_hints);
     m_progress = std::make_unique<ProgressWindow>(m_window.get());
     m_errors = std::make_unique<ErrorLogWindow>(m_session.params.LogDir, m_window.get());
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
@@ -49,6 +54,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
         m_session, m_model, ConversionController::Windows{*m_window, *m_progress, *m_errors}, *m_system);
     m_cmdLine = std::make_unique<CmdLineController>(m_session);
     m_preview = std::make_unique<PreviewController>();
+    m_trackList = std::make_unique<TrackListController>(m_session);
     Wire();
     WireConversion();
     m_converter->SetClosePreview([this] { m_preview->Stop(); });
@@ -85,6 +91,7 @@ DesktopApp::~DesktopApp()
     m_converter.reset();
     m_preview.reset();
     m_cmdLine.reset();
+    m_trackList.reset();
     m_adder.reset();
     m_errors.reset();
     m_progress.reset();
@@ -124,6 +131,13 @@ void DesktopApp::WireConversion()
         if (m_window->CloseDeferred() && !m_ended) {
             CloseSecondaryWindows();
             End();
+            return;
+        }
+        // The unattended run kept the window hidden; without -autoclose it shows the result.
+        if (!m_ended && !m_shownAfterRun && m_session.params.RunParams.bAutoConvert) {
+            m_shownAfterRun = true;
+            m_window->show();
+            m_window->UpdateActions();
         }
     });
 }
@@ -157,6 +171,9 @@ void DesktopApp::Wire()
         w->UpdateActions();
     });
     QObject::connect(w, &MainWindow::CmdLineRequested, m_cmdLine.get(), &CmdLineController::Request);
+    QObject::connect(w, &MainWindow::TrackListRequested, m_trackList.get(), &TrackListController::Request);
+    QObject::connect(m_trackList.get(), &TrackListController::Ready, w,
+                     [w](const QStringList& items) { w->Settings().Audio()->SetTrackItems(items); });
     QObject::connect(m_cmdLine.get(), &CmdLineController::Ready, w->CmdLine(), &CmdLineWindow::SetText);
     QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
         m_preview->Play(row, m_session.encoder, m_session.params);
@@ -174,6 +191,25 @@ void DesktopApp::Wire()
         ShutDown();
         End();
     });
+}
+
+void DesktopApp::StopForSignal(int signal)
+{
+    if (m_exitCode == 0)
+        m_exitCode = 128 + signal;
+    if (m_ended)
+        return;
+    if (m_converter->IsConverting()) {
+        // The encoders stop and the driver cleans up on its own thread; the window thread waits,
+        // so no box or modal window of the ending run can hold the exit up.
+        m_converter->AbortAndWait();
+        m_adder->Stop();
+        m_preview->Stop();
+        End();
+        return;
+    }
+    m_window->close();
+    // A close that waits for a preview to stop is asked again by the window itself.
 }
 
 void DesktopApp::ShutDown()

@@ -7,6 +7,7 @@
 #include "filelist/FileIcons.h"
 #include "filelist/FileListModel.h"
 #include "windows/FileIconList.h"
+#include "windows/HintDuration.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class ErrorLogWindow;
 class FileAddController;
 class ISystemActions;
 class PreviewController;
+class TrackListController;
 class MainWindow;
 class ProgressWindow;
 
@@ -43,6 +45,12 @@ class DesktopApp
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
+    /// A signal asks the program to end: a running conversion is aborted (what it reserved and
+    /// did not finish is removed, finished outputs stay) and nothing is saved; otherwise the
+    /// window closes as usual. The program then ends with 128 + the signal's number.
+    void StopForSignal(int signal);
+    /// The code the program ends with.
+    int ExitCode() const { return m_exitCode; }
 
   private:
     void Wire();
@@ -52,6 +60,7 @@ class DesktopApp
     void End();
 
     AppSession m_session;
+    HintDuration m_hints;
     FileListModel m_model;
     FileIconList m_iconList;
     TFileIcons m_icons{&m_iconList};
@@ -65,6 +74,9 @@ class DesktopApp
     std::function<void()> m_quit;
     std::unique_ptr<CmdLineController> m_cmdLine;
     std::unique_ptr<PreviewController> m_preview;
+    std::unique_ptr<TrackListController> m_trackList;
     bool m_shutDown = false;
     bool m_ended = false;
+    int m_exitCode = 0;
+    bool m_shownAfterRun = false;
 };

@@ -1,8 +1,8 @@
 // Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
 #include "profiles/Profile.h"
 
-#include "common/FileReplace.h"
 #include "common/Conversion.h"
+#include "common/FileReplace.h"
 #include "common/IniFile.h"
 
 #include <QFileInfo>
@@ -115,6 +115,15 @@ bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
     WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
     return WriteFileReplacing(presetFile, ini.ToText().toUtf8());
+}
+
+bool ProfileHasSettings(const QString& presetFile)
+{
+    if (!QFileInfo(presetFile).isFile())
+        return false;
+    bool ok = false;
+    const IniFile ini = IniFile::Load(presetFile, &ok);
+    return ok && (ini.HasSection(kAudio) || ini.HasSection(kAdditional));
 }
 
 bool LoadProfile(const QString& presetFile, EncoderSettings& s)

@@ -19,5 +19,9 @@ bool SaveProfile(const QString& presetFile, const EncoderSettings& settings);
 /// nothing and gives false. AppName and AppVer are not checked here.
 bool LoadProfile(const QString& presetFile, EncoderSettings& settings);
 
+/// True when the file can be read and holds encoder settings ([AUDIO] or [ADDITIONAL]); a file of
+/// any other kind would only reset the output format when loaded.
+bool ProfileHasSettings(const QString& presetFile);
+
 /// Index of the channels text in the channels list (0 = Auto), -1 when it is not an item.
 int AudioChannelsIndex(const EncoderSettings& settings);

@@ -316,6 +316,10 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         m_observer.ShowToolMissing(ToolMissingMsgText(m_strings.Main.FFmpegNotExists));
         return StartOutcome::Stop;
     }
+    if (const QString invalid = InvalidNumberMessage(job.encoder, m_strings.Main); !invalid.isEmpty()) {
+        m_observer.ShowWarning(invalid, kWarningTitle);
+        return StartOutcome::Stop;
+    }
     m_script.AddEncoderLine(m_ffmpeg);
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
