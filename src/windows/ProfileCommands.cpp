@@ -72,6 +72,9 @@ void ProfileCommands::ApplyEntry(int entry)
 
 bool ProfileCommands::LoadFrom(const QString& file)
 {
+    // The last session's settings are not there before a first close: nothing to load.
+    if (!QFileInfo::exists(file))
+        return false;
     EncoderSettings loaded = m_session.encoder;
     if (!ProfileHasSettings(file) || !LoadProfile(file, loaded)) {
         ShowWarning(&m_window,

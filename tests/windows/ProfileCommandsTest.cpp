@@ -1,0 +1,148 @@
+// Profiles in the window: choosing an entry applies it at once, "<-- Load" applies the selected one,
+// Load and Save encoder settings go through their dialogs, saving into the profiles folder rebuilds
+// the list with the new profile selected, and a file that cannot be read is named in a message.
+#include "ProgramFolder.h"
+#include "profiles/Profile.h"
+#include "windows/ProfileCommands.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QTimer>
+
+namespace {
+
+class ProfileCommandsTest : public ProgramFolder
+{
+  protected:
+    void SetUp() override
+    {
+        ProgramFolder::SetUp();
+        WriteSettings("");
+        QDir().mkpath(Path("profiles"));
+        WriteProfile("profiles/Speech.ini", "[MAIN]\r\nAppName=Vorcasta\r\nAppVer=1.3\r\nSortIndex=1\r\n"
+                                            "DisplayName=Speech\\nmono\r\n[AUDIO]\r\nVolume=200\r\n"
+                                            "AudioChannels=1\r\n");
+        WriteProfile("profiles/Loud.ini", "[MAIN]\r\nAppName=Vorcasta\r\nAppVer=1.3\r\nSortIndex=2\r\n"
+                                          "BgColor=#202020\r\nFontColor=#F0F0F0\r\n[AUDIO]\r\nVolume=250\r\n");
+    }
+
+    void WriteProfile(const QString& rel, const QByteArray& text)
+    {
+        QFile f(Path(rel));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+
+    static QComboBox* List(DesktopApp& app)
+    {
+        return app.Window().findChild<QComboBox*>(QStringLiteral("cbProfileNew"));
+    }
+
+    /// The next modal window: a file dialog gets the name typed and accepted, a message box its
+    /// text noted and closed.
+    void AnswerNextDialog(const QString& fileName)
+    {
+        QTimer::singleShot(50, [this, fileName] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                m_dialogDir = dialog->directory().absolutePath();
+                dialog->selectFile(fileName);
+                dialog->accept();
+            } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                m_message = box->text();
+                box->accept();
+            } else {
+                AnswerNextDialog(fileName);
+            }
+        });
+    }
+
+    QString m_dialogDir;
+    QString m_message;
+};
+
+TEST_F(ProfileCommandsTest, ChoosingAnEntryAppliesItAndLoadAppliesTheSelectedOne)
+{
+    auto app = Start();
+    app->Window().show();
+    QComboBox* list = List(*app);
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->itemText(2), QStringLiteral("Speech\nmono"));
+    EXPECT_TRUE(list->itemData(1, Qt::UserRole + 3).toBool()) << "the default entry is bold";
+    EXPECT_EQ(list->itemData(3, Qt::UserRole + 1).value<QColor>(), QColor(0x20, 0x20, 0x20));
+
+    Q_EMIT list->activated(2);
+    EXPECT_EQ(app->Session().encoder.volume, 200);
+    EXPECT_EQ(app->Session().encoder.audioChannels, QStringLiteral("1"));
+
+    list->setCurrentIndex(3);
+    Action(*app, "actLoadSelectedProfile")->trigger();
+    EXPECT_EQ(app->Session().encoder.volume, 250);
+
+    // Default encoder settings select entry 1.
+    list->setCurrentIndex(3);
+    Action(*app, "actSetDefaultEncoderSettings")->trigger();
+    EXPECT_EQ(app->Session().encoder.volume, 100);
+    EXPECT_EQ(list->currentIndex(), 1);
+}
+
+TEST_F(ProfileCommandsTest, SavingIntoTheFolderRebuildsTheListAndSelectsTheNewProfile)
+{
+    auto app = Start();
+    app->Window().show();
+    app->Session().encoder.volume = 180;
+    AnswerNextDialog(Path("profiles/Quiet"));
+    Action(*app, "actSaveProfile")->trigger();
+    EXPECT_EQ(QDir(m_dialogDir).canonicalPath(), QDir(Path("profiles")).canonicalPath());
+    ASSERT_TRUE(QFileInfo::exists(Path("profiles/Quiet.ini")));
+    QComboBox* list = List(*app);
+    ASSERT_EQ(list->count(), 5);
+    EXPECT_EQ(list->currentText(), QStringLiteral("Quiet"));
+
+    // Saved elsewhere: the list stays as it is.
+    AnswerNextDialog(Path("elsewhere.ini"));
+    Action(*app, "actSaveProfile")->trigger();
+    EXPECT_TRUE(QFileInfo::exists(Path("elsewhere.ini")));
+    EXPECT_EQ(List(*app)->count(), 5);
+
+    app->Session().encoder.volume = 100;
+    AnswerNextDialog(Path("elsewhere.ini"));
+    Action(*app, "actLoadProfile")->trigger();
+    EXPECT_EQ(app->Session().encoder.volume, 180);
+}
+
+TEST_F(ProfileCommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing)
+{
+    auto app = Start();
+    app->Window().show();
+    app->Session().encoder.volume = 120;
+    app->Session().encoder.outputFormat = kOutputFormatWav;
+    const EncoderSettings before = app->Session().encoder;
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"noise.ini", QByteArray("\x01\x02\xff\xfe garbage", 14)},
+                          {"other-program.ini", "[Window]\r\nWidth=3\r\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile(c.name, c.bytes);
+        m_message.clear();
+        AnswerNextDialog(Path(c.name));
+        app->Window().Profiles().LoadFrom(Path(c.name));
+        EXPECT_TRUE(m_message.contains(Path(c.name))) << m_message.toStdString();
+        EXPECT_EQ(app->Session().encoder, before);
+    }
+}
+
+TEST_F(ProfileCommandsTest, TheDefaultProfileParameterSelectsEntryOne)
+{
+    auto app = Start({"-profile=default"});
+    EXPECT_EQ(List(*app)->currentIndex(), 1);
+}
+
+} // namespace
