@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev
   libgtest-dev libgmock-dev
   ffmpeg xvfb xauth python3-mutagen help2man
-  fonts-dejavu-core
+  fonts-dejavu-core clang-format
 )
 
 missing=()

@@ -36,6 +36,8 @@ TEST_F(TypedNumbersTest, ConvertNamesTheBoxAndConvertsNothing)
         auto app = Start();
         app->Session().settings.output.outDirMode = 4;
         app->Session().settings.output.outDir = Path("out");
+        app->Session().encoder.bitrateMode = bmCbr;
+        app->Window().SetValues();
         app->Window().show();
         app->Model().AppendRows({RowFor(Path("tone.wav"))});
         app->Window().findChild<QComboBox*>(QString::fromLatin1(c.box))->setCurrentText(QString::fromLatin1(c.typed));
