@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion, the
-# error log window and the command-line window in English, Polish and German to build/screenshots/.
+# error log window, the command-line window and the opened profile list in English, Polish and German to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -81,6 +81,6 @@ done
 tests=$root/build/tests/test_windows
 if [[ -x $tests ]]; then
   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$tests" \
-    --gtest_filter='Languages/CmdLineWindowLanguage.*' >/dev/null
-  for lang in English Polish German; do echo "$out/cmdline-$lang.png"; done
+    --gtest_filter='Languages/CmdLineWindowLanguage.*:Languages/ProfileListLanguage.*' >/dev/null
+  for lang in English Polish German; do echo "$out/cmdline-$lang.png"; echo "$out/profiles-open-$lang.png"; done
 fi

@@ -103,6 +103,11 @@ QWidget* SettingsColumn::BuildButtons(const MainActions& a)
     return bar;
 }
 
+QList<CollapsiblePanel*> SettingsColumn::Panels() const
+{
+    return {m_output, m_profile, m_audio, m_additional};
+}
+
 int SettingsColumn::FoldedWidth()
 {
     return kFoldedBarWidth + 8;

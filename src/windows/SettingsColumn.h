@@ -27,7 +27,7 @@ class SettingsColumn : public QWidget
     ProfilePanel* Profile() const { return m_profile; }
     AudioPanel* Audio() const { return m_audio; }
     AdditionalPanel* Additional() const { return m_additional; }
-    QList<CollapsiblePanel*> Panels() const { return {m_output, m_profile, m_audio, m_additional}; }
+    QList<CollapsiblePanel*> Panels() const;
 
     /// Folds the column to its thin bar, or opens it again.
     void SetFolded(bool folded);

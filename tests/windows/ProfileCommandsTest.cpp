@@ -6,10 +6,12 @@
 #include "windows/ProfileCommands.h"
 
 #include <QApplication>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPainter>
 #include <QTimer>
 
 namespace {
@@ -50,7 +52,7 @@ class ProfileCommandsTest : public ProgramFolder
             if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
                 m_dialogDir = dialog->directory().absolutePath();
                 dialog->selectFile(fileName);
-                dialog->accept();
+                static_cast<QDialog*>(dialog)->accept();
             } else if (auto* box = qobject_cast<QMessageBox*>(modal)) {
                 m_message = box->text();
                 box->accept();
@@ -144,5 +146,45 @@ TEST_F(ProfileCommandsTest, TheDefaultProfileParameterSelectsEntryOne)
     auto app = Start({"-profile=default"});
     EXPECT_EQ(List(*app)->currentIndex(), 1);
 }
+
+} // namespace
+
+namespace {
+
+class ProfileListLanguage : public ProfileCommandsTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The opened list in each language, drawn over the settings column; the picture is kept in
+// build/screenshots (scripts/screenshots.sh runs this under Xvfb for the real look).
+TEST_P(ProfileListLanguage, TheOpenedListShowsEveryEntry)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    WriteSettings("", language.toUtf8() + ".ini");
+    auto app = Start();
+    app->Window().show();
+    QComboBox* list = List(*app);
+    EXPECT_EQ(list->itemText(0), app->Session().strings.Main.cbProfile_TheLastSessionSettings);
+    list->showPopup();
+    QWidget* popup = list->view()->window();
+    ASSERT_TRUE(WaitUntil([popup] { return popup->isVisible(); }));
+    QCoreApplication::processEvents();
+    QWidget* column = list->window();
+    QPixmap picture = column->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(column->mapFromGlobal(popup->mapToGlobal(QPoint(0, 0))), popup->grab());
+    }
+    const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(picture.save(shots + "/profiles-open-" + language + ".png"));
+    // Two-line names take two lines.
+    const int oneLine = list->view()->sizeHintForIndex(list->model()->index(0, 0)).height();
+    EXPECT_GT(list->view()->sizeHintForIndex(list->model()->index(2, 0)).height(), oneLine * 3 / 2);
+    list->hidePopup();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ProfileListLanguage, ::testing::Values("English", "Polish", "German"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "gui/FileAddController.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
