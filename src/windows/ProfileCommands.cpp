@@ -16,18 +16,21 @@
 
 ProfileCommands::ProfileCommands(QWidget& window, AppSession& session, ProfilePanel& panel,
                                  const MainActions& actions)
-    : QObject(&window), m_window(window), m_session(session), m_panel(panel), m_actions(actions)
+    : QObject(&window), m_window(window), m_session(session), m_panel(panel), m_actions(actions),
+      m_askFile([this](bool save, const QString& folder) { return AskFile(save, folder); })
 {
     connect(actions.actLoadSelectedProfile, &QAction::triggered, this,
             [this] { ApplyEntry(m_panel.SelectedEntry()); });
     connect(&panel, &ProfilePanel::EntryChosen, this, &ProfileCommands::ApplyEntry);
     connect(actions.actLoadProfile, &QAction::triggered, this, [this] {
-        const QString file = AskFile(false);
+        QDir().mkpath(m_session.params.ProfilesDir);
+        const QString file = m_askFile(false, m_session.params.ProfilesDir);
         if (!file.isEmpty())
             LoadFrom(file);
     });
     connect(actions.actSaveProfile, &QAction::triggered, this, [this] {
-        const QString file = AskFile(true);
+        QDir().mkpath(m_session.params.ProfilesDir);
+        const QString file = m_askFile(true, m_session.params.ProfilesDir);
         if (!file.isEmpty())
             SaveTo(file);
     });
@@ -35,15 +38,14 @@ ProfileCommands::ProfileCommands(QWidget& window, AppSession& session, ProfilePa
             [this] { ApplyEntry(kProfileEntryDefaults); });
 }
 
-QString ProfileCommands::AskFile(bool save)
+QString ProfileCommands::AskFile(bool save, const QString& folder)
 {
     const TMainModuleStrings& m = m_session.strings.Main;
     // "Ini files (*.INI)" with the pattern as Qt matches it.
     QString filter = save ? m.dlgSaveProfile_Filter : m.dlgOpenProfile_Filter;
     filter.replace(QStringLiteral("*.INI"), QStringLiteral("*.ini"));
-    QDir().mkpath(m_session.params.ProfilesDir);
-    QFileDialog dialog(&m_window, (save ? m_actions.actSaveProfile : m_actions.actLoadProfile)->text(),
-                       m_session.params.ProfilesDir, filter);
+    QFileDialog dialog(&m_window, (save ? m_actions.actSaveProfile : m_actions.actLoadProfile)->text(), folder,
+                       filter);
     dialog.setObjectName(QStringLiteral("dlgProfile"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 
 struct AppSession;
 class MainActions;
@@ -29,15 +30,21 @@ class ProfileCommands : public QObject
     /// The list built anew from the profiles folder, entry 0 selected.
     void RebuildList();
 
+    /// Asks for a profile file to save to (save) or to load, starting in the folder; empty when
+    /// the user cancels. The file dialog unless replaced (tests answer it themselves).
+    using FileAsker = std::function<QString(bool save, const QString& folder)>;
+    void SetFileAsker(FileAsker ask) { m_askFile = std::move(ask); }
+
   Q_SIGNALS:
     /// The encoder settings were replaced: the panels show them anew.
     void SettingsChanged();
 
   private:
-    QString AskFile(bool save);
+    QString AskFile(bool save, const QString& folder);
 
     QWidget& m_window;
     AppSession& m_session;
     ProfilePanel& m_panel;
     const MainActions& m_actions;
+    FileAsker m_askFile;
 };
