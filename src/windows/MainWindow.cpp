@@ -12,6 +12,7 @@
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
@@ -87,7 +88,7 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     setMinimumSize(600, 340);
     resize(1024, 722);
     setAcceptDrops(true);
-    m_list = new FileListView(model, icons, this);
+    m_list = new FileListView(model, icons, session.params, this);
     m_session.params.MonospaceFont = PickMonospaceFont();
     m_cmdLine = new CmdLineWindow(this);
     m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
@@ -109,6 +110,7 @@ void MainWindow::BuildUi()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_list, 1);
+    leftLayout->addWidget(m_list->Footer());
     m_tag = new MetadataPanel(m_session.settings.tags,
                               {m_actions->actTagCopy, m_actions->actTagPaste, m_actions->actTagClear}, left);
     leftLayout->addWidget(m_tag);
@@ -125,11 +127,8 @@ void MainWindow::BuildUi()
 
     BuildMenus();
     BuildToolBar();
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("lblFooter"));
     m_addingStatus = new QLabel(this);
     m_addingStatus->setObjectName(QStringLiteral("lblAdding"));
-    statusBar()->addWidget(m_footer, 1);
     statusBar()->addPermanentWidget(m_addingStatus);
 }
 
@@ -640,12 +639,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    const TFooterTexts f = CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort);
-    QStringList parts;
-    for (const QString& text : {f.colNo, f.colActive, f.colSize, f.colDuration, f.colAudioBitrate})
-        if (!text.isEmpty())
-            parts << text;
-    m_footer->setText(parts.join(QStringLiteral("   |   ")));
+    m_list->Footer()->SetTexts(CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort));
 }
 
 void MainWindow::ShowAddingStatus(const QString& text)

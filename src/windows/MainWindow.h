@@ -137,7 +137,6 @@ class MainWindow : public QMainWindow
     AudioPanel* m_audio = nullptr;
     AdditionalPanel* m_additional = nullptr;
     MetadataPanel* m_tag = nullptr;
-    QLabel* m_footer = nullptr;
     QLabel* m_addingStatus = nullptr;
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuFileList = nullptr;
