@@ -109,6 +109,11 @@ FileListView::~FileListView()
         delete m_footer;
 }
 
+FileListFooter* FileListView::Footer() const
+{
+    return m_footer;
+}
+
 void FileListView::BuildColumnMenu()
 {
     m_columnMenu->setObjectName(QStringLiteral("mnuColumns"));
@@ -148,6 +153,9 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
         captions << ColumnHeaderCaption(static_cast<TFileColumn>(c), texts);
     m_model.SetDisplayTexts(captions, texts.Yes);
     m_columnMenu->setTitle(texts.mnuColumns);
+    // The results a row can show; a failure adds the encoder's exit code.
+    m_statusWords = {texts.Ready,   texts.OK_Renamed, texts.OK_Overwritten,
+                     texts.Skipped, texts.Aborted,    texts.Error + QStringLiteral(" (255)")};
     for (QAction* action : m_columnMenu->actions()) {
         if (action->isSeparator())
             continue;
@@ -163,7 +171,7 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
 void FileListView::FitDefaultWidthsToCaptions()
 {
     // A column still at its built-in width shows its whole caption (the Polish and German ones are
-    // longer); a width the user chose stays as it is.
+    // longer), and the status column every result word; a width the user chose stays as it is.
     QHeaderView* header = horizontalHeader();
     for (int c = 0; c < kFileColumnCount; ++c) {
         const int width = FileColumnDefs()[static_cast<size_t>(c)].width;
@@ -173,7 +181,10 @@ void FileListView::FitDefaultWidthsToCaptions()
         const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
         // Room for the sort arrow as well.
         const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-        const int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin + arrow;
+        int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin + arrow;
+        if (c == static_cast<int>(C::colStatus))
+            for (const QString& word : m_statusWords)
+                needed = std::max(needed, fontMetrics().horizontalAdvance(word) + 4 * margin);
         header->resizeSection(c, std::max(width, needed));
     }
 }

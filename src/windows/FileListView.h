@@ -45,7 +45,7 @@ class FileListView : public QTableView
     /// The pop-up menu of the rows (filled by the window with its commands).
     QMenu* PopupMenu() const { return m_popupMenu; }
     /// The totals under the columns.
-    FileListFooter* Footer() const { return m_footer; }
+    FileListFooter* Footer() const;
     /// Selected row indexes, ascending.
     std::vector<int> SelectedRows() const;
 
@@ -88,5 +88,6 @@ class FileListView : public QTableView
     QMenu* m_columnMenu;
     QMenu* m_popupMenu;
     UrlOpener m_openUrl;
+    QStringList m_statusWords;
     bool m_allowRowMoving = true;
 };

@@ -417,6 +417,11 @@ TEST_P(FileListLanguage, AfterARunTheStatusesFitAndTheMenuShowsTheColumns)
     const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
     QDir().mkpath(shots);
     EXPECT_TRUE(window.grab().save(shots + "/list-after-run-" + language + ".png"));
+    // The list's lower edge with the footer, large enough to read.
+    QWidget* listArea = list->parentWidget();
+    const QRect band(list->mapTo(listArea, QPoint(0, list->height() - 60)),
+                     QSize(list->width(), 60 + list->Footer()->height()));
+    EXPECT_TRUE(listArea->grab(band).save(shots + "/footer-" + language + ".png"));
     QMenu* menu = list->ColumnMenu();
     menu->popup(list->mapToGlobal(QPoint(40, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
