@@ -90,6 +90,11 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, cons
     connect(header, &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_columnMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
     connect(header, &QHeaderView::sortIndicatorChanged, this, &FileListView::SortByColumn);
+    // A column coming out of hiding is fitted to its caption like the ones shown from the start.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (oldSize == 0 && newSize > 0 && column < kFileColumnCount)
+            FitDefaultWidthToCaption(column);
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::SelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListView::SelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListView::FollowCurrentRow);
@@ -170,23 +175,27 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
 
 void FileListView::FitDefaultWidthsToCaptions()
 {
+    for (int c = 0; c < kFileColumnCount; ++c)
+        FitDefaultWidthToCaption(c);
+}
+
+void FileListView::FitDefaultWidthToCaption(int column)
+{
     // A column still at its built-in width shows its whole caption (the Polish and German ones are
     // longer), and the status column every result word; a width the user chose stays as it is.
     QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < kFileColumnCount; ++c) {
-        const int width = FileColumnDefs()[static_cast<size_t>(c)].width;
-        if (header->isSectionHidden(c) || header->sectionSize(c) != width)
-            continue;
-        const QString caption = model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        // Room for the sort arrow as well.
-        const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
-        int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin + arrow;
-        if (c == static_cast<int>(C::colStatus))
-            for (const QString& word : m_statusWords)
-                needed = std::max(needed, fontMetrics().horizontalAdvance(word) + 4 * margin);
-        header->resizeSection(c, std::max(width, needed));
-    }
+    const int width = FileColumnDefs()[static_cast<size_t>(column)].width;
+    if (header->isSectionHidden(column) || header->sectionSize(column) != width)
+        return;
+    const QString caption = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Room for the sort arrow as well.
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin + arrow;
+    if (column == static_cast<int>(C::colStatus))
+        for (const QString& word : m_statusWords)
+            needed = std::max(needed, fontMetrics().horizontalAdvance(word) + 6 * margin);
+    header->resizeSection(column, std::max(width, needed));
 }
 
 void FileListView::ApplyListFont(const FileListLayout& layout)

@@ -70,6 +70,7 @@ class FileListView : public QTableView
 
   private:
     void FitDefaultWidthsToCaptions();
+    void FitDefaultWidthToCaption(int column);
     void BuildColumnMenu();
     void RefreshColumnMenu();
     void ApplyListFont(const FileListLayout& layout);

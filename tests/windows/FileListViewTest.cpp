@@ -401,7 +401,16 @@ TEST_P(FileListLanguage, AfterARunTheStatusesFitAndTheMenuShowsTheColumns)
     EXPECT_EQ(model.Row(2).outcome, TRowOutcome::Failed);
 
     FileListView* list = window.FileList();
-    list->horizontalHeader()->setSectionHidden(Col(C::colAudioStreamSize), false);
+    // A column the menu shows shows its whole caption too.
+    list->ColumnMenu()->findChild<QAction*>(QStringLiteral("actColAudioStreamSizeVisible"))->setChecked(true);
+    const int streamSize = Col(C::colAudioStreamSize);
+    EXPECT_LE(list->horizontalHeader()->fontMetrics().horizontalAdvance(
+                  model.headerData(streamSize, Qt::Horizontal).toString()),
+              list->horizontalHeader()->sectionSize(streamSize));
+    // The temporary folder says nothing: its room goes to the status, moved next to the names.
+    QHeaderView* header = list->horizontalHeader();
+    header->setSectionHidden(Col(C::colDirectory), true);
+    header->moveSection(header->visualIndex(Col(C::colStatus)), header->visualIndex(Col(C::colFileName)) + 1);
     list->clearSelection();
     QCoreApplication::processEvents();
     // Every status is shown whole in its column.
@@ -414,6 +423,9 @@ TEST_P(FileListLanguage, AfterARunTheStatusesFitAndTheMenuShowsTheColumns)
     }
     EXPECT_FALSE(list->Footer()->Texts().colAudioStreamSize.isEmpty());
 
+    // The settings area folded, so the pictures show the list's columns up to the status.
+    window.SetSettingsPanelHidden(true);
+    QCoreApplication::processEvents();
     const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
     QDir().mkpath(shots);
     EXPECT_TRUE(window.grab().save(shots + "/list-after-run-" + language + ".png"));
