@@ -45,6 +45,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.colIcon;
     case kChapterRowRole:
         return ::IsChapterRow(row);
+    case kOutcomeRole:
+        return static_cast<int>(row.outcome);
     default:
         return {};
     }
@@ -98,29 +100,33 @@ void FileListModel::sort(int column, Qt::SortOrder order)
             return collator.compare(va.toString(), vb.toString()) < 0;
         return va.toDouble() < vb.toDouble(); // bool, int and double alike
     };
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    // Remember where each persistent row went by tagging rows with their old place.
-    std::vector<int> perm(m_rows.size());
-    for (size_t i = 0; i < perm.size(); ++i)
-        perm[i] = static_cast<int>(i);
-    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+    std::vector<int> sorted(m_rows.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = static_cast<int>(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         return order == Qt::AscendingOrder ? less(m_rows[a], m_rows[b]) : less(m_rows[b], m_rows[a]);
     });
-    std::vector<TFileRow> sorted;
-    sorted.reserve(m_rows.size());
+    Reorder(sorted, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::Reorder(const std::vector<int>& order, LayoutChangeHint hint)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<TFileRow> reordered;
+    reordered.reserve(m_rows.size());
     std::vector<int> newPlace(m_rows.size());
-    for (size_t i = 0; i < perm.size(); ++i) {
-        sorted.push_back(std::move(m_rows[perm[i]]));
-        newPlace[perm[i]] = static_cast<int>(i);
+    for (size_t i = 0; i < order.size(); ++i) {
+        reordered.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
+        newPlace[static_cast<size_t>(order[i])] = static_cast<int>(i);
     }
-    m_rows = std::move(sorted);
+    m_rows = std::move(reordered);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& idx : before)
-        after << index(newPlace[idx.row()], idx.column());
+        after << index(newPlace[static_cast<size_t>(idx.row())], idx.column());
     changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutChanged({}, hint);
 }
 
 void FileListModel::SetDisplayTexts(const QStringList& headerCaptions, const QString& yesText)
@@ -188,6 +194,17 @@ void FileListModel::SetStatus(int row, const QString& status)
     Q_EMIT dataChanged(cell, cell);
 }
 
+void FileListModel::SetStatus(int row, const QString& status, TRowOutcome outcome)
+{
+    if (!IsValidRowIndex(row))
+        return;
+    TFileRow& r = m_rows[static_cast<size_t>(row)];
+    r.colStatus = status;
+    r.outcome = outcome;
+    // The outcome colours the whole row.
+    EmitRowChanged(row);
+}
+
 void FileListModel::SetChecked(int row, bool checked)
 {
     if (!IsValidRowIndex(row) || Row(row).colActive == checked)
@@ -247,6 +264,35 @@ void FileListModel::RenumNg()
         const int col = static_cast<int>(TFileColumn::colNo);
         Q_EMIT dataChanged(index(0, col), index(RowCount() - 1, col));
     }
+}
+
+void FileListModel::MoveRows(std::vector<int> rows, int before)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !IsValidRowIndex(r); }),
+               rows.end());
+    if (rows.empty())
+        return;
+    before = std::clamp(before, 0, RowCount());
+    std::vector<bool> moving(m_rows.size(), false);
+    for (const int r : rows)
+        moving[static_cast<size_t>(r)] = true;
+    std::vector<int> order;
+    order.reserve(m_rows.size());
+    for (int r = 0; r < RowCount(); ++r) {
+        if (r == before)
+            order.insert(order.end(), rows.begin(), rows.end());
+        if (!moving[static_cast<size_t>(r)])
+            order.push_back(r);
+    }
+    if (before == RowCount())
+        order.insert(order.end(), rows.begin(), rows.end());
+    std::vector<int> same(order.size());
+    for (size_t i = 0; i < same.size(); ++i)
+        same[i] = static_cast<int>(i);
+    if (order != same)
+        Reorder(order, QAbstractItemModel::NoLayoutChangeHint);
 }
 
 QString FileListModel::DuplicateKey(const TFileRow& row)

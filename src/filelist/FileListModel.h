@@ -1,8 +1,8 @@
 // The file list: rows of named cells for the grid, the conversion and the job builder.
 #pragma once
 
-#include "filelist/FileColumns.h"
 #include "analysis/FileRow.h"
+#include "filelist/FileColumns.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -23,6 +23,7 @@ class FileListModel : public QAbstractTableModel
         kBoldRole,                        ///< bool: draw the text bold
         kIconIndexRole,                   ///< int: image index of colIcon, -1 none
         kChapterRowRole,                  ///< bool: the row is a chapter row
+        kOutcomeRole,                     ///< int: the row's TRowOutcome (status colours)
     };
 
     explicit FileListModel(QObject* parent = nullptr);
@@ -59,6 +60,8 @@ class FileListModel : public QAbstractTableModel
     /// Replaces one row (the conversion's status, a refreshed analysis).
     void SetRow(int row, const TFileRow& value);
     void SetStatus(int row, const QString& status);
+    /// The conversion's result of a row: its status text and the outcome that text stands for.
+    void SetStatus(int row, const QString& status, TRowOutcome outcome);
     void SetChecked(int row, bool checked);
     /// Sets colActive of every row to decide(row index, row); one change notification.
     void SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide);
@@ -67,12 +70,18 @@ class FileListModel : public QAbstractTableModel
     void Clear();
     /// colNo of row i := i + 1.
     void RenumNg();
+    /// Moves the listed rows (any order, repeats ignored), kept in their order, to stand before the
+    /// row that is now at index before (the row count: to the end). Selections follow the rows.
+    void MoveRows(std::vector<int> rows, int before);
 
   private:
     static QString DuplicateKey(const TFileRow& row);
     void IndexAdd(const TFileRow& row);
     void IndexRemove(const TFileRow& row);
     void EmitRowChanged(int row);
+    /// Puts the rows into the new order (order[i] = old index of the row that goes to i), telling
+    /// the views where every row went.
+    void Reorder(const std::vector<int>& order, LayoutChangeHint hint);
 
     std::vector<TFileRow> m_rows;
     // Input paths (PathCompareKey) with their row counts: keeps the duplicate test cheap on long lists.

@@ -107,9 +107,10 @@ class ConversionController::Relay : public IConversionObserver
             c.m_windows.progress.setWindowTitle(windowTitle);
         });
     }
-    void RowStatus(int row, const QString& status, TColor, TRowOutcome) override
+    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
     {
-        Post([row, status](ConversionController& c) { c.m_model.SetStatus(row, status); });
+        // The list colours the row from the outcome with the program's colours.
+        Post([row, status, outcome](ConversionController& c) { c.m_model.SetStatus(row, status, outcome); });
     }
     void JobsProgress(const TJobsProgress& progress) override
     {

@@ -1,6 +1,7 @@
 // How one row of a conversion ended: decided once by the driver, shown as text by the front ends.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "job/OutputFileName.h"
 #include "run/EncoderVerdict.h"
 
@@ -8,15 +9,7 @@
 
 struct TMainModuleStrings;
 
-enum class TRowOutcome {
-    NotStarted,    ///< not reached (a stop or an abort came first)
-    Ok,            ///< converted under the name it asked for
-    OkRenamed,     ///< converted under a free numbered name
-    OkOverwritten, ///< converted over an existing file
-    Skipped,       ///< the output existed and the rule says skip
-    Failed,        ///< the encoder's run gave no usable output
-    Aborted,       ///< stopped by the Abort command
-};
+// TRowOutcome itself is declared with the row record, which keeps it for the list.
 
 /// True for the outcomes that make a run fail.
 inline bool IsFailure(TRowOutcome outcome)

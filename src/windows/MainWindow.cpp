@@ -12,6 +12,7 @@
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
 #include "windows/ListCommands.h"
 #include "windows/MetadataPanel.h"
@@ -62,7 +63,7 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     setMinimumSize(600, 340);
     resize(1024, 722);
     setAcceptDrops(true);
-    m_list = new FileListView(model, icons, this);
+    m_list = new FileListView(model, icons, session.params, this);
     m_session.params.MonospaceFont = PickMonospaceFont();
     m_cmdLine = new CmdLineWindow(this);
     m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
@@ -76,12 +77,18 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_layering =
         new WindowLayering(*this, {a.actStayOnTop, a.actShowHideMainWindow, a.actMinimizeToTray, a.actExit});
     m_listCommands =
-        new ListCommands(*this, m_session, m_model, *m_list, a, [this](const QUrl& url) { m_openUrl(url); });
+        new ListCommands(*this, m_session, m_model, *m_list, a, [this](const QUrl& url) { return m_openUrl(url); });
     m_profileCommands = new ProfileCommands(*this, m_session, *m_settings->Profile(), a);
     WireCommands();
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::SetUrlOpener(UrlOpener openUrl)
+{
+    m_openUrl = std::move(openUrl);
+    m_list->SetUrlOpener(m_openUrl);
+}
 
 void MainWindow::BuildUi()
 {
@@ -89,6 +96,7 @@ void MainWindow::BuildUi()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_list, 1);
+    leftLayout->addWidget(m_list->Footer());
     m_tag = new MetadataPanel(m_session.settings.tags,
                               {m_actions->actTagCopy, m_actions->actTagPaste, m_actions->actTagClear}, left);
     leftLayout->addWidget(m_tag);
@@ -106,11 +114,8 @@ void MainWindow::BuildUi()
 
     BuildMenus();
     BuildToolBar();
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("lblFooter"));
     m_addingStatus = new QLabel(this);
     m_addingStatus->setObjectName(QStringLiteral("lblAdding"));
-    statusBar()->addWidget(m_footer, 1);
     statusBar()->addPermanentWidget(m_addingStatus);
 }
 
@@ -481,12 +486,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    const TFooterTexts f = CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort);
-    QStringList parts;
-    for (const QString& text : {f.colNo, f.colActive, f.colSize, f.colDuration, f.colAudioBitrate})
-        if (!text.isEmpty())
-            parts << text;
-    m_footer->setText(parts.join(QStringLiteral("   |   ")));
+    m_list->Footer()->SetTexts(CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort));
 }
 
 void MainWindow::ShowAddingStatus(const QString& text)

@@ -69,7 +69,7 @@ class MainWindow : public QMainWindow
     /// The windows this one owns (command line, progress, errors, ...): they stay above it.
     QList<QWidget*> SecondaryWindows() const;
     /// How links, folders and files are opened (tests record them instead).
-    void SetUrlOpener(UrlOpener openUrl) { m_openUrl = std::move(openUrl); }
+    void SetUrlOpener(UrlOpener openUrl);
     ListCommands& List() const { return *m_listCommands; }
     ProfileCommands& Profiles() const { return *m_profileCommands; }
     SettingsColumn& Settings() const { return *m_settings; }
@@ -130,7 +130,6 @@ class MainWindow : public QMainWindow
     ListCommands* m_listCommands = nullptr;
     ProfileCommands* m_profileCommands = nullptr;
     WindowLayering* m_layering = nullptr;
-    QLabel* m_footer = nullptr;
     QLabel* m_addingStatus = nullptr;
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuFileList = nullptr;

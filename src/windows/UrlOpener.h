@@ -1,11 +1,13 @@
-// Opening a web page, a file or a folder with the desktop's own program: one seam for every such
-// command, so tests can see what would be opened instead of starting a browser.
+// The one way the windows open a link or a local file with the desktop's program for it, so tests
+// can put a recorder in its place.
 #pragma once
 
 #include <QUrl>
 #include <functional>
 
-using UrlOpener = std::function<void(const QUrl&)>;
+/// Opens a web address or a local file (QUrl::fromLocalFile) with the desktop's program for it;
+/// false when nothing could open it.
+using UrlOpener = std::function<bool(const QUrl& url)>;
 
-/// The desktop's handler (a browser, the file manager, the player for a media file).
+/// The desktop's own opener (QDesktopServices::openUrl).
 UrlOpener DesktopUrlOpener();

@@ -66,6 +66,18 @@ TEST(Footer, EmptyListAndDuration)
     EXPECT_TRUE(FooterText(f, TFileColumn::colStatus).isEmpty());
 }
 
+TEST(Footer, StreamSizeSumsThePositiveValuesOfCheckedRows)
+{
+    std::vector<TFileRow> rows{MakeRow(true), MakeRow(true), MakeRow(false), MakeRow(true)};
+    rows[0].colAudioStreamSize = 1048576;
+    rows[1].colAudioStreamSize = -5;
+    rows[2].colAudioStreamSize = 4194304;
+    rows[3].colAudioStreamSize = 524288;
+    const TFooterTexts f = CalcFooter(rows, QStringLiteral("AVG"), QLatin1Char('.'));
+    EXPECT_EQ(f.colAudioStreamSize, QStringLiteral("1.50 MB"));
+    EXPECT_EQ(FooterText(f, TFileColumn::colAudioStreamSize), f.colAudioStreamSize);
+}
+
 TEST(ListOps, RemoveChecked)
 {
     struct Case

@@ -39,7 +39,10 @@ class CommandsTest : public ProgramFolder
     std::unique_ptr<DesktopApp> Prepared()
     {
         auto app = Start();
-        app->Window().SetUrlOpener([this](const QUrl& url) { m_opened << url.toString(); });
+        app->Window().SetUrlOpener([this](const QUrl& url) {
+            m_opened << url.toString();
+            return true;
+        });
         app->Model().AppendRows({RowFor(Path("media/a.wav")), RowFor(Path("media/b.wav"))});
         app->Model().SetChecked(1, false);
         AppSession& s = app->Session();
