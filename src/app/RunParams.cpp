@@ -109,8 +109,11 @@ bool SetSilent(const QString& upper, TRunParams& rp)
 void AddNamedFile(const QString& param, RunParamsTarget& t)
 {
     const QString file = ExistingNamedFile(param);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        if (t.addOther && !param.isEmpty() && !WithoutLeadingBlanks(param).startsWith(QChar('-')))
+            t.addOther(param);
         return;
+    }
     const bool isList = QFileInfo(file).suffix().toUpper() == QLatin1String("LST");
     const auto& action = isList ? t.loadFileList : t.addFile;
     if (action)

@@ -71,6 +71,8 @@ TerminalObserver::Counts TerminalObserver::CountRows() const
             ++counts.converted;
         else if (outcome == TRowOutcome::Skipped)
             ++counts.skipped;
+        else if (outcome == TRowOutcome::Aborted)
+            ++counts.aborted;
         else if (IsFailure(outcome))
             ++counts.failed;
         else

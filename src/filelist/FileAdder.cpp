@@ -112,8 +112,14 @@ QStringList FileListLinesToNames(const QStringList& lines)
     return names;
 }
 
+QString NotUtf8Reason()
+{
+    return QStringLiteral("the name is not valid UTF-8 and the tools would be handed another name; left out "
+                          "(rename it, for example with convmv)");
+}
+
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep)
+                               const std::function<void()>& onSearchStep, QStringList* notUtf8)
 {
     QStringList files;
     SearchFiles(QStringLiteral("*.*"), dir, files, kAddFolderDepth, [&](int entryCount) {
@@ -121,10 +127,19 @@ QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const
             onSearchStep();
         return !stopAdding.load(std::memory_order_relaxed);
     });
-    for (qsizetype i = files.size() - 1; i >= 0; --i)
-        if (!IsAcceptedForAdding(files[i], ctx))
-            files.removeAt(i);
-    return files;
+    QStringList accepted;
+    for (const QString& file : std::as_const(files)) {
+        if (!IsAcceptedForAdding(file, ctx))
+            continue;
+        // Qt turns bytes that are not UTF-8 into U+FFFD: that name leads to no file, or another one.
+        if (file.contains(QChar::ReplacementCharacter) && !QFileInfo(file).isFile()) {
+            if (notUtf8)
+                *notUtf8 << file;
+            continue;
+        }
+        accepted << file;
+    }
+    return accepted;
 }
 
 FileAddProcedure::FileAddProcedure(const TAddContext& ctx, const std::atomic_bool& stopAdding,
@@ -157,7 +172,11 @@ void FileAddProcedure::AddInBatches(const QStringList& names)
 
 void FileAddProcedure::AddFolder(const QString& dir)
 {
-    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep);
+    QStringList notUtf8;
+    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep, &notUtf8);
+    for (const QString& name : std::as_const(notUtf8))
+        if (m_hooks.fileError)
+            m_hooks.fileError(name, NotUtf8Reason());
     AddInBatches(files);
 }
 

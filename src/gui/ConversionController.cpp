@@ -6,6 +6,7 @@
 #include "filelist/FileListModel.h"
 #include "job/BatchScript.h"
 #include "run/ErrorLog.h"
+#include "run/RowOutcome.h"
 #include "run/ProgressParser.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/MainWindow.h"
@@ -107,9 +108,12 @@ class ConversionController::Relay : public IConversionObserver
             c.m_windows.progress.setWindowTitle(windowTitle);
         });
     }
-    void RowStatus(int row, const QString& status, TColor, TRowOutcome) override
+    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
     {
-        Post([row, status](ConversionController& c) { c.m_model.SetStatus(row, status); });
+        Post([row, status, outcome](ConversionController& c) {
+            c.m_model.SetStatus(row, status);
+            c.m_runFailed = c.m_runFailed || IsFailure(outcome) || outcome == TRowOutcome::Aborted;
+        });
     }
     void JobsProgress(const TJobsProgress& progress) override
     {
@@ -251,6 +255,7 @@ bool ConversionController::Start(TConversionJob job)
         m_closePreview();
     m_params = m_session.params;
     m_strings = m_session.strings;
+    m_runFailed = false;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
     m_driver->SetAbortTimings(m_escalateMs, m_quitWaitMs);
     const QList<TFileRow> rows(m_model.Rows().begin(), m_model.Rows().end());

@@ -44,5 +44,6 @@ int main(int argc, char** argv)
     program.SetQuit([] { QCoreApplication::quit(); });
     program.Window().show();
     program.Window().UpdateActions();
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : program.ExitCode();
 }

@@ -50,8 +50,23 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, QWid
             [this](const QPoint& pos) { m_columnMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::SelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListView::SelectionChanged);
+    // Row numbers grow with the list: the column widens so that none is cut.
+    connect(&model, &QAbstractItemModel::rowsInserted, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FitNumberColumn);
     BuildColumnMenu();
     ApplyLayout(FileListLayout());
+}
+
+void FileListView::FitNumberColumn()
+{
+    const int column = static_cast<int>(TFileColumn::colNo);
+    QFont bold = font();
+    bold.setBold(true); // a row of a file with chapters is drawn bold
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = QFontMetrics(bold).horizontalAdvance(QString::number(std::max(1, m_model.RowCount()))) +
+                       2 * textMargin + 2 * showGrid();
+    if (horizontalHeader()->sectionSize(column) < needed)
+        horizontalHeader()->resizeSection(column, needed);
 }
 
 void FileListView::BuildColumnMenu()
@@ -133,6 +148,7 @@ void FileListView::ApplyLayout(const FileListLayout& layout)
     setShowGrid(layout.gridLines);
     header->setSectionsMovable(layout.allowColumnMoving);
     FitDefaultWidthsToCaptions();
+    FitNumberColumn();
 }
 
 void FileListView::ReadLayout(FileListLayout& layout) const

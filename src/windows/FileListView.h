@@ -47,6 +47,8 @@ class FileListView : public QTableView
 
   private:
     void FitDefaultWidthsToCaptions();
+    /// Widens the number column to the widest row number (it never narrows it).
+    void FitNumberColumn();
     void BuildColumnMenu();
     void RefreshColumnMenu();
 

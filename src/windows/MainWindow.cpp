@@ -25,10 +25,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QMessageBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -99,9 +101,26 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     BuildUi();
     BuildTrayIcon();
     WireCommands();
+    // Text boxes take Ctrl+E as "end of line" before any shortcut sees it; see eventFilter.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Convert's shortcut is the window's, wherever the focus is: the override a text box would
+    // accept for it never reaches the box, so the shortcut runs.
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!widget || widget->window() != this ||
+        QKeySequence(key->keyCombination()) != m_actions->actConvert->shortcut())
+        return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
+}
 
 void MainWindow::BuildUi()
 {
@@ -459,9 +478,15 @@ void MainWindow::SaveFileList()
     for (int row = 0; row < m_model.RowCount(); ++row)
         if (!m_model.IsChapterRow(row))
             names << m_model.GetNgFullFileName(row);
+    QStringList refused;
     QFile file(name);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(EncodeFileList(names));
+        file.write(EncodeFileList(names, &refused));
+    if (!refused.isEmpty())
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("A list file holds one name a line: these names hold a line break "
+                                            "and were left out of the list file:\n\n") +
+                                 refused.join(QChar('\n')));
 }
 
 void MainWindow::ApplyTexts()

@@ -1,5 +1,5 @@
-// Checks on the file arguments of vorcasta-cli.
-#include "ArgumentNames.h"
+// Checks on the file arguments of the programs.
+#include "app/ArgumentNames.h"
 
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
