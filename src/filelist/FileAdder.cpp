@@ -122,21 +122,23 @@ QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const
                                const std::function<void()>& onSearchStep, QStringList* notUtf8)
 {
     QStringList files;
-    SearchFiles(QStringLiteral("*.*"), dir, files, kAddFolderDepth, [&](int entryCount) {
-        if (onSearchStep && entryCount % kSearchEntryStep == 0)
-            onSearchStep();
-        return !stopAdding.load(std::memory_order_relaxed);
-    });
+    QStringList undecodable;
+    SearchFiles(
+        QStringLiteral("*.*"), dir, files, kAddFolderDepth,
+        [&](int entryCount) {
+            if (onSearchStep && entryCount % kSearchEntryStep == 0)
+                onSearchStep();
+            return !stopAdding.load(std::memory_order_relaxed);
+        },
+        notUtf8 ? &undecodable : nullptr);
+    // Only those the list would have taken: a text file with an odd name is no loss.
+    for (const QString& name : std::as_const(undecodable))
+        if (IsAcceptedForAdding(name, ctx))
+            *notUtf8 << name;
     QStringList accepted;
     for (const QString& file : std::as_const(files)) {
         if (!IsAcceptedForAdding(file, ctx))
             continue;
-        // Qt turns bytes that are not UTF-8 into U+FFFD: that name leads to no file, or another one.
-        if (file.contains(QChar::ReplacementCharacter) && !QFileInfo(file).isFile()) {
-            if (notUtf8)
-                *notUtf8 << file;
-            continue;
-        }
         accepted << file;
     }
     return accepted;

@@ -75,7 +75,7 @@ QStringList FileListLinesToNames(const QStringList& lines);
 /// Collects the accepted files of a folder and its subfolders (kAddFolderDepth levels).
 /// onSearchStep is called every kSearchEntryStep entries; the search ends once stopAdding is set.
 /// Accepted names whose bytes are not UTF-8 cannot be handed to the tools: they go to *notUtf8
-/// (with U+FFFD where the bytes were) instead of the result.
+/// (their odd bytes written \xNN) instead of the result.
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
                                const std::function<void()>& onSearchStep = {}, QStringList* notUtf8 = nullptr);
 
