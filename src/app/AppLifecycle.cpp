@@ -40,9 +40,10 @@ void LoadLastProfile(AppSession& s, bool readOnly)
 
 bool SameFolderList(const QList<TListFileRec>& a, const QList<TListFileRec>& b)
 {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const TListFileRec& x, const TListFileRec& y) {
-        return x.Active == y.Active && x.ItemValue == y.ItemValue;
-    });
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TListFileRec& x, const TListFileRec& y) {
+                          return x.Active == y.Active && x.ItemValue == y.ItemValue;
+                      });
 }
 
 FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runner,
@@ -158,9 +159,9 @@ ShutDownResult ShutDown(AppSession& s)
         result.settingsSaved =
             SaveSettingsToIni(p.IniName, p, s.settings, s.encoder, stored ? &stored->settings : nullptr);
     // A list this copy did not change is left as another copy may have saved it.
-    result.folderListSaved = stored && SameFolderList(stored->outputFolders, p.ArrListOutputDirectories)
-                                 ? true
-                                 : SaveOutputDirectories(p);
+    const bool folderListKept = stored && QFileInfo(p.ListFile_Directories).isFile() &&
+                                SameFolderList(stored->outputFolders, p.ArrListOutputDirectories);
+    result.folderListSaved = folderListKept || SaveOutputDirectories(p);
     if (!p.BatPreview.isEmpty() && QFileInfo::exists(p.BatPreview))
         DelFile(p.BatPreview);
     if (keepState)

@@ -5,10 +5,10 @@
 #include "app/RunParams.h"
 #include "app/Settings.h"
 #include "common/IniFile.h"
-#include "params/Types.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"
+#include "params/Types.h"
 #include "profiles/ProfileList.h"
 
 #include <QLocale>
@@ -58,7 +58,7 @@ struct StartUpEnv
     QStringList args; ///< parameters after the program name
     /// A front end that never writes its settings (the command-line tool): no folder is made.
     bool readOnly = false;
-    QRect screen;     ///< available desktop for Left/Top; empty (no screen): positions kept as stored
+    QRect screen; ///< available desktop for Left/Top; empty (no screen): positions kept as stored
     QLocale systemLocale = QLocale::system();
     /// Files named on the command line; empty callbacks ignore them.
     std::function<void(const QString& lstFile)> loadFileList;

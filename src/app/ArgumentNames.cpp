@@ -1,10 +1,10 @@
 // Checks on the file arguments of the programs.
 #include "app/ArgumentNames.h"
 
-#include "app/RunParams.h"
-#include "filelist/FileListModel.h"
 #include "analysis/FileRow.h"
+#include "app/RunParams.h"
 #include "common/FileSearch.h"
+#include "filelist/FileListModel.h"
 
 #include <QFile>
 #include <QFileInfo>

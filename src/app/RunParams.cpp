@@ -1,8 +1,8 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #include "app/RunParams.h"
 
-#include "params/AppParams.h"
 #include "common/Files.h"
+#include "params/AppParams.h"
 #include "profiles/Profile.h"
 
 #include <QDir>

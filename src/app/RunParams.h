@@ -1,8 +1,8 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #pragma once
 
-#include "params/Types.h"
 #include "job/EncoderSettings.h"
+#include "params/Types.h"
 
 #include <QString>
 #include <QStringList>

@@ -11,9 +11,9 @@
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include "app/Settings.h"
 #include "common/IniFile.h"
-#include "params/Types.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
+#include "params/Types.h"
 
 #include <QRect>
 #include <QString>

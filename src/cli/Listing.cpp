@@ -69,9 +69,9 @@ bool PrintRow(const TListedRow& listed, QTextStream& out, QTextStream& err)
     PrintRowHeader(row, out);
     if (!listed.view) {
         PrintStreams(row, out);
-        out << (row.colMenu == 1
-                    ? QStringLiteral("  Split into %1 chapters, converted one by one:").arg(row.colChapterCount)
-                    : QStringLiteral("  Not checked: not converted"))
+        out << (row.colMenu == 1 ? QStringLiteral("  Split into %1 chapters, converted one by one:")
+                                       .arg(row.colChapterCount)
+                                 : QStringLiteral("  Not checked: not converted"))
             << Qt::endl;
         return true;
     }

@@ -1,12 +1,12 @@
 // vorcasta-cli: the headless front end. Reads the program's settings, takes the program's
 // parameters, and lists, scripts or converts the files.
-#include "app/ArgumentNames.h"
 #include "CliOptions.h"
 #include "FolderArguments.h"
 #include "Listing.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
 #include "VersionReport.h"
+#include "app/ArgumentNames.h"
 
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"

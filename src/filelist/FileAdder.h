@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analysis/MediaAnalysis.h"
-#include "params/Types.h"
 #include "filelist/FileRowBuilder.h"
+#include "params/Types.h"
 
 #include <QString>
 #include <QStringList>
@@ -77,7 +77,8 @@ QStringList FileListLinesToNames(const QStringList& lines);
 /// Accepted names whose bytes are not UTF-8 cannot be handed to the tools: they go to *notUtf8
 /// (their odd bytes written \xNN) instead of the result.
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep = {}, QStringList* notUtf8 = nullptr);
+                               const std::function<void()>& onSearchStep = {},
+                               QStringList* notUtf8 = nullptr);
 
 /// The reason shown for a name found in a folder whose bytes are not UTF-8.
 QString NotUtf8Reason();

@@ -1,8 +1,8 @@
 // The file list: rows of named cells for the grid, the conversion and the job builder.
 #pragma once
 
-#include "filelist/FileColumns.h"
 #include "analysis/FileRow.h"
+#include "filelist/FileColumns.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

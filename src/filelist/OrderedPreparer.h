@@ -20,8 +20,7 @@
 /// results come out in submission order; work that yields nothing is left out. Once the stop flag
 /// is set, the running tool of every item is killed within the runner's idle period, items not
 /// yet started are dropped, and no interrupted result is handed out.
-template <typename T>
-class OrderedToolPool
+template <typename T> class OrderedToolPool
 {
   public:
     using Work = std::function<std::optional<T>(ConRun& runner)>;
@@ -128,6 +127,7 @@ class OrderedPreparer : public OrderedToolPool<TPreparedFile>
     /// Queues one file (blocks as SubmitWork does).
     void Submit(const QString& fName, bool checked, const TAddContext& ctx)
     {
-        SubmitWork([fName, checked, ctx](ConRun& runner) { return PrepareFile(fName, checked, ctx, runner); });
+        SubmitWork(
+            [fName, checked, ctx](ConRun& runner) { return PrepareFile(fName, checked, ctx, runner); });
     }
 };

@@ -3,8 +3,8 @@
 
 #include "app/SettingsFile.h"
 #include "common/SystemActions.h"
-#include "gui/ConversionController.h"
 #include "gui/CmdLineController.h"
+#include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
 #include "windows/CmdLineWindow.h"
@@ -15,8 +15,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QStyle>
 #include <cstdio>
 #include <utility>
@@ -191,9 +191,8 @@ void DesktopApp::Wire()
     });
     QObject::connect(w, &MainWindow::StopPreviewRequested, m_preview.get(), &PreviewController::Stop);
     QObject::connect(m_preview.get(), &PreviewController::ActiveChanged, w, &MainWindow::SetPreviewActive);
-    QObject::connect(m_preview.get(), &PreviewController::Failed, w, [w](const QString& message) {
-        QMessageBox::critical(w, w->windowTitle(), message);
-    });
+    QObject::connect(m_preview.get(), &PreviewController::Failed, w,
+                     [w](const QString& message) { QMessageBox::critical(w, w->windowTitle(), message); });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
         m_progress->StoreState(*m_session.settings.progress);

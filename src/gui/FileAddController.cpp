@@ -11,7 +11,8 @@
 #include <QSet>
 #include <algorithm>
 
-FileAddController::FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons, QObject* parent)
+FileAddController::FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons,
+                                     QObject* parent)
     : QObject(parent), m_session(session), m_model(model), m_icons(icons)
 {
     m_thread.setObjectName(QStringLiteral("FileAdd"));
@@ -129,7 +130,8 @@ void FileAddController::StartNext()
         m_errors << path + QStringLiteral(": ") + reason;
     });
     connect(m_worker, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, command] { command(worker); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, command] { command(worker); }, Qt::QueuedConnection);
 }
 
 void FileAddController::OnBatch(const QList<TPreparedFile>& batch)

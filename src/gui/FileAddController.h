@@ -22,7 +22,8 @@ class FileAddController : public QObject
 
   public:
     /// The session, the model and the icons must outlive the controller.
-    FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons, QObject* parent = nullptr);
+    FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons,
+                      QObject* parent = nullptr);
     /// Stops an add in progress and waits for the worker thread.
     ~FileAddController() override;
 

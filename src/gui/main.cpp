@@ -26,7 +26,8 @@ int main(int argc, char** argv)
     }
     // Without a display Qt would abort with a long message; say what to use instead.
     if (!HasDisplay()) {
-        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n", stderr);
+        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);

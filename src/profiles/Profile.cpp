@@ -1,8 +1,8 @@
 // Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
 #include "profiles/Profile.h"
 
-#include "common/FileReplace.h"
 #include "common/Conversion.h"
+#include "common/FileReplace.h"
 #include "common/IniFile.h"
 #include "common/IniMerge.h"
 
@@ -108,7 +108,8 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteString(kAudio, QStringLiteral("AudioBitrate"), NumberOr(settings.audioBitrate, QString()));
     ini.WriteInteger(kAudio, QStringLiteral("AudioBitrateMode"), settings.bitrateMode);
     ini.WriteInteger(kAudio, QStringLiteral("LamePreset"), settings.lamePreset);
-    ini.WriteString(kAudio, QStringLiteral("AudioSampling"), NumberOr(settings.audioSampling, QStringLiteral("0")));
+    ini.WriteString(kAudio, QStringLiteral("AudioSampling"),
+                    NumberOr(settings.audioSampling, QStringLiteral("0")));
     ini.WriteInteger(kAudio, QStringLiteral("AudioChannels"), AudioChannelsIndex(settings));
     ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);

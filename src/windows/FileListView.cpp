@@ -5,16 +5,16 @@
 #include "filelist/FileColumns.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
-#include "windows/FileListDelegate.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileListDelegate.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QDragEnterEvent>
 #include <QHeaderView>
-#include <QStyle>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
@@ -63,8 +63,9 @@ void FileListView::FitNumberColumn()
     QFont bold = font();
     bold.setBold(true); // a row of a file with chapters is drawn bold
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed = QFontMetrics(bold).horizontalAdvance(QString::number(std::max(1, m_model.RowCount()))) +
-                       2 * textMargin + 2 * showGrid();
+    const int needed =
+        QFontMetrics(bold).horizontalAdvance(QString::number(std::max(1, m_model.RowCount()))) +
+        2 * textMargin + 2 * showGrid();
     if (horizontalHeader()->sectionSize(column) < needed)
         horizontalHeader()->resizeSection(column, needed);
 }

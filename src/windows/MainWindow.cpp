@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -34,9 +33,10 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScreen>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -483,10 +483,11 @@ void MainWindow::SaveFileList()
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         file.write(EncodeFileList(names, &refused));
     if (!refused.isEmpty())
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("A list file holds one name a line: these names hold a line break "
-                                            "and were left out of the list file:\n\n") +
-                                 refused.join(QChar('\n')));
+        QMessageBox::warning(
+            this, windowTitle(),
+            QStringLiteral("A list file holds one name a line: these names hold a line break "
+                           "and were left out of the list file:\n\n") +
+                refused.join(QChar('\n')));
 }
 
 void MainWindow::ApplyTexts()

@@ -34,7 +34,8 @@ class MainWindow : public QMainWindow
 
   public:
     /// The session and the model must outlive the window.
-    MainWindow(AppSession& session, FileListModel& model, const FileIconList& icons, QWidget* parent = nullptr);
+    MainWindow(AppSession& session, FileListModel& model, const FileIconList& icons,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Every caption, hint and list item from the session's texts.

@@ -265,8 +265,8 @@ TEST_F(Cli, ListingAnalysesWithTheJobCount)
 {
     const QString marker = QStringLiteral("7301.5");
     const QString tool = SlowTool(QStringLiteral("slow-ffmpeg"), marker);
-    WriteSettings("[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nFileAnalysis=NONE\r\nffmpeg=" + tool.toUtf8() +
-                  "\r\n");
+    WriteSettings(
+        "[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nFileAnalysis=NONE\r\nffmpeg=" + tool.toUtf8() + "\r\n");
     QStringList files{"-jobs=3"};
     for (int i = 0; i < 6; ++i) {
         files << m_work.filePath(QStringLiteral("clip%1.wav").arg(i));
@@ -524,7 +524,8 @@ TEST_F(Cli, FolderFileNamedInBytesThatAreNotUtf8IsReported)
     ASSERT_TRUE(QDir().mkpath(media));
     ASSERT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, media + "/good.flv"));
     const QByteArray bad = QFile::encodeName(media) + "/bad\xff\xfe.flv";
-    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, QFile::decodeName(QFile::encodeName(media) + "/x.flv")));
+    ASSERT_TRUE(
+        QFile::copy(MediaFixtures::Get().flvMp3, QFile::decodeName(QFile::encodeName(media) + "/x.flv")));
     ASSERT_EQ(::rename(QFile::encodeName(media + "/x.flv").constData(), bad.constData()), 0);
 
     const CliRun run = Run({media});

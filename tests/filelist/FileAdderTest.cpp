@@ -7,8 +7,8 @@
 #include "filelist/FileListOps.h"
 
 #include "MediaFixtures.h"
-#include "params/AppParams.h"
 #include "lang/AppStrings.h"
+#include "params/AppParams.h"
 #include "process/ConRun.h"
 
 #include <QCoreApplication>
@@ -167,8 +167,12 @@ TEST(FileAdder, FolderNamesThatAreNotUtf8AreReported)
     Adder a(Context(faNone));
     QStringList reported;
     TAddHooks hooks;
-    hooks.addOne = [&a](const QString& f, bool checked) { AddToList(a.model, f, checked, a.ctx, a.runner, nullptr); };
-    hooks.fileError = [&reported](const QString& path, const QString& reason) { reported << path + ": " + reason; };
+    hooks.addOne = [&a](const QString& f, bool checked) {
+        AddToList(a.model, f, checked, a.ctx, a.runner, nullptr);
+    };
+    hooks.fileError = [&reported](const QString& path, const QString& reason) {
+        reported << path + ": " + reason;
+    };
     FileAddProcedure(a.ctx, a.stop, hooks).AddFolder(tmp.path());
     EXPECT_EQ(a.model.RowCount(), 1);
     ASSERT_EQ(reported.size(), 1);
