@@ -53,6 +53,11 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, QWid
     // Row numbers grow with the list: the column widens so that none is cut.
     connect(&model, &QAbstractItemModel::rowsInserted, this, &FileListView::FitNumberColumn);
     connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const int column = static_cast<int>(TFileColumn::colNo);
+        if (from.column() <= column && to.column() >= column)
+            FitNumberColumn();
+    });
     BuildColumnMenu();
     ApplyLayout(FileListLayout());
 }
@@ -60,12 +65,14 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, QWid
 void FileListView::FitNumberColumn()
 {
     const int column = static_cast<int>(TFileColumn::colNo);
+    if (m_model.RowCount() == 0)
+        return;
+    // The last row has the widest number, as the cell shows it (with its digit grouping).
+    const QString widest = m_model.data(m_model.index(m_model.RowCount() - 1, column)).toString();
     QFont bold = font();
     bold.setBold(true); // a row of a file with chapters is drawn bold
     const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
-    const int needed =
-        QFontMetrics(bold).horizontalAdvance(QString::number(std::max(1, m_model.RowCount()))) +
-        2 * textMargin + 2 * showGrid();
+    const int needed = QFontMetrics(bold).horizontalAdvance(widest) + 2 * textMargin + 2 * showGrid();
     if (horizontalHeader()->sectionSize(column) < needed)
         horizontalHeader()->resizeSection(column, needed);
 }

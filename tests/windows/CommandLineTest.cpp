@@ -118,9 +118,9 @@ TEST_F(CommandLineTest, NumberColumnFitsTheWidestRowNumber)
     QFont bold = list->font();
     bold.setBold(true);
     const int column = static_cast<int>(TFileColumn::colNo);
-    const QModelIndex last = app->Model().index(9999, column);
-    ASSERT_EQ(last.data().toString(), "10000");
-    EXPECT_GT(list->horizontalHeader()->sectionSize(column), QFontMetrics(bold).horizontalAdvance("10000"));
+    const QString shown = app->Model().index(9999, column).data().toString();
+    ASSERT_TRUE(shown.contains("000")) << shown.toStdString();
+    EXPECT_GT(list->horizontalHeader()->sectionSize(column), QFontMetrics(bold).horizontalAdvance(shown));
 }
 
 // Ctrl+E converts while a text box has the focus (a text box would take it as "end of line").
