@@ -5,14 +5,15 @@
 #include "common/FileReplace.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
+#include "common/IniMerge.h"
 #include "common/Strings.h"
 #include "lang/LanguageChoice.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -262,14 +263,21 @@ void LoadSettingsFromIni(const QString& iniName, SettingsTarget t, const QRect& 
     ReadLastOptions(ini, t);
 }
 
-bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
-                       const EncoderSettings& encoder)
+IniFile SettingsKeys(const TAppParams& params, const AppSettings& settings, const EncoderSettings& encoder)
 {
-    // Keys this program only reads, and anything else a user put in the file, stay as they are.
-    IniFile ini = IniFile::Load(iniName);
+    IniFile ini;
     WriteMain(ini, params, settings, encoder);
     if (settings.progress)
         WriteProgress(ini, *settings.progress);
+    return ini;
+}
+
+bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
+                       const EncoderSettings& encoder, const IniFile* since)
+{
+    // Keys this program only reads, and anything else a user put in the file, stay as they are.
+    IniFile ini = IniFile::Load(iniName);
+    WriteChangedKeys(ini, SettingsKeys(params, settings, encoder), since);
     return WriteFileReplacing(iniName, ini.ToText().toUtf8());
 }
 

@@ -2,9 +2,10 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "params/Types.h"
+#include "common/IniFile.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
+#include "params/Types.h"
 
 #include <QRect>
 #include <QString>
@@ -32,8 +33,13 @@ void LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QR
 /// not maximised) and, when the program has a progress window, [PROGRESS]. Every other key of an
 /// existing file stays. The file is replaced only when the whole text was written, so a failure
 /// (unwritable folder, full disk) leaves the old file as it was; it is reported only by the result.
+/// With `since` (SettingsKeys of the values as this copy read them), only the keys changed since
+/// are written, so two copies of the program on one folder keep each other's changes.
 bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
-                       const EncoderSettings& encoder);
+                       const EncoderSettings& encoder, const IniFile* since = nullptr);
+
+/// The keys SaveSettingsToIni writes for these values, in an INI of their own.
+IniFile SettingsKeys(const TAppParams& params, const AppSettings& settings, const EncoderSettings& encoder);
 
 /// The progress window's part of [PROGRESS]: CloseAfterConversion and Width (the position and the
 /// height are written but never read).

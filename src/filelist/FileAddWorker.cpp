@@ -78,6 +78,18 @@ void FileAddWorker::RunAddFiles(const QStringList& names)
     Finish();
 }
 
+void FileAddWorker::RunAddNamed(const QStringList& names)
+{
+    FileAddProcedure procedure = MakeProcedure();
+    for (const QString& name : names) {
+        if (QFileInfo(name).isDir())
+            procedure.AddFolder(name);
+        else
+            procedure.AddFiles({name});
+    }
+    Finish();
+}
+
 void FileAddWorker::RunAddFolder(const QString& dir)
 {
     MakeProcedure().AddFolder(dir);

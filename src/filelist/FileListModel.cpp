@@ -3,6 +3,7 @@
 
 #include "common/PathCompare.h"
 #include "filelist/CellDisplay.h"
+#include "job/OutputFileOps.h"
 
 #include <QCollator>
 #include <algorithm>
@@ -160,7 +161,10 @@ QString FileListModel::GetNgShortFileName(int row) const
 
 bool FileListModel::IsFileOnList(const QString& fName) const
 {
-    return m_pathIndex.contains(PathCompareKey(fName));
+    if (m_pathIndex.contains(PathCompareKey(fName)))
+        return true;
+    const auto id = FileIdentityOf(fName);
+    return id && m_identityIndex.contains({id->device, id->inode});
 }
 
 void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
@@ -253,6 +257,8 @@ void FileListModel::Clear()
     beginResetModel();
     m_rows.clear();
     m_pathIndex.clear();
+    m_identityOfPath.clear();
+    m_identityIndex.clear();
     endResetModel();
 }
 
@@ -302,16 +308,33 @@ QString FileListModel::DuplicateKey(const TFileRow& row)
 
 void FileListModel::IndexAdd(const TFileRow& row)
 {
-    ++m_pathIndex[DuplicateKey(row)];
+    const QString key = DuplicateKey(row);
+    if (m_pathIndex[key]++ > 0)
+        return;
+    if (const auto id = FileIdentityOf(::GetNgFullFileName(row))) {
+        const QPair<quint64, quint64> identity{id->device, id->inode};
+        m_identityOfPath.insert(key, identity);
+        ++m_identityIndex[identity];
+    }
 }
 
 void FileListModel::IndexRemove(const TFileRow& row)
 {
-    const auto it = m_pathIndex.find(DuplicateKey(row));
+    const QString key = DuplicateKey(row);
+    const auto it = m_pathIndex.find(key);
     if (it == m_pathIndex.end())
         return;
-    if (--it.value() <= 0)
-        m_pathIndex.erase(it);
+    if (--it.value() > 0)
+        return;
+    m_pathIndex.erase(it);
+    // The identity stored at adding: the file may be gone by now.
+    const auto identity = m_identityOfPath.find(key);
+    if (identity == m_identityOfPath.end())
+        return;
+    const auto count = m_identityIndex.find(identity.value());
+    if (count != m_identityIndex.end() && --count.value() <= 0)
+        m_identityIndex.erase(count);
+    m_identityOfPath.erase(identity);
 }
 
 void FileListModel::EmitRowChanged(int row)

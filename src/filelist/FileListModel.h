@@ -6,6 +6,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -86,6 +87,10 @@ class FileListModel : public QAbstractTableModel
     std::vector<TFileRow> m_rows;
     // Input paths (PathCompareKey) with their row counts: keeps the duplicate test cheap on long lists.
     QHash<QString, int> m_pathIndex;
+    // The file each listed path led to when it was added (device, inode), and how many listed paths
+    // lead to each: a link or a second name of a listed file is the same file.
+    QHash<QString, QPair<quint64, quint64>> m_identityOfPath;
+    QHash<QPair<quint64, quint64>, int> m_identityIndex;
     QStringList m_headerCaptions;
     QString m_yesText = QStringLiteral("Yes");
 };

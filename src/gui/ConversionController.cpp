@@ -7,6 +7,7 @@
 #include "job/BatchScript.h"
 #include "run/ErrorLog.h"
 #include "run/ProgressParser.h"
+#include "run/RowOutcome.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
@@ -110,7 +111,10 @@ class ConversionController::Relay : public IConversionObserver
     void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
     {
         // The list colours the row from the outcome with the program's colours.
-        Post([row, status, outcome](ConversionController& c) { c.m_model.SetStatus(row, status, outcome); });
+        Post([row, status, outcome](ConversionController& c) {
+            c.m_model.SetStatus(row, status, outcome);
+            c.m_runFailed = c.m_runFailed || IsFailure(outcome) || outcome == TRowOutcome::Aborted;
+        });
     }
     void JobsProgress(const TJobsProgress& progress) override
     {
@@ -252,6 +256,7 @@ bool ConversionController::Start(TConversionJob job)
         m_closePreview();
     m_params = m_session.params;
     m_strings = m_session.strings;
+    m_runFailed = false;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
     m_driver->SetAbortTimings(m_escalateMs, m_quitWaitMs);
     const QList<TFileRow> rows(m_model.Rows().begin(), m_model.Rows().end());

@@ -43,6 +43,8 @@ class ConversionController : public QObject
     /// Save BAT file: the checked rows' commands written as a script instead of run.
     bool SaveBat(const QString& fileName);
     bool IsConverting() const { return m_thread.joinable(); }
+    /// A row of the latest conversion failed or was aborted (known as its status arrives).
+    bool RunHadFailures() const { return m_runFailed; }
     /// The progress window's Abort/Close command.
     void Abort();
     /// Aborts a running conversion and waits until the driver has returned and cleaned up; the
@@ -89,5 +91,6 @@ class ConversionController : public QObject
     int m_quitWaitMs = 500;
     int m_modalDepth = 0;
     bool m_dropReports = false; // the program ends: what the driver still reports is not shown
+    bool m_runFailed = false;
     std::deque<std::function<void()>> m_held;
 };

@@ -3,8 +3,8 @@
 
 #include "app/SettingsFile.h"
 #include "common/SystemActions.h"
-#include "gui/ConversionController.h"
 #include "gui/CmdLineController.h"
+#include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
 #include "gui/TrackListController.h"
@@ -19,9 +19,11 @@
 
 #include <QApplication>
 #include <QFileInfo>
-#include <QMetaObject>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QStyle>
+#include <cstdio>
+#include <utility>
 
 DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
 {
@@ -41,6 +43,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     StartUpEnv env = given;
     env.loadFileList = [&named](const QString& lst) { named.append({true, lst}); };
     env.addFile = [&named](const QString& file) { named.append({false, file}); };
+    env.addOther = [&named](const QString& name) { named.append({false, name}); };
     StartUp(m_session, env);
 
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
@@ -76,11 +79,11 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
             continue;
         }
         if (!files.isEmpty())
-            m_adder->AddFiles(std::exchange(files, {}));
+            m_adder->AddNamed(std::exchange(files, {}));
         m_adder->LoadFileList(n.name);
     }
     if (!files.isEmpty())
-        m_adder->AddFiles(files);
+        m_adder->AddNamed(files);
     if (m_session.params.RunParams.bAutoConvert)
         StartUnattended();
 }
@@ -98,8 +101,16 @@ DesktopApp::~DesktopApp()
     m_window.reset();
 }
 
+int DesktopApp::ExitCode() const
+{
+    if (m_exitCode != 0 || !m_session.params.RunParams.bAutoConvert)
+        return m_exitCode;
+    return m_converter->RunHadFailures() ? 1 : 0;
+}
+
 void DesktopApp::StartUnattended()
 {
+    m_unattendedPending = true;
     // The conversion starts from the event loop, once the command line's files are in the list.
     const auto convert = [this] { m_converter->Convert(); };
     if (m_adder->IsBusy()) {
@@ -127,7 +138,9 @@ void DesktopApp::WireConversion()
     QObject::connect(converter, &ConversionController::CloseApplicationRequested, w,
                      [this] { m_window->close(); });
     // A close asked for during the conversion ends the program now, without the shut-down steps.
-    QObject::connect(converter, &ConversionController::Finished, w, [this] {
+    QObject::connect(converter, &ConversionController::Finished, w, [this](int checkedCount) {
+        if (std::exchange(m_unattendedPending, false) && checkedCount == 0)
+            EndUnattendedWithoutFiles();
         if (m_window->CloseDeferred() && !m_ended) {
             CloseSecondaryWindows();
             End();
@@ -140,6 +153,18 @@ void DesktopApp::WireConversion()
             m_window->UpdateActions();
         }
     });
+}
+
+void DesktopApp::EndUnattendedWithoutFiles()
+{
+    // Nobody may be watching: the reason goes where a script sees it, and the run ends.
+    std::fputs("vorcasta: -autoconvert: nothing to convert, no file named could be added\n", stderr);
+    m_exitCode = 2;
+    if (!m_session.params.RunParams.bAutoClose)
+        return;
+    CloseSecondaryWindows();
+    m_window->hide();
+    m_window->close();
 }
 
 void DesktopApp::CloseSecondaryWindows()
@@ -165,9 +190,12 @@ void DesktopApp::Wire()
     QObject::connect(w, &MainWindow::PathsDropped, adder, &FileAddController::AddDropped);
     QObject::connect(adder, &FileAddController::Progress, w,
                      [w](int n) { w->ShowAddingStatus(QStringLiteral("+%1").arg(n)); });
-    QObject::connect(adder, &FileAddController::Idle, w, [w](const QStringList& errors) {
+    QObject::connect(adder, &FileAddController::Idle, w, [this, w](const QStringList& errors) {
         // One line for the whole command, never a box per file.
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
+        if (m_session.params.RunParams.bAutoConvert)
+            for (const QString& error : errors)
+                std::fputs(qPrintable(QStringLiteral("vorcasta: ") + error + QChar('\n')), stderr);
         w->UpdateActions();
     });
     QObject::connect(w, &MainWindow::CmdLineRequested, m_cmdLine.get(), &CmdLineController::Request);
@@ -180,9 +208,8 @@ void DesktopApp::Wire()
     });
     QObject::connect(w, &MainWindow::StopPreviewRequested, m_preview.get(), &PreviewController::Stop);
     QObject::connect(m_preview.get(), &PreviewController::ActiveChanged, w, &MainWindow::SetPreviewActive);
-    QObject::connect(m_preview.get(), &PreviewController::Failed, w, [w](const QString& message) {
-        QMessageBox::critical(w, w->windowTitle(), message);
-    });
+    QObject::connect(m_preview.get(), &PreviewController::Failed, w,
+                     [w](const QString& message) { QMessageBox::critical(w, w->windowTitle(), message); });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
         m_progress->StoreState(*m_session.settings.progress);

@@ -41,6 +41,9 @@ class DesktopApp
     void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
     /// The program has ended (closed normally or after the conversion it waited for).
     bool Ended() const { return m_ended; }
+    /// The program's exit code: 2 when -autoconvert found nothing to convert, 1 when a row of the
+    /// conversion it started failed or was aborted, else 0.
+    int ExitCode() const;
     PreviewController& Preview() { return *m_preview; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
@@ -56,6 +59,7 @@ class DesktopApp
     void Wire();
     void WireConversion();
     void StartUnattended();
+    void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();
     void End();
 
@@ -76,6 +80,8 @@ class DesktopApp
     std::unique_ptr<PreviewController> m_preview;
     std::unique_ptr<TrackListController> m_trackList;
     bool m_shutDown = false;
+    bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
+    int m_exitCode = 0;
     bool m_ended = false;
     int m_exitCode = 0;
     bool m_shownAfterRun = false;

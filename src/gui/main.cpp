@@ -27,7 +27,8 @@ int main(int argc, char** argv)
     }
     // Without a display Qt would abort with a long message; say what to use instead.
     if (!HasDisplay()) {
-        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n", stderr);
+        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -52,5 +53,6 @@ int main(int argc, char** argv)
     if (!program.Session().params.RunParams.bAutoConvert)
         program.Window().show();
     program.Window().UpdateActions();
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : program.ExitCode();
 }

@@ -131,6 +131,7 @@
     X(NotANumber, "%s \"%s\" is not a number.\\nNothing was converted.") \
     X(CantReadProfile, "Couldn't read the encoder settings \"%s\".\\nThe settings were not changed.") \
     X(CantSaveProfile, "Couldn't save the encoder settings \"%s\" !") \
+    X(NamesLeftOutOfList, "A file list holds one name a line. These names hold a line break and were left out:\\n\\n%s") \
     X(Converting, "Converting") \
     X(Done, "Done") \
     X(OK_Renamed, "OK - Renamed") \

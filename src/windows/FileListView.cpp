@@ -103,6 +103,14 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, cons
     connect(&model, &QAbstractItemModel::rowsRemoved, this, &FileListView::FollowCurrentRow);
     connect(this, &QAbstractItemView::clicked, this, &FileListView::OpenFromIcon);
     m_footer = new FileListFooter(*this, parent);
+    // Row numbers grow with the list: the column widens so that none is cut.
+    connect(&model, &QAbstractItemModel::rowsInserted, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const int column = static_cast<int>(TFileColumn::colNo);
+        if (from.column() <= column && to.column() >= column)
+            FitNumberColumn();
+    });
     BuildColumnMenu();
     ApplyLayout(FileListLayout());
 }
@@ -117,6 +125,21 @@ FileListView::~FileListView()
 FileListFooter* FileListView::Footer() const
 {
     return m_footer;
+}
+
+void FileListView::FitNumberColumn()
+{
+    const int column = static_cast<int>(TFileColumn::colNo);
+    if (m_model.RowCount() == 0)
+        return;
+    // The last row has the widest number, as the cell shows it (with its digit grouping).
+    const QString widest = m_model.data(m_model.index(m_model.RowCount() - 1, column)).toString();
+    QFont bold = font();
+    bold.setBold(true); // a row of a file with chapters is drawn bold
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = QFontMetrics(bold).horizontalAdvance(widest) + 2 * textMargin + 2 * showGrid();
+    if (horizontalHeader()->sectionSize(column) < needed)
+        horizontalHeader()->resizeSection(column, needed);
 }
 
 void FileListView::BuildColumnMenu()
@@ -235,6 +258,7 @@ void FileListView::ApplyLayout(const FileListLayout& layout)
     setDragDropMode(layout.allowRowMoving ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
     m_footer->SetShown(layout.gridFooter);
     FitDefaultWidthsToCaptions();
+    FitNumberColumn();
 }
 
 void FileListView::ReadLayout(FileListLayout& layout) const

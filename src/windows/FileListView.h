@@ -71,6 +71,8 @@ class FileListView : public QTableView
   private:
     void FitDefaultWidthsToCaptions();
     void FitDefaultWidthToCaption(int column);
+    /// Widens the number column to the widest row number (it never narrows it).
+    void FitNumberColumn();
     void BuildColumnMenu();
     void RefreshColumnMenu();
     void ApplyListFont(const FileListLayout& layout);

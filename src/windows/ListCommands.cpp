@@ -123,8 +123,13 @@ bool ListCommands::SaveFileListTo(QString fileName)
         if (!m_model.IsChapterRow(row))
             names << m_model.GetNgFullFileName(row);
     QString error;
-    if (WriteFileList(fileName, names, &error))
-        return true;
-    ShowWarning(&m_window, FormatMsg(m_session.strings.Main.CantSaveFileList, fileName, error));
-    return false;
+    QStringList refused;
+    if (!WriteFileList(fileName, names, &error, &refused)) {
+        ShowWarning(&m_window, FormatMsg(m_session.strings.Main.CantSaveFileList, fileName, error));
+        return false;
+    }
+    // A name with a line break would come back as two names: it is left out, and said.
+    if (!refused.isEmpty())
+        ShowWarning(&m_window, FormatMsg(m_session.strings.Main.NamesLeftOutOfList, refused.join(QChar('\n'))));
+    return true;
 }

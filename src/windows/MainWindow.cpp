@@ -24,13 +24,16 @@
 #include "windows/WindowLayering.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QSplitter>
@@ -80,6 +83,8 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
         new ListCommands(*this, m_session, m_model, *m_list, a, [this](const QUrl& url) { return m_openUrl(url); });
     m_profileCommands = new ProfileCommands(*this, m_session, *m_settings->Profile(), a);
     WireCommands();
+    // Text boxes take Ctrl+E as "end of line" before any shortcut sees it; see eventFilter.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
@@ -88,6 +93,21 @@ void MainWindow::SetUrlOpener(UrlOpener openUrl)
 {
     m_openUrl = std::move(openUrl);
     m_list->SetUrlOpener(m_openUrl);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Convert's shortcut is the window's, wherever the focus is: the override a text box would
+    // accept for it never reaches the box, so the shortcut runs.
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!widget || widget->window() != this ||
+        QKeySequence(key->keyCombination()) != m_actions->actConvert->shortcut())
+        return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
 }
 
 void MainWindow::BuildUi()

@@ -91,6 +91,7 @@ class MainWindow : public QMainWindow
     void TrackListRequested(const QString& fileName);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

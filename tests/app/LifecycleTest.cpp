@@ -120,6 +120,52 @@ TEST_F(Lifecycle, UnattendedCloseLeavesSettingsAndLastProfileAsTheyWere)
     EXPECT_EQ(ReadAll(Path("profiles/__Last.ini")), last);
 }
 
+// Two copies of the program on one folder: each writes only what it changed, so the one that closes
+// last does not undo the other's changes.
+TEST_F(Lifecycle, TwoCopiesOnOneFolderKeepEachOthersChanges)
+{
+    {
+        AppSession first;
+        StartUp(first, Env());
+        ShutDown(first); // a complete settings file, as after any earlier session
+    }
+    AppSession a;
+    AppSession b;
+    StartUp(a, Env());
+    StartUp(b, Env());
+    a.settings.keepFileDates = true;
+    a.encoder.volume = 150;
+    a.params.ArrListOutputDirectories = {{true, "/from/a"}};
+    b.settings.window.left = 321;
+    b.encoder.audioBitrate = "192";
+    ShutDown(a);
+    ShutDown(b);
+
+    AppSession c;
+    StartUp(c, Env());
+    EXPECT_TRUE(c.settings.keepFileDates);
+    EXPECT_EQ(c.settings.window.left, 321);
+    EXPECT_EQ(c.encoder.volume, 150);
+    EXPECT_EQ(c.encoder.audioBitrate, "192");
+    ASSERT_EQ(c.params.ArrListOutputDirectories.size(), 1);
+    EXPECT_EQ(c.params.ArrListOutputDirectories[0].ItemValue, "/from/a");
+}
+
+// A folder given with -outdir= is the output folder of the conversions the user starts too, for
+// this session: the settings file keeps the user's own choice.
+TEST_F(Lifecycle, OutdirParameterIsTheWindowsOutputFolderForTheSession)
+{
+    WriteText(Path("Vorcasta.ini"), "[MAIN]\nLeft=10\nOutDirMode=THESAME\nOutDir=/kept\n");
+    AppSession s;
+    StartUp(s, Env({"-outdir=" + Path("out")}));
+    EXPECT_EQ(s.settings.output.outDirMode, kOutDirCustom);
+    EXPECT_EQ(s.settings.output.outDir, Path("out"));
+    ShutDown(s);
+    const IniFile ini = IniFile::Load(Path("Vorcasta.ini"));
+    EXPECT_EQ(ini.ReadString("MAIN", "OutDirMode"), "THESAME");
+    EXPECT_EQ(ini.ReadString("MAIN", "OutDir"), "/kept");
+}
+
 TEST_F(Lifecycle, CommandLineOverridesStoredSettingsAndAddsCheckedRows)
 {
     const MediaFixtures& media = MediaFixtures::Get();

@@ -26,8 +26,9 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=2 -c
 duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$media/clip.mp3")
 awk -v d="$duration" 'BEGIN { exit !(d > 1.8 && d < 2.3) }' || { echo "output lasts $duration s"; exit 1; }
 
-# Settings under the temporary home, languages from the installed data folder, nothing beside the programs.
-[[ -d $home/.config/Vorcasta/profiles ]] || { echo "no profiles folder under $home/.config/Vorcasta"; exit 1; }
+# Settings under the temporary home, languages from the installed data folder, nothing beside the
+# programs; the tool reads the settings there and writes nothing, not even the profiles folder.
+[[ ! -e $home/.config/Vorcasta/profiles ]] || { echo "the tool made $home/.config/Vorcasta/profiles"; exit 1; }
 version=$("$prefix/bin/vorcasta-cli" --version)
 expect() { grep -qF -- "$1" <<<"$version" || { echo "-version lacks \"$1\":"; echo "$version"; exit 1; }; }
 expect "Mode:       installed"
