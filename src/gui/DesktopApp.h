@@ -41,8 +41,9 @@ class DesktopApp
     void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
     /// The program has ended (closed normally or after the conversion it waited for).
     bool Ended() const { return m_ended; }
-    /// The program's exit code: 2 when -autoconvert found nothing to convert, 1 when a row of the
-    /// conversion it started failed or was aborted, else 0.
+    /// The program's exit code: 128 + the signal's number when a signal ended it, 2 when
+    /// -autoconvert found nothing to convert, 1 when a row of the conversion it started failed or
+    /// was aborted, else 0.
     int ExitCode() const;
     PreviewController& Preview() { return *m_preview; }
     AppSession& Session() { return m_session; }
@@ -52,8 +53,6 @@ class DesktopApp
     /// did not finish is removed, finished outputs stay) and nothing is saved; otherwise the
     /// window closes as usual. The program then ends with 128 + the signal's number.
     void StopForSignal(int signal);
-    /// The code the program ends with.
-    int ExitCode() const { return m_exitCode; }
 
   private:
     void Wire();
@@ -83,6 +82,5 @@ class DesktopApp
     bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
     int m_exitCode = 0;
     bool m_ended = false;
-    int m_exitCode = 0;
     bool m_shownAfterRun = false;
 };

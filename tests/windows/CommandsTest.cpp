@@ -32,6 +32,11 @@ class CommandsTest : public ProgramFolder
         // The player never plays: it waits for its "q".
         const QString player = WriteScript("player.sh", "#!/bin/sh\nread -r key\n");
         WriteSettings("Jobs=1\r\nEscExit=1\r\nffplay=" + player.toUtf8() + "\r\n");
+        // The last session's settings, for the list's entry 0.
+        QDir().mkpath(Path("profiles"));
+        QFile last(Path("profiles/__Last.ini"));
+        ASSERT_TRUE(last.open(QIODevice::WriteOnly));
+        last.write("[AUDIO]\r\nVolume=80\r\n");
     }
 
     /// A program in a state where every command has something to change: two rows (the first

@@ -135,9 +135,9 @@ TEST_F(ProfileCommandsTest, AFileThatCannotBeReadIsNamedAndChangesNothing)
         SCOPED_TRACE(c.name);
         WriteProfile(c.name, c.bytes);
         m_message.clear();
-        CloseNextMessage();
+        const MessageCloser closer;
         app->Window().Profiles().LoadFrom(Path(c.name));
-        EXPECT_TRUE(m_message.contains(Path(c.name))) << m_message.toStdString();
+        EXPECT_TRUE(closer.text.contains(Path(c.name))) << closer.text.toStdString();
         EXPECT_EQ(app->Session().encoder, before);
     }
 }

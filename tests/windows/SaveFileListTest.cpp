@@ -37,15 +37,9 @@ TEST_F(SaveFileListTest, AFailureIsSaidAndTheOldListStaysWhole)
     QFile blocker(Path("blocker"));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QString message;
-    QTimer::singleShot(50, [&message] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            message = box->text();
-            box->accept();
-        }
-    });
+    const MessageCloser closer;
     EXPECT_FALSE(app->Window().List().SaveFileListTo(Path("blocker/list.lst")));
-    EXPECT_TRUE(message.contains(Path("blocker/list.lst"))) << message.toStdString();
+    EXPECT_TRUE(closer.text.contains(Path("blocker/list.lst"))) << closer.text.toStdString();
 
 }
 

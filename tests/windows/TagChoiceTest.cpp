@@ -46,7 +46,8 @@ print(json.dumps(out))
 QJsonObject TagKinds(const QString& file)
 {
     QProcess python;
-    python.start(QStringLiteral("python3"), {QStringLiteral("-c"), QString::fromLatin1(kKindsScript), file});
+    // Debian's own interpreter, which has mutagen (a python3 earlier on PATH may not).
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kKindsScript), file});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return {{QStringLiteral("error"), QString::fromUtf8(python.readAllStandardError())}};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
