@@ -96,9 +96,14 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     s.strings.SetEN();
     p.BatPreview = NormalizeDir(GetTempDir(QString())) + QChar('/') + QString::fromLatin1(kPreviewBatchName);
 
-    s.firstRunLanguage = CheckIniFile(p);
+    // Before anything reads the settings file: a spoiled one is set aside, a locked one noted.
+    s.settingsFile = PrepareSettingsFile(p.IniName);
+    TAppParams unread = p;
+    if (!s.settingsFile.readable)
+        unread.IniName.clear();
+    s.firstRunLanguage = CheckIniFile(unread);
     s.languages = BuildLangIniList(p.LangDir);
-    InitLang(s.strings, p.LangDir, p.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
+    InitLang(s.strings, p.LangDir, unread.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
 
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
@@ -109,7 +114,7 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadLastProfile(s);
     // Without a screen there is nothing to keep the window on: positions stay as stored.
     const QRect screen = env.screen.isEmpty() ? QRect(0, 0, INT_MAX / 2, INT_MAX / 2) : env.screen;
-    LoadSettingsFromIni(p.IniName, {p, s.strings, s.settings, s.encoder}, screen);
+    LoadSettingsFromIni(unread.IniName, {p, s.strings, s.settings, s.encoder}, screen);
     s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
 
     // Before the files are added (chapters are split as they come in) and again after a profile
@@ -129,7 +134,7 @@ ShutDownResult ShutDown(AppSession& s)
     ShutDownResult result;
     TAppParams& p = s.params;
     const bool keepState = !p.RunParams.bAutoClose;
-    if (keepState)
+    if (keepState && s.settingsFile.writable)
         result.settingsSaved = SaveSettingsToIni(p.IniName, p, s.settings, s.encoder);
     result.folderListSaved = SaveOutputDirectories(p);
     if (!p.BatPreview.isEmpty() && QFileInfo::exists(p.BatPreview))

@@ -7,6 +7,7 @@
 #include "gui/CmdLineController.h"
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
+#include "run/ProgressParser.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
@@ -58,8 +59,8 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_window->SetValues();
     ProgressWindowSettings progress;
     progress.closeAfterConversion = true; // the box's state when the settings file does not say
-    if (QFileInfo::exists(m_session.params.IniName))
-        LoadProgressSettings(m_session.params.IniName, progress);
+    if (QFileInfo::exists(m_session.params.IniName) && m_session.settingsFile.readable)
+        LoadProgressSettings(m_session.params.IniName, progress, given.screen);
     m_progress->SetValues(progress);
     m_session.settings.progress = progress;
 
@@ -77,6 +78,24 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
         m_adder->AddFiles(files);
     if (m_session.params.RunParams.bAutoConvert)
         StartUnattended();
+    if (!m_session.settingsFile.message.isEmpty())
+        SaySettingsFileState();
+}
+
+void DesktopApp::SaySettingsFileState()
+{
+    // Not modal: an unattended run must not wait for it, and the window comes first.
+    QMetaObject::invokeMethod(
+        m_window.get(),
+        [this] {
+            auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle(), m_session.settingsFile.message,
+                                        QMessageBox::Ok, m_window.get());
+            box->setObjectName(QStringLiteral("SettingsFileMessage"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 DesktopApp::~DesktopApp()

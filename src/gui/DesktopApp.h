@@ -43,6 +43,7 @@ class DesktopApp
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
+    void SaySettingsFileState();
 
   private:
     void Wire();
