@@ -2,6 +2,8 @@
 // pop-up menu, and the column layout that the settings file keeps.
 #pragma once
 
+#include "filelist/FileListOps.h"
+
 #include "app/Settings.h"
 
 #include <QTableView>
@@ -33,6 +35,9 @@ class FileListView : public QTableView
     QMenu* PopupMenu() const { return m_popupMenu; }
     /// Selected row indexes, ascending.
     std::vector<int> SelectedRows() const;
+    /// The selected rows as merged ranges, read from the selection's own ranges: cheap whatever
+    /// the number of rows selected.
+    std::vector<TRowRange> SelectedRowRanges() const;
 
   Q_SIGNALS:
     /// Local files and folders dropped on the list, in the order given.

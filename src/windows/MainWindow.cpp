@@ -365,17 +365,19 @@ void MainWindow::WireListCommands()
         if (!dir.isEmpty())
             QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
     });
-    connect(m_list, &FileListView::SelectionChanged, this, &MainWindow::UpdateActions);
     connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
-    // Rows arrive one by one while files are added: the rules run once for all that came together.
-    auto* rowsAdded = new QTimer(this);
-    rowsAdded->setSingleShot(true);
-    rowsAdded->setInterval(0);
-    connect(rowsAdded, &QTimer::timeout, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::rowsInserted, rowsAdded, qOverload<>(&QTimer::start));
-    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::UpdateActions);
+    // Rows arrive one by one while files are added, a conversion changes one status after another
+    // and a selection grows row by row under the mouse: the rules run once for all that came together.
+    auto* listChanged = new QTimer(this);
+    listChanged->setSingleShot(true);
+    listChanged->setInterval(0);
+    connect(listChanged, &QTimer::timeout, this, &MainWindow::UpdateActions);
+    const auto later = [listChanged] { listChanged->start(); };
+    connect(m_list, &FileListView::SelectionChanged, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::modelReset, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::dataChanged, listChanged, later);
 }
 
 void MainWindow::WirePanelCommands()
@@ -600,8 +602,7 @@ int MainWindow::OpenSettingsAreaWidth()
 void MainWindow::UpdateActions()
 {
     TEnablingInput in;
-    const std::vector<int> selected = m_list->SelectedRows();
-    in.grid = GetGridInfo(m_model, selected);
+    in.grid = GetGridInfo(m_model, m_list->SelectedRowRanges());
     const int current = m_list->currentIndex().row();
     in.selectedRowValid = m_model.IsValidRowIndex(current);
     in.selectedRowFolder = m_model.GetNgDirectory(current);
@@ -640,7 +641,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    const TFooterTexts f = CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort);
+    const TFooterTexts f = CalcFooter(m_model.Totals(), m_session.strings.Main.AverageShort);
     QStringList parts;
     for (const QString& text : {f.colNo, f.colActive, f.colSize, f.colDuration, f.colAudioBitrate})
         if (!text.isEmpty())
