@@ -13,7 +13,7 @@ TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averag
 
 TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averageShort, QChar decimalMark)
 {
-    return CalcFooter(FooterTotals(rows), averageShort, decimalMark);
+    return FooterOfTotals(FooterTotals(rows), averageShort, decimalMark);
 }
 
 void TFooterTotals::Count(const TFileRow& row, int sign)
@@ -42,12 +42,12 @@ TFooterTotals FooterTotals(const std::vector<TFileRow>& rows)
     return totals;
 }
 
-TFooterTexts CalcFooter(const TFooterTotals& totals, const QString& averageShort)
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort)
 {
-    return CalcFooter(totals, averageShort, LocaleDecimalSeparator());
+    return FooterOfTotals(totals, averageShort, LocaleDecimalSeparator());
 }
 
-TFooterTexts CalcFooter(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark)
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark)
 {
     TFooterTexts footer;
     if (totals.rows <= 0)

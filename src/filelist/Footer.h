@@ -46,8 +46,8 @@ struct TFooterTotals
 /// The totals of the rows.
 TFooterTotals FooterTotals(const std::vector<TFileRow>& rows);
 /// The footer of the totals (see CalcFooter).
-TFooterTexts CalcFooter(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark);
-TFooterTexts CalcFooter(const TFooterTotals& totals, const QString& averageShort);
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark);
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort);
 
 /// Totals over the checked rows (file and chapter rows alike); averageShort is the language's
 /// "AVG". The average bitrate counts only positive bitrates and uses the user's decimal mark.

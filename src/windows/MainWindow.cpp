@@ -641,7 +641,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    const TFooterTexts f = CalcFooter(m_model.Totals(), m_session.strings.Main.AverageShort);
+    const TFooterTexts f = FooterOfTotals(m_model.Totals(), m_session.strings.Main.AverageShort);
     QStringList parts;
     for (const QString& text : {f.colNo, f.colActive, f.colSize, f.colDuration, f.colAudioBitrate})
         if (!text.isEmpty())

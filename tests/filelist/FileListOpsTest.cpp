@@ -337,7 +337,7 @@ TEST(ListOps, KeptTotalsFollowEveryChange)
         EXPECT_EQ(kept.bitrateCount, fresh.bitrateCount) << step;
         EXPECT_NEAR(double(kept.size), double(fresh.size), 1e-6) << step;
         EXPECT_NEAR(double(kept.duration), double(fresh.duration), 1e-6) << step;
-        EXPECT_EQ(CalcFooter(m.Totals(), "AVG", '.'), CalcFooter(m.Rows(), "AVG", '.')) << step;
+        EXPECT_EQ(FooterOfTotals(m.Totals(), "AVG", '.'), CalcFooter(m.Rows(), "AVG", '.')) << step;
     };
     std::vector<TFileRow> rows;
     for (int i = 0; i < 300; ++i)
@@ -357,7 +357,7 @@ TEST(ListOps, KeptTotalsFollowEveryChange)
     expectFresh("checked rows removed");
     UncheckAll(m);
     EXPECT_EQ(m.Totals().size, 0);
-    EXPECT_EQ(CalcFooter(m.Totals(), "AVG", '.').colDuration, QString());
+    EXPECT_EQ(FooterOfTotals(m.Totals(), "AVG", '.').colDuration, QString());
     ClearFileList(m);
     expectFresh("cleared");
 }
