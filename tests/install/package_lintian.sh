@@ -15,5 +15,8 @@ if grep -q '^E: ' <<<"$report"; then
   echo "lintian found errors in $(basename "$deb")"
   exit 1
 fi
-dpkg-deb -c "$deb" | grep -q './usr/share/doc/vorcasta/copyright$' || { echo "no copyright file"; exit 1; }
+contents=$(dpkg-deb -c "$deb")
+for f in usr/share/doc/vorcasta/copyright usr/share/doc/vorcasta/changelog.gz usr/share/man/man1/vorcasta.1.gz; do
+  grep -q "\./$f\$" <<<"$contents" || { echo "not in the package: /$f"; exit 1; }
+done
 echo "$(basename "$deb"): no lintian errors"
