@@ -106,9 +106,14 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     s.strings.SetEN();
     p.BatPreview = NormalizeDir(GetTempDir(QString())) + QChar('/') + QString::fromLatin1(kPreviewBatchName);
 
-    s.firstRunLanguage = CheckIniFile(p);
+    // Before anything reads the settings file: a spoiled one is set aside, a locked one noted.
+    s.settingsFile = PrepareSettingsFile(p.IniName);
+    TAppParams unread = p;
+    if (!s.settingsFile.readable)
+        unread.IniName.clear();
+    s.firstRunLanguage = CheckIniFile(unread);
     s.languages = BuildLangIniList(p.LangDir);
-    InitLang(s.strings, p.LangDir, p.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
+    InitLang(s.strings, p.LangDir, unread.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
 
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
@@ -119,7 +124,7 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     LoadLastProfile(s, env.readOnly);
     // Without a screen there is nothing to keep the window on: positions stay as stored.
     const QRect screen = env.screen.isEmpty() ? QRect(0, 0, INT_MAX / 2, INT_MAX / 2) : env.screen;
-    LoadSettingsFromIni(p.IniName, {p, s.strings, s.settings, s.encoder}, screen);
+    LoadSettingsFromIni(unread.IniName, {p, s.strings, s.settings, s.encoder}, screen);
     s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
 
     // Before the files are added (chapters are split as they come in) and again after a profile
@@ -155,7 +160,7 @@ ShutDownResult ShutDown(AppSession& s)
     TAppParams& p = s.params;
     const bool keepState = !p.RunParams.bAutoClose;
     const StoredBaseline* stored = s.stored.taken ? &s.stored : nullptr;
-    if (keepState)
+    if (keepState && s.settingsFile.writable)
         result.settingsSaved =
             SaveSettingsToIni(p.IniName, p, s.settings, s.encoder, stored ? &stored->settings : nullptr);
     // A list this copy did not change is left as another copy may have saved it.

@@ -5,6 +5,7 @@
 #include "app/RunParams.h"
 #include "app/Settings.h"
 #include "common/IniFile.h"
+#include "app/SettingsFileGuard.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"
@@ -46,6 +47,8 @@ struct AppSession
     RunParamsResult runParams;
     bool firstRunLanguage = true;
     StoredBaseline stored;
+    /// What start-up found at the settings file; its message is for the front end to say once.
+    TSettingsFileState settingsFile;
 };
 
 /// What start-up takes from the outside.
@@ -92,7 +95,8 @@ struct ShutDownResult
     bool lastProfileSaved = false;
 };
 
-/// Shut-down, in order: the settings file (not after an unattended close), the output folder list
+/// Shut-down, in order: the settings file (not after an unattended close, nor when start-up found it
+/// locked or not a regular file), the output folder list
 /// (data folder created when missing), the preview batch file deleted, the current encoder settings
 /// as the last session's profile (not after an unattended close). Callers skip it while a conversion
 /// runs.

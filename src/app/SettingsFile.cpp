@@ -1,6 +1,7 @@
 // The settings file "Vorcasta.ini": read once at start-up, written once at shut-down.
 #include "app/SettingsFile.h"
 
+#include "app/SettingsFileGuard.h"
 #include "common/Conversion.h"
 #include "common/FileReplace.h"
 #include "common/Files.h"
@@ -25,7 +26,7 @@ constexpr int kAfterConversionCount = 3;
 bool ReadSettingsText(const QString& iniName, QString& text)
 {
     QByteArray bytes;
-    if (!ReadFileBounded(iniName, bytes))
+    if (!ReadFileBounded(iniName, bytes, nullptr, kMaxSettingsFileSize))
         return false;
     text = IniFile::DecodeText(bytes);
     return true;
@@ -110,6 +111,15 @@ void ReadPanelsAndTags(const IniFile& ini, AppSettings& s)
         AacTagsFromIni(ini.ReadString(kMain, QStringLiteral("AACTagsToWrite"), QStringLiteral("APE")));
 }
 
+// A window size no larger than the screen; one of no size keeps the current one.
+int ReadExtent(const IniFile& ini, const QString& section, const QString& key, int current, int screenExtent)
+{
+    const int v = ini.ReadInteger(section, key, current);
+    if (v <= 0)
+        return current;
+    return screenExtent > 0 ? std::min(v, screenExtent) : v;
+}
+
 void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
 {
     w.left = ini.ReadInteger(kMain, QStringLiteral("Left"), w.left);
@@ -118,8 +128,8 @@ void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
     w.top = ini.ReadInteger(kMain, QStringLiteral("Top"), w.top);
     if (w.top < 0 || w.top > screen.height())
         w.top = 0;
-    w.width = ini.ReadInteger(kMain, QStringLiteral("Width"), w.width);
-    w.height = ini.ReadInteger(kMain, QStringLiteral("Height"), w.height);
+    w.width = ReadExtent(ini, kMain, QStringLiteral("Width"), w.width, screen.width());
+    w.height = ReadExtent(ini, kMain, QStringLiteral("Height"), w.height, screen.height());
     w.maximized = ini.ReadBool(kMain, QStringLiteral("Maximized"), w.maximized);
     w.rightPanelCollapsed = ini.ReadBool(kMain, QStringLiteral("RightPanelCollapsed"), false);
 }
@@ -281,10 +291,13 @@ bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const A
     return WriteFileReplacing(iniName, ini.ToText().toUtf8());
 }
 
-void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress)
+void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress, const QRect& screen)
 {
-    const IniFile ini = IniFile::Load(iniName);
+    QString text;
+    if (!ReadSettingsText(iniName, text))
+        return;
+    const IniFile ini = IniFile::FromText(text);
     progress.closeAfterConversion =
         ini.ReadBool(kProgress, QStringLiteral("CloseAfterConversion"), progress.closeAfterConversion);
-    progress.width = ini.ReadInteger(kProgress, QStringLiteral("Width"), progress.width);
+    progress.width = ReadExtent(ini, kProgress, QStringLiteral("Width"), progress.width, screen.width());
 }

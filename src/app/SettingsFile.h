@@ -22,7 +22,8 @@ struct SettingsTarget
 /// Reads [MAIN] of the file when it exists, in the order that lets later keys see earlier results:
 /// options, tool paths (re-resolved when the stored file is missing), ToolsDir and StylesDir (only
 /// existing folders), panels and tags, the language (texts reset to English, then the file),
-/// window bounds (Left/Top outside the screen become 0), output (OutDir made absolute against the
+/// window bounds (Left/Top outside the screen become 0, Width/Height at most the screen's, a size
+/// of 0 or less keeps the current one), output (OutDir made absolute against the
 /// file's folder, an empty one the desktop), analysis (not trimmed), columns, file list look
 /// (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
 /// folder), DragAcceptDirectories and StyleName. A missing or malformed value keeps what the target
@@ -41,6 +42,6 @@ bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const A
 /// The keys SaveSettingsToIni writes for these values, in an INI of their own.
 IniFile SettingsKeys(const TAppParams& params, const AppSettings& settings, const EncoderSettings& encoder);
 
-/// The progress window's part of [PROGRESS]: CloseAfterConversion and Width (the position and the
-/// height are written but never read).
-void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress);
+/// The progress window's part of [PROGRESS]: CloseAfterConversion and Width, at most the screen's
+/// width when a screen is given (the position and the height are written but never read).
+void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress, const QRect& screen = {});

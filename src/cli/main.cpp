@@ -233,6 +233,8 @@ int main(int argc, char** argv)
     env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
     AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
     StartUp(session, env);
+    if (!session.settingsFile.message.isEmpty())
+        Err() << session.settingsFile.message << Qt::endl;
     if (stop.Stopped())
         return stop.ExitCode();
     if (!UsableAfterStartUp(session))

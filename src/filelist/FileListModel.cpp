@@ -8,6 +8,13 @@
 #include <QCollator>
 #include <algorithm>
 
+namespace {
+
+// Runs of neighbouring rows that are removed one by one, keeping the views' selection.
+constexpr size_t kRunsRemovedInPlace = 64;
+
+} // namespace
+
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 int FileListModel::rowCount(const QModelIndex& parent) const
@@ -174,8 +181,10 @@ void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
     const int first = RowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-    for (const TFileRow& r : rows)
+    for (const TFileRow& r : rows) {
         IndexAdd(r);
+        m_totals.Count(r, +1);
+    }
     endInsertRows();
 }
 
@@ -184,8 +193,10 @@ void FileListModel::SetRow(int row, const TFileRow& value)
     if (!IsValidRowIndex(row))
         return;
     IndexRemove(Row(row));
+    m_totals.Count(Row(row), -1);
     m_rows[static_cast<size_t>(row)] = value;
     IndexAdd(value);
+    m_totals.Count(value, +1);
     EmitRowChanged(row);
 }
 
@@ -213,7 +224,9 @@ void FileListModel::SetChecked(int row, bool checked)
 {
     if (!IsValidRowIndex(row) || Row(row).colActive == checked)
         return;
+    m_totals.Count(Row(row), -1);
     m_rows[static_cast<size_t>(row)].colActive = checked;
+    m_totals.Count(Row(row), +1);
     const QModelIndex cell = index(row, static_cast<int>(TFileColumn::colActive));
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole, Qt::DisplayRole, Qt::EditRole});
 }
@@ -222,8 +235,11 @@ void FileListModel::SetCheckedWhere(const std::function<bool(int, const TFileRow
 {
     if (m_rows.empty())
         return;
-    for (size_t i = 0; i < m_rows.size(); ++i)
+    m_totals = {};
+    for (size_t i = 0; i < m_rows.size(); ++i) {
         m_rows[i].colActive = decide(static_cast<int>(i), m_rows[i]);
+        m_totals.Count(m_rows[i], +1);
+    }
     // Row colours follow the check state, so the whole rows change.
     Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1));
 }
@@ -234,6 +250,16 @@ void FileListModel::RemoveRowsAt(std::vector<int> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !IsValidRowIndex(r); }),
                rows.end());
+    size_t runs = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i == 0 || rows[i] != rows[i - 1] + 1)
+            ++runs;
+    // Each run taken out moves every row after it: many runs in a long list would take
+    // quadratic time, so they go in one pass.
+    if (runs > kRunsRemovedInPlace) {
+        RemoveScattered(rows);
+        return;
+    }
     // From the last to the first, so the indexes still to come stay valid; runs of neighbouring
     // rows go in one step.
     auto it = rows.rbegin();
@@ -243,11 +269,34 @@ void FileListModel::RemoveRowsAt(std::vector<int> rows)
         while (++it != rows.rend() && *it == first - 1)
             first = *it;
         beginRemoveRows({}, first, last);
-        for (int r = first; r <= last; ++r)
+        for (int r = first; r <= last; ++r) {
             IndexRemove(Row(r));
+            m_totals.Count(Row(r), -1);
+        }
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
     }
+}
+
+void FileListModel::RemoveScattered(const std::vector<int>& sortedRows)
+{
+    beginResetModel();
+    std::vector<char> gone(m_rows.size(), 0);
+    for (int r : sortedRows)
+        gone[static_cast<size_t>(r)] = 1;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (gone[i]) {
+            IndexRemove(m_rows[i]);
+            continue;
+        }
+        if (kept != i)
+            m_rows[kept] = std::move(m_rows[i]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_totals = FooterTotals(m_rows);
+    endResetModel();
 }
 
 void FileListModel::Clear()
@@ -259,6 +308,7 @@ void FileListModel::Clear()
     m_pathIndex.clear();
     m_identityOfPath.clear();
     m_identityIndex.clear();
+    m_totals = {};
     endResetModel();
 }
 

@@ -3,6 +3,7 @@
 
 #include "analysis/FileRow.h"
 #include "filelist/FileColumns.h"
+#include "filelist/Footer.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
@@ -44,6 +45,8 @@ class FileListModel : public QAbstractTableModel
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     const TFileRow& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
     const std::vector<TFileRow>& Rows() const { return m_rows; }
+    /// Row count, checked count and the footer's sums, kept as rows change (never a walk of the list).
+    const TFooterTotals& Totals() const { return m_totals; }
 
     // Row accessors: an index outside the list gives an empty text / false.
     bool IsValidRowIndex(int row) const { return row >= 0 && row < RowCount(); }
@@ -66,7 +69,8 @@ class FileListModel : public QAbstractTableModel
     void SetChecked(int row, bool checked);
     /// Sets colActive of every row to decide(row index, row); one change notification.
     void SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide);
-    /// Deletes the rows whose index is listed (any order, repeats ignored).
+    /// Deletes the rows whose index is listed (any order, repeats ignored). Rows scattered over a
+    /// long list go in one pass with a reset of the model (views then lose their selection).
     void RemoveRowsAt(std::vector<int> rows);
     void Clear();
     /// colNo of row i := i + 1.
@@ -83,8 +87,10 @@ class FileListModel : public QAbstractTableModel
     /// Puts the rows into the new order (order[i] = old index of the row that goes to i), telling
     /// the views where every row went.
     void Reorder(const std::vector<int>& order, LayoutChangeHint hint);
+    void RemoveScattered(const std::vector<int>& sortedRows);
 
     std::vector<TFileRow> m_rows;
+    TFooterTotals m_totals;
     // Input paths (PathCompareKey) with their row counts: keeps the duplicate test cheap on long lists.
     QHash<QString, int> m_pathIndex;
     // The file each listed path led to when it was added (device, inode), and how many listed paths

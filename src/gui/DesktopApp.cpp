@@ -10,6 +10,7 @@
 #include "gui/TrackListController.h"
 #include "windows/AudioPanel.h"
 #include "windows/SettingsColumn.h"
+#include "run/ProgressParser.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
@@ -67,8 +68,8 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_window->SetValues();
     ProgressWindowSettings progress;
     progress.closeAfterConversion = true; // the box's state when the settings file does not say
-    if (QFileInfo::exists(m_session.params.IniName))
-        LoadProgressSettings(m_session.params.IniName, progress);
+    if (QFileInfo::exists(m_session.params.IniName) && m_session.settingsFile.readable)
+        LoadProgressSettings(m_session.params.IniName, progress, given.screen);
     m_progress->SetValues(progress);
     m_session.settings.progress = progress;
 
@@ -86,6 +87,24 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
         m_adder->AddNamed(files);
     if (m_session.params.RunParams.bAutoConvert)
         StartUnattended();
+    if (!m_session.settingsFile.message.isEmpty())
+        SaySettingsFileState();
+}
+
+void DesktopApp::SaySettingsFileState()
+{
+    // Not modal: an unattended run must not wait for it, and the window comes first.
+    QMetaObject::invokeMethod(
+        m_window.get(),
+        [this] {
+            auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle(), m_session.settingsFile.message,
+                                        QMessageBox::Ok, m_window.get());
+            box->setObjectName(QStringLiteral("SettingsFileMessage"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 DesktopApp::~DesktopApp()

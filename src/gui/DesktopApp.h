@@ -53,6 +53,7 @@ class DesktopApp
     /// did not finish is removed, finished outputs stay) and nothing is saved; otherwise the
     /// window closes as usual. The program then ends with 128 + the signal's number.
     void StopForSignal(int signal);
+    void SaySettingsFileState();
 
   private:
     void Wire();

@@ -279,9 +279,9 @@ void FileListView::ReadLayout(FileListLayout& layout) const
 std::vector<int> FileListView::SelectedRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
+    for (const TRowRange& range : SelectedRowRanges())
+        for (int r = range.first; r <= range.last; ++r)
+            rows.push_back(r);
     return rows;
 }
 
@@ -344,6 +344,19 @@ void FileListView::startDrag(Qt::DropActions)
     auto* drag = new QDrag(this);
     drag->setMimeData(RowDragData());
     drag->exec(Qt::MoveAction);
+}
+
+std::vector<TRowRange> FileListView::SelectedRowRanges() const
+{
+    // The list selects whole rows, so every range of the selection spans the row; asking the
+    // selection model for its rows instead tests every cell of every selected row.
+    std::vector<TRowRange> ranges;
+    const QItemSelection selection = selectionModel()->selection();
+    ranges.reserve(size_t(selection.size()));
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid())
+            ranges.push_back({range.top(), range.bottom()});
+    return MergeRowRanges(std::move(ranges));
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event)

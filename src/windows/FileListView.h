@@ -3,6 +3,8 @@
 // the column layout that the settings file keeps.
 #pragma once
 
+#include "filelist/FileListOps.h"
+
 #include "app/Settings.h"
 #include "windows/UrlOpener.h"
 
@@ -48,6 +50,9 @@ class FileListView : public QTableView
     FileListFooter* Footer() const;
     /// Selected row indexes, ascending.
     std::vector<int> SelectedRows() const;
+    /// The selected rows as merged ranges, read from the selection's own ranges: cheap whatever
+    /// the number of rows selected.
+    std::vector<TRowRange> SelectedRowRanges() const;
 
     /// How a file is opened from its icon (the desktop's opener unless replaced).
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }

@@ -253,17 +253,19 @@ void MainWindow::WireCommands()
     connect(m_listCommands, &ListCommands::AddFolderRequested, this, &MainWindow::AddFolderRequested);
     connect(m_listCommands, &ListCommands::LoadFileListRequested, this, &MainWindow::LoadFileListRequested);
     connect(m_listCommands, &ListCommands::ListChanged, this, &MainWindow::UpdateActions);
-    connect(m_list, &FileListView::SelectionChanged, this, &MainWindow::UpdateActions);
     connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
-    // Rows arrive one by one while files are added: the rules run once for all that came together.
-    auto* rowsAdded = new QTimer(this);
-    rowsAdded->setSingleShot(true);
-    rowsAdded->setInterval(0);
-    connect(rowsAdded, &QTimer::timeout, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::rowsInserted, rowsAdded, qOverload<>(&QTimer::start));
-    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::UpdateActions);
+    // Rows arrive one by one while files are added, a conversion changes one status after another
+    // and a selection grows row by row under the mouse: the rules run once for all that came together.
+    auto* listChanged = new QTimer(this);
+    listChanged->setSingleShot(true);
+    listChanged->setInterval(0);
+    connect(listChanged, &QTimer::timeout, this, &MainWindow::UpdateActions);
+    const auto later = [listChanged] { listChanged->start(); };
+    connect(m_list, &FileListView::SelectionChanged, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::modelReset, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::dataChanged, listChanged, later);
     WireLinks();
     WirePanelCommands();
     WireWindowCommands();
@@ -459,8 +461,7 @@ bool MainWindow::SettingsPanelHidden() const
 void MainWindow::UpdateActions()
 {
     TEnablingInput in;
-    const std::vector<int> selected = m_list->SelectedRows();
-    in.grid = GetGridInfo(m_model, selected);
+    in.grid = GetGridInfo(m_model, m_list->SelectedRowRanges());
     const int current = m_list->currentIndex().row();
     in.selectedRowValid = m_model.IsValidRowIndex(current);
     in.selectedRowFolder = m_model.GetNgDirectory(current);
@@ -506,7 +507,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    m_list->Footer()->SetTexts(CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort));
+    m_list->Footer()->SetTexts(FooterOfTotals(m_model.Totals(), m_session.strings.Main.AverageShort));
 }
 
 void MainWindow::ShowAddingStatus(const QString& text)

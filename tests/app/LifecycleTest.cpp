@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -270,4 +273,89 @@ TEST_F(Lifecycle, InstalledProgramKeepsItsSettingsInTheConfigFolder)
     StartUp(again, env);
     EXPECT_EQ(again.encoder.volume, 140);
     EXPECT_EQ(again.params.LanguageIni, "German.ini");
+}
+
+// A settings file no program of ours wrote is set aside beside itself (the newest one kept), the
+// program starts on defaults and writes a new file at exit.
+TEST_F(Lifecycle, SpoiledSettingsFilesAreSetAsideAndKept)
+{
+    QByteArray huge = "[MAIN]\r\nLeft=10\r\n";
+    for (int i = 0; huge.size() <= 1024 * 1024; ++i)
+        huge += "[S" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    QByteArray random(4096, 0);
+    QRandomGenerator gen(24);
+    for (char& c : random)
+        c = char(gen.bounded(256));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"past the size bound", huge},
+                          {"random bytes", random},
+                          {"text without a section", "Left=10\nthis is a note, not settings\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(Path("Vorcasta.ini"), c.bytes);
+        AppSession s;
+        StartUp(s, Env());
+        EXPECT_TRUE(s.settingsFile.message.contains(Path("Vorcasta.ini.bad")))
+            << s.settingsFile.message.toStdString();
+        EXPECT_NE(s.settings.window.left, 10);
+        EXPECT_TRUE(ShutDown(s).settingsSaved);
+        EXPECT_EQ(ReadAll(Path("Vorcasta.ini.bad")), c.bytes);
+        EXPECT_TRUE(IniFile::Load(Path("Vorcasta.ini")).HasKey("MAIN", "Width"));
+
+        AppSession again; // the file written at exit is the program's own: nothing to say
+        StartUp(again, Env());
+        EXPECT_TRUE(again.settingsFile.message.isEmpty()) << again.settingsFile.message.toStdString();
+    }
+}
+
+// A settings file the user locked, or something that is not a file at all, is never replaced or
+// written; start-up says so once.
+TEST_F(Lifecycle, LockedOrSpecialSettingsFilesAreNeverWritten)
+{
+    const QByteArray locked = "[MAIN]\nLeft=10\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [&](const QString& ini) {
+             WriteText(ini, locked);
+             QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         }},
+        {"FIFO", [](const QString& ini) { ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0644), 0); }},
+        {"link to a device", [](const QString& ini) { ASSERT_TRUE(QFile::link("/dev/null", ini)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ini = Path("Vorcasta.ini");
+        c.make(ini);
+        struct stat before
+        {
+        };
+        ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &before), 0);
+        AppSession s;
+        StartUp(s, Env());
+        EXPECT_TRUE(s.settingsFile.message.contains("not be saved")) << s.settingsFile.message.toStdString();
+        if (S_ISREG(before.st_mode))
+            EXPECT_EQ(s.settings.window.left, 10); // a locked file is still read
+        s.settings.window.left = 77;
+        EXPECT_FALSE(ShutDown(s).settingsSaved);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISREG(before.st_mode))
+            EXPECT_EQ(ReadAll(ini), locked);
+        EXPECT_FALSE(QFileInfo::exists(ini + ".bad"));
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(ini);
+    }
 }

@@ -11,7 +11,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/vorcasta-cli bin/vorcasta share/icons/hicolor/scalable/apps/vorcasta.svg \
          share/vorcasta/lang/English.ini share/applications/vorcasta.desktop \
-         share/man/man1/vorcasta-cli.1 share/man/man1/vorcasta.1; do
+         share/man/man1/vorcasta-cli.1.gz share/man/man1/vorcasta.1.gz \
+         share/doc/vorcasta/copyright share/doc/vorcasta/changelog.gz; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
 
