@@ -2,12 +2,14 @@
 # How long the window's event loop is blocked at most while the desktop program adds 2,000
 # generated files (full analysis, as a user's first start has it) and while it converts six
 # 30-second files on every core, measured by a 10 ms timer on the window's thread; prints the
-# figures and their ratio to the 100 ms target. Runs offscreen.
-# Usage: bench/gui_responsiveness.sh [build-dir] [files]   (default: build, 2000)
+# figures and their ratio to the 100 ms target; then the list commands (Select all, Check/Uncheck all
+# and selected, Invert, Remove checked) on a list of ROWS rows handed over in batches. Runs offscreen.
+# Usage: bench/gui_responsiveness.sh [build-dir] [files] [rows]   (default: build, 2000, 100000)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
 COUNT=${2:-2000}
+ROWS=${3:-100000}
 
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
   cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
@@ -28,6 +30,7 @@ for ((i = 0; i < COUNT; i++)); do
   ln "$work/clip.flv" "$work/media/$name"
 done
 
+QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/gui_responsiveness_probe" commands "$work/program" "$ROWS"
 QT_QPA_PLATFORM=offscreen "$BUILD_DIR/bench/gui_responsiveness_probe" add "$work/program" "$work/media"
 
 mkdir -p "$work/convert"

@@ -2,9 +2,13 @@
 // window shown, and a 10 ms timer on the window's thread; while one piece of work runs it records
 // the longest gap between two ticks, the longest time the window could not answer.
 // Usage: gui_responsiveness_probe PHASE PROGRAM_DIR MEDIA_DIR
+//        gui_responsiveness_probe commands PROGRAM_DIR ROWS   (rows made up, then every list command)
+#include "filelist/FileListModel.h"
 #include "gui/ConversionController.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
+#include "windows/FileListView.h"
+#include "windows/MainActions.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>
@@ -55,6 +59,123 @@ void Convert(DesktopApp& app, const QStringList&, std::function<void()> done)
 
 const Phase kPhases[] = {{"add", {}, AddFiles}, {"convert", AddFiles, Convert}};
 
+// The longest gap between two ticks of a 10 ms timer while one step runs and the window settles.
+struct Block
+{
+    qint64 gapMs = 0;
+    qint64 busyMs = 0;
+};
+
+Block MeasureStep(const std::function<void(std::function<void()> done)>& step)
+{
+    Block block;
+    QEventLoop loop;
+    QElapsedTimer sinceTick;
+    qint64 cpuAtTick = ThreadCpuMs();
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    ticks.setInterval(kTickMs);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        const qint64 cpu = ThreadCpuMs();
+        block.gapMs = std::max(block.gapMs, sinceTick.elapsed());
+        block.busyMs = std::max(block.busyMs, cpu - cpuAtTick);
+        cpuAtTick = cpu;
+        sinceTick.restart();
+    });
+    sinceTick.start();
+    ticks.start();
+    // Started from the event loop as a click would be; 300 ms more let queued work and painting run.
+    QTimer::singleShot(0, [&] { step([&loop] { QTimer::singleShot(300, &loop, &QEventLoop::quit); }); });
+    loop.exec();
+    block.gapMs = std::max(block.gapMs, sinceTick.elapsed());
+    return block;
+}
+
+TFileRow MadeUpRow(int i)
+{
+    TFileRow row;
+    row.colActive = true;
+    row.colFileName = QStringLiteral("clip %1 with a longer name.flv").arg(i, 6, 10, QChar('0'));
+    row.colDirectory = QStringLiteral("/media/user/recordings/%1").arg(i / 1000);
+    row.colFullFileName = row.colDirectory + QChar('/') + row.colFileName;
+    row.colSize = 2140000 + i;
+    row.colDuration = 2000 + i % 997;
+    row.colAudioBitrate = 128;
+    row.colAudioCodec = QStringLiteral("MPEG Audio");
+    row.colAudio = QStringLiteral("MPEG Audio, 44100 Hz, 1 ch, 128 kb/s");
+    row.colVideo = QStringLiteral("AVC, 160x120, 15 fps");
+    row.colStatus = QStringLiteral("Ready");
+    return row;
+}
+
+// Rows handed to the list in batches the way the adding worker hands them over, then the list
+// commands one after another on every row.
+int RunListCommands(DesktopApp& app, int rowCount)
+{
+    MainWindow& w = app.Window();
+    FileListModel& model = app.Model();
+    const auto trigger = [&w](const char* name) {
+        return [&w, name](std::function<void()> done) {
+            w.Actions().ByName(QString::fromLatin1(name))->trigger();
+            done();
+        };
+    };
+    struct Step
+    {
+        const char* name;
+        std::function<void(std::function<void()>)> run;
+    };
+    const Step steps[] = {
+        {"adding (batches of 500 rows)",
+         [&](std::function<void()> done) {
+             auto next = std::make_shared<std::function<void()>>();
+             *next = [&, next, done] {
+                 std::vector<TFileRow> batch;
+                 for (int i = model.RowCount(); i < std::min(rowCount, model.RowCount() + 500); ++i)
+                     batch.push_back(MadeUpRow(i));
+                 model.AppendRows(batch);
+                 model.RenumNg();
+                 if (model.RowCount() < rowCount)
+                     QTimer::singleShot(0, *next);
+                 else
+                     done();
+             };
+             (*next)();
+         }},
+        {"Select all",
+         [&](std::function<void()> done) {
+             w.FileList()->selectAll();
+             done();
+         }},
+        {"Uncheck all", trigger("actUncheckAll")},
+        {"Check all", trigger("actCheckAll")},
+        {"Uncheck selected", trigger("actUncheckSelected")},
+        {"Check selected", trigger("actCheckSelected")},
+        {"Invert", trigger("actInvertSelection")},
+        {"Invert again", trigger("actInvertSelection")},
+        {"Remove checked (every other row)",
+         [&](std::function<void()> done) {
+             model.SetCheckedWhere([](int i, const TFileRow&) { return i % 2 == 0; });
+             QCoreApplication::processEvents();
+             w.Actions().ByName(QStringLiteral("actRemoveChecked"))->trigger();
+             done();
+         }},
+    };
+    double worst = 0;
+    for (const Step& step : steps) {
+        const Block b = MeasureStep(step.run);
+        worst = std::max(worst, double(b.gapMs));
+        std::printf(
+            "  %-34s longest block %6lld ms (thread busy %6lld ms), ratio to %.0f ms: %.2f; rows now %d\n",
+            step.name, static_cast<long long>(b.gapMs), static_cast<long long>(b.busyMs), kTargetMs,
+            b.gapMs / kTargetMs, model.RowCount());
+        std::fflush(stdout);
+    }
+    std::printf("commands on %d rows: longest block %.0f ms (ratio to the %.0f ms target: %.2f)\n", rowCount,
+                worst, kTargetMs, worst / kTargetMs);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -65,6 +186,14 @@ int main(int argc, char** argv)
         return 2;
     }
     const QString phaseName = QString::fromLocal8Bit(argv[1]);
+    if (phaseName == QLatin1String("commands")) {
+        StartUpEnv env;
+        env.appDir = QString::fromLocal8Bit(argv[2]);
+        DesktopApp app(env);
+        app.Window().show();
+        QCoreApplication::processEvents();
+        return RunListCommands(app, QString::fromLocal8Bit(argv[3]).toInt());
+    }
     const Phase* phase = nullptr;
     for (const Phase& p : kPhases)
         if (phaseName == QLatin1String(p.name))

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the include structure of the sources against the area layers declared in CMakeLists.txt.
+"""Checks the include structure of the sources against the area layers declared in CMakeLists.txt
+and the order of the front ends (widgets < windows < gui; cli beside them, on the core only).
 
 Each area under src/ may include its own headers and those of the areas it declares (directly or
 through them) in VORCASTA_AREA_DEPS_<area>. The declared graph must be free of cycles, and no core
@@ -20,6 +21,15 @@ window_areas = {"gui", "windows", "widgets"}
 cmake = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
 deps = {m.group(1): m.group(2).split() for m in re.finditer(r"set\(VORCASTA_AREA_DEPS_(\w+)([^)]*)\)", cmake)}
 deps = {area: [d.strip('"') for d in ds if d.strip('"')] for area, ds in deps.items()}
+# Among the front ends: our own controls know no core type and no window; the windows sit on the
+# controls and the core; the desktop program's composition on the windows; the headless tool on
+# the core alone, never on a window.
+front_end_may_include = {
+    "widgets": {"widgets"},
+    "windows": {"windows", "widgets"} | (set(deps) - front_ends),
+    "gui": {"gui", "windows", "widgets"} | (set(deps) - front_ends),
+    "cli": {"cli"} | (set(deps) - front_ends),
+}
 problems = []
 
 
@@ -72,7 +82,12 @@ for area in sorted(os.listdir(src)):
                 if "/" not in target:
                     continue
                 target_area = target.split("/")[0]
-                if area in front_ends or target_area == area or not os.path.isdir(os.path.join(src, target_area)):
+                if target_area == area or not os.path.isdir(os.path.join(src, target_area)):
+                    continue
+                if area in front_ends:
+                    if target_area not in front_end_may_include[area]:
+                        problems.append(f"{rel}:{number}: {area} includes \"{target}\" of {target_area}, "
+                                        "which it must not know")
                     continue
                 if area not in allowed:
                     problems.append(f"{rel}:{number}: area {area} is not declared in CMakeLists.txt")

@@ -6,7 +6,8 @@ PACKAGES=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev
   libgtest-dev libgmock-dev
-  ffmpeg xvfb xauth python3-mutagen help2man
+  ffmpeg xvfb xauth python3-mutagen help2man lintian
+  fonts-dejavu-core clang-format
 )
 
 missing=()

@@ -13,6 +13,18 @@ struct TRowSources
     bool operator==(const TRowSources&) const { return true; }
 };
 
+/// How the last conversion of a row ended. Decided once by the conversion driver; the list keeps it
+/// with the row so the front ends derive the status colour from it, never from the translated text.
+enum class TRowOutcome {
+    NotStarted,    ///< not reached (a stop or an abort came first), or never converted
+    Ok,            ///< converted under the name it asked for
+    OkRenamed,     ///< converted under a free numbered name
+    OkOverwritten, ///< converted over an existing file
+    Skipped,       ///< the output existed and the rule says skip
+    Failed,        ///< the encoder's run gave no usable output
+    Aborted,       ///< stopped by the Abort command
+};
+
 /// Cell values of one file-list row. Blank number cells read as 0, so every number starts at 0
 /// except the ones a file row sets to -1 on purpose (see the defaults below).
 struct TFileRow
@@ -50,6 +62,9 @@ struct TFileRow
     int colStatusInt = 0;          // internal, nothing writes it
     int colFileType = 0;           // internal: 0 file row, 1 chapter row
     TRowSources analysis;          // none for rows read from a list file or added unanalysed
+
+    // Not a column: what colStatus says, as a value.
+    TRowOutcome outcome = TRowOutcome::NotStarted;
 
     bool operator==(const TFileRow&) const = default;
 };

@@ -60,6 +60,12 @@ void ClearEmptyTmpSibling(const QString& file)
         DelFile(tmp);
 }
 
+void NoteWriteError(const TagFile& file, QString* writeError)
+{
+    if (writeError && writeError->isEmpty())
+        *writeError = file.writeError();
+}
+
 } // namespace
 
 bool ReadFileTags(const QString& file, TTagRec& tags)
@@ -79,7 +85,7 @@ bool ReadFileTags(const QString& file, TTagRec& tags)
     return true;
 }
 
-bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType)
+bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType, QString* writeError)
 {
     if (!IsFile(src) || !IsFile(dst))
         return false;
@@ -87,10 +93,12 @@ bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType)
     if (!source.isOpen())
         return false;
     TagFile destination(dst);
-    return destination.isOpen() && destination.copyFrom(source, tagType);
+    const bool copied = destination.isOpen() && destination.copyFrom(source, tagType);
+    NoteWriteError(destination, writeError);
+    return copied;
 }
 
-bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType)
+bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, QString* writeError)
 {
     if (!IsFile(file))
         return false;
@@ -111,10 +119,12 @@ bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType)
         }
         changes.replace(f.key, ToTagLib(value));
     }
-    return tagFile.write(tagType, changes, TagFile::Mode::Overlay);
+    const bool written = tagFile.write(tagType, changes, TagFile::Mode::Overlay);
+    NoteWriteError(tagFile, writeError);
+    return written;
 }
 
-bool RemoveFileTags(const QString& file, TTagType tagType)
+bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError)
 {
     if (!IsFile(file))
         return false;
@@ -122,6 +132,7 @@ bool RemoveFileTags(const QString& file, TTagType tagType)
     {
         TagFile tagFile(file);
         removed = tagFile.isOpen() && tagFile.remove(tagType);
+        NoteWriteError(tagFile, writeError);
     }
     ClearEmptyTmpSibling(file);
     return removed;

@@ -14,17 +14,19 @@ bool ReadFileTags(const QString& file, TTagRec& tags);
 
 /// Saves every tag of `src` that the kind can hold into `dst` as tags of that kind (replacing the
 /// destination's tags of that kind). False when a file is missing, damaged or read-only.
-bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType);
+/// When a write went wrong (a full disk), `writeError` gets the system's reason; the file may then be
+/// damaged, so callers that must not lose it work on a copy.
+bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType, QString* writeError = nullptr);
 
 /// Sets the ten fields of `tags` in the file's tags of the given kind; other frames, items and
 /// pictures stay. A field that is exactly "<@COPY>" keeps the file's own value; an empty field
-/// removes that tag. False when the file is missing, damaged or read-only.
-bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType);
+/// removes that tag. False when the file is missing, damaged or read-only (writeError as above).
+bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, QString* writeError = nullptr);
 
 /// Removes the tags of that kind; `ttAutomatic` removes every kind the file has. Kinds the format
 /// cannot hold are left alone (true). False when the file is missing, damaged or read-only.
 /// Afterwards an empty "<name>.tmp" beside an existing file is deleted.
-bool RemoveFileTags(const QString& file, TTagType tagType);
+bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError = nullptr);
 
 /// The kind CopyFileTags/WriteFileTags really write for the request: a kind that the container
 /// cannot store properly (APEv2 or ID3 inside MP4, ID3 inside FLAC/Ogg, ...) becomes the

@@ -148,12 +148,12 @@ bool StartsWithAdtsFrame(MPEG::File& file)
 
 } // namespace
 
-TagFile::TagFile(const QString& path, Access access) : m_name(QFile::encodeName(path))
+TagFile::TagFile(const QString& path, Access access)
 {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         return;
-    m_stream = std::make_unique<FileStream>(m_name.constData(), access == Access::ReadOnly);
+    m_stream = std::make_unique<CheckedFileStream>(path, access == Access::ReadOnly);
     if (!m_stream->isOpen())
         return;
     // Raw ADTS carries ID3 and APE tags like MP3 does, but TagLib only knows it as MPEG.
@@ -194,6 +194,12 @@ TagFile::~TagFile() = default;
 bool TagFile::isWritable() const
 {
     return m_file && !m_file->readOnly();
+}
+
+int TagFile::lengthMs() const
+{
+    const AudioProperties* audio = m_file ? m_file->audioProperties() : nullptr;
+    return audio ? audio->lengthInMilliseconds() : -1;
 }
 
 TagSet TagFile::load() const
@@ -253,6 +259,12 @@ bool TagFile::copyFrom(TagFile& source, TTagType tagType)
 }
 
 bool TagFile::remove(TTagType tagType)
+{
+    // TagLib does not check its writes: the stream does.
+    return stripKinds(tagType) && !m_stream->failed();
+}
+
+bool TagFile::stripKinds(TTagType tagType)
 {
     if (!isWritable() || tagType == ttNone)
         return false;
@@ -615,6 +627,11 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
 }
 
 bool TagFile::saveKinds(const QList<Kind>& kinds)
+{
+    return saveKindsUnchecked(kinds) && !m_stream->failed();
+}
+
+bool TagFile::saveKindsUnchecked(const QList<Kind>& kinds)
 {
     if (m_format == Format::Mpeg || m_format == Format::Adts) {
         int mask = 0;

@@ -2,6 +2,7 @@
 // removed kind by kind.
 #pragma once
 
+#include "analysis/CheckedFileStream.h"
 #include "analysis/TagCopy.h"
 #include "analysis/TagRec.h"
 
@@ -10,7 +11,6 @@
 #include <QString>
 #include <memory>
 #include <taglib/fileref.h>
-#include <taglib/tfilestream.h>
 #include <taglib/tpropertymap.h>
 
 /// Tags under TagLib's property names, with three fixed meanings across formats: DATE holds the
@@ -47,6 +47,10 @@ class TagFile
     /// kind gets the source's merged set. Cover pictures follow into every kind that holds them.
     bool copyFrom(TagFile& source, TTagType tagType);
     bool remove(TTagType tagType);
+    /// The system's reason when a save could not write every byte (the file may then be damaged).
+    QString writeError() const { return m_stream ? m_stream->error() : QString(); }
+    /// The playing time TagLib reads from the audio, in milliseconds (-1 when it has none).
+    int lengthMs() const;
     /// The kind written for a request, after moving kinds the container cannot hold.
     TTagType storedType(TTagType tagType) const;
 
@@ -57,6 +61,8 @@ class TagFile
     TagSet readKind(Kind kind) const;
     void writeKind(Kind kind, const TagSet& set, Mode mode);
     bool saveKinds(const QList<Kind>& kinds);
+    bool saveKindsUnchecked(const QList<Kind>& kinds);
+    bool stripKinds(TTagType tagType);
     bool hasKind(Kind kind) const;
     bool copyNative(TagFile& source, Kind kind);
     void dropStandIns(Kind kind);
@@ -67,8 +73,7 @@ class TagFile
     TagLib::ID3v2::Tag* id3v2Tag(bool create) const;
     TagLib::Ogg::XiphComment* xiphComment(bool create) const;
 
-    QByteArray m_name;
-    std::unique_ptr<TagLib::FileStream> m_stream; // outlives the file objects reading through it
+    std::unique_ptr<CheckedFileStream> m_stream; // outlives the file objects reading through it
     TagLib::FileRef m_ref;
     std::unique_ptr<TagLib::File> m_own;
     TagLib::File* m_file = nullptr;

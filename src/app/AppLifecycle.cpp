@@ -17,17 +17,27 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <climits>
 #include <memory>
 
 namespace {
 
-void LoadLastProfile(AppSession& s)
+void LoadLastProfile(AppSession& s, bool readOnly)
 {
     // A folder that cannot be made only means no profile is kept.
-    QDir().mkpath(s.params.ProfilesDir);
+    if (!readOnly)
+        QDir().mkpath(s.params.ProfilesDir);
     if (QFileInfo(s.params.LastProfileFile).isFile())
         LoadProfile(s.params.LastProfileFile, s.encoder);
+}
+
+bool SameFolderList(const QList<TListFileRec>& a, const QList<TListFileRec>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const TListFileRec& x, const TListFileRec& y) {
+                          return x.Active == y.Active && x.ItemValue == y.ItemValue;
+                      });
 }
 
 TAddContext AddContextNow(const AppSession& s, bool unattended)
@@ -104,9 +114,14 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     s.strings.SetEN();
     p.BatPreview = NormalizeDir(GetTempDir(QString())) + QChar('/') + QString::fromLatin1(kPreviewBatchName);
 
-    s.firstRunLanguage = CheckIniFile(p);
+    // Before anything reads the settings file: a spoiled one is set aside, a locked one noted.
+    s.settingsFile = PrepareSettingsFile(p.IniName);
+    TAppParams unread = p;
+    if (!s.settingsFile.readable)
+        unread.IniName.clear();
+    s.firstRunLanguage = CheckIniFile(unread);
     s.languages = BuildLangIniList(p.LangDir);
-    InitLang(s.strings, p.LangDir, p.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
+    InitLang(s.strings, p.LangDir, unread.IniName, s.firstRunLanguage, env.systemLocale, p.LanguageIni);
 
     LoadOutputDirectories(p);
     SetDefaultParams(s.encoder, s.strings.Main.Auto);
@@ -114,23 +129,38 @@ void StartUp(AppSession& s, const StartUpEnv& env)
     s.settings.lastDir = p.FolderMode == fmPortable ? NormalizeDir(appDir) : QDir::homePath();
     s.settings.output.outDir = GetDesktopDir(); // the folder box's text until the settings say otherwise
 
-    LoadLastProfile(s);
+    LoadLastProfile(s, env.readOnly);
     // Without a screen there is nothing to keep the window on: positions stay as stored.
     const QRect screen = env.screen.isEmpty() ? QRect(0, 0, INT_MAX / 2, INT_MAX / 2) : env.screen;
     const SettingsTarget settingsTarget{p, s.strings, s.settings, s.encoder};
-    ApplySettingsFollowUp(LoadSettingsFromIni(p.IniName, settingsTarget, screen), settingsTarget);
+    ApplySettingsFollowUp(LoadSettingsFromIni(unread.IniName, settingsTarget, screen), settingsTarget);
     s.profiles = GetProfiles(p.ProfilesDir, p.LastProfileFile);
 
     // Before the files are added (chapters are split as they come in) and again after a profile
     // parameter loaded its encoder settings.
     if (env.overrideSettings)
         env.overrideSettings(s);
-    RunParamsTarget target{p, s.encoder, s.strings.Main.Auto, env.loadFileList, env.addFile};
+    RunParamsTarget target{p, s.encoder, s.strings.Main.Auto, env.loadFileList, env.addFile, env.addOther};
     s.runParams = ParseRunParams(env.args, target);
     if (env.overrideSettings)
         env.overrideSettings(s);
+    // A folder given with -outdir= is the output folder of every conversion of this session, also
+    // of those the user starts; it is kept in the settings only when changed afterwards.
+    if (!p.RunParams.OutDir.isEmpty()) {
+        s.settings.output.outDirMode = kOutDirCustom;
+        s.settings.output.outDir = QDir::cleanPath(QDir::current().absoluteFilePath(p.RunParams.OutDir));
+    }
     if (env.runParamsRead)
         env.runParamsRead();
+    RememberStoredState(s);
+}
+
+void RememberStoredState(AppSession& s)
+{
+    s.stored.taken = true;
+    s.stored.settings = SettingsKeys(s.params, s.settings, s.encoder);
+    s.stored.lastProfile = ProfileKeys(s.encoder);
+    s.stored.outputFolders = s.params.ArrListOutputDirectories;
 }
 
 ShutDownResult ShutDown(AppSession& s)
@@ -138,13 +168,19 @@ ShutDownResult ShutDown(AppSession& s)
     ShutDownResult result;
     TAppParams& p = s.params;
     const bool keepState = !p.RunParams.bAutoClose;
-    if (keepState)
-        result.settingsSaved = SaveSettingsToIni(p.IniName, p, s.settings, s.encoder);
-    result.folderListSaved = SaveOutputDirectories(p);
+    const StoredBaseline* stored = s.stored.taken ? &s.stored : nullptr;
+    if (keepState && s.settingsFile.writable)
+        result.settingsSaved =
+            SaveSettingsToIni(p.IniName, p, s.settings, s.encoder, stored ? &stored->settings : nullptr);
+    // A list this copy did not change is left as another copy may have saved it.
+    const bool folderListKept = stored && QFileInfo(p.ListFile_Directories).isFile() &&
+                                SameFolderList(stored->outputFolders, p.ArrListOutputDirectories);
+    result.folderListSaved = folderListKept || SaveOutputDirectories(p);
     if (!p.BatPreview.isEmpty() && QFileInfo::exists(p.BatPreview))
         DelFile(p.BatPreview);
     if (keepState)
-        result.lastProfileSaved = SaveProfile(p.LastProfileFile, s.encoder);
+        result.lastProfileSaved =
+            SaveProfile(p.LastProfileFile, s.encoder, stored ? &stored->lastProfile : nullptr);
     return result;
 }
 

@@ -4,10 +4,12 @@
 
 #include "app/RunParams.h"
 #include "app/Settings.h"
-#include "params/Types.h"
+#include "common/IniFile.h"
+#include "app/SettingsFileGuard.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"
+#include "params/Types.h"
 #include "profiles/ProfileList.h"
 
 #include <QLocale>
@@ -22,6 +24,17 @@ class FileListModel;
 /// File name of the preview batch file in the temporary folder.
 inline constexpr const char* kPreviewBatchName = "vorcasta_preview.bat";
 
+/// What the settings file, the last profile and the output folder list held for this copy once
+/// start-up had read them. Shut-down writes only what changed since, so a second copy of the
+/// program on the same folder keeps the first one's changes and the other way round.
+struct StoredBaseline
+{
+    bool taken = false;
+    IniFile settings;
+    IniFile lastProfile;
+    QList<TListFileRec> outputFolders;
+};
+
 /// The values the program runs on: what the windows show and the conversion reads.
 struct AppSession
 {
@@ -33,6 +46,9 @@ struct AppSession
     QList<TProfileInfo> profiles;
     RunParamsResult runParams;
     bool firstRunLanguage = true;
+    StoredBaseline stored;
+    /// What start-up found at the settings file; its message is for the front end to say once.
+    TSettingsFileState settingsFile;
 };
 
 /// What start-up takes from the outside.
@@ -43,11 +59,14 @@ struct StartUpEnv
     /// user's own (~/.config/Vorcasta).
     QString configDir;
     QStringList args; ///< parameters after the program name
-    QRect screen;     ///< available desktop for Left/Top; empty (no screen): positions kept as stored
+    /// A front end that never writes its settings (the command-line tool): no folder is made.
+    bool readOnly = false;
+    QRect screen; ///< available desktop for Left/Top; empty (no screen): positions kept as stored
     QLocale systemLocale = QLocale::system();
     /// Files named on the command line; empty callbacks ignore them.
     std::function<void(const QString& lstFile)> loadFileList;
     std::function<void(const QString& file)> addFile;
+    std::function<void(const QString& name)> addOther;
     /// Settings the front end sets for this run alone, over the stored ones and any profile the
     /// parameters load: called after the settings file is read (before any file is added) and again
     /// after the parameters. Must give the same result when applied twice.
@@ -65,6 +84,10 @@ struct StartUpEnv
 /// The window steps between them (controls, texts, styles) are the caller's.
 void StartUp(AppSession& session, const StartUpEnv& env);
 
+/// Takes the session's values as the stored state that shut-down compares with; start-up does it,
+/// a front end that reads more of the settings (the progress window's) does it again after.
+void RememberStoredState(AppSession& session);
+
 /// What shut-down managed to write; failures are not reported to the user.
 struct ShutDownResult
 {
@@ -73,7 +96,8 @@ struct ShutDownResult
     bool lastProfileSaved = false;
 };
 
-/// Shut-down, in order: the settings file (not after an unattended close), the output folder list
+/// Shut-down, in order: the settings file (not after an unattended close, nor when start-up found it
+/// locked or not a regular file), the output folder list
 /// (data folder created when missing), the preview batch file deleted, the current encoder settings
 /// as the last session's profile (not after an unattended close). Callers skip it while a conversion
 /// runs.

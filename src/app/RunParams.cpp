@@ -1,8 +1,8 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #include "app/RunParams.h"
 
-#include "params/AppParams.h"
 #include "common/Files.h"
+#include "params/AppParams.h"
 #include "profiles/Profile.h"
 
 #include <QDir>
@@ -109,8 +109,11 @@ bool SetSilent(const QString& upper, TRunParams& rp)
 void AddNamedFile(const QString& param, RunParamsTarget& t)
 {
     const QString file = ExistingNamedFile(param);
-    if (file.isEmpty())
+    if (file.isEmpty()) {
+        if (t.addOther && !param.isEmpty() && !WithoutLeadingBlanks(param).startsWith(QChar('-')))
+            t.addOther(param);
         return;
+    }
     const bool isList = QFileInfo(file).suffix().toUpper() == QLatin1String("LST");
     const auto& action = isList ? t.loadFileList : t.addFile;
     if (action)

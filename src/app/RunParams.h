@@ -1,8 +1,8 @@
 // The command line: tool paths, files and list files, profile, output and unattended options.
 #pragma once
 
-#include "params/Types.h"
 #include "job/EncoderSettings.h"
+#include "params/Types.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,6 +18,9 @@ struct RunParamsTarget
     std::function<void(const QString& lstFile)> loadFileList;
     /// A parameter naming any other existing file: added as a checked row.
     std::function<void(const QString& file)> addFile;
+    /// Any other parameter that is not an option: a folder, or a name of nothing that exists (the
+    /// front end adds the folder's media files, or reports the name).
+    std::function<void(const QString& name)> addOther;
 };
 
 /// What the parameters did besides changing the target.

@@ -1,18 +1,20 @@
 // The settings file "Vorcasta.ini": read once at start-up, written once at shut-down.
 #include "app/SettingsFile.h"
 
+#include "app/SettingsFileGuard.h"
 #include "common/Conversion.h"
 #include "common/FileReplace.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
+#include "common/IniMerge.h"
 #include "common/Strings.h"
 #include "lang/LanguageChoice.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -24,7 +26,7 @@ constexpr int kAfterConversionCount = 3;
 bool ReadSettingsText(const QString& iniName, QString& text)
 {
     QByteArray bytes;
-    if (!ReadFileBounded(iniName, bytes))
+    if (!ReadFileBounded(iniName, bytes, nullptr, kMaxSettingsFileSize))
         return false;
     text = IniFile::DecodeText(bytes);
     return true;
@@ -84,6 +86,15 @@ void ReadPanelsAndTags(const IniFile& ini, AppSettings& s)
         AacTagsFromIni(ini.ReadString(kMain, QStringLiteral("AACTagsToWrite"), QStringLiteral("APE")));
 }
 
+// A window size no larger than the screen; one of no size keeps the current one.
+int ReadExtent(const IniFile& ini, const QString& section, const QString& key, int current, int screenExtent)
+{
+    const int v = ini.ReadInteger(section, key, current);
+    if (v <= 0)
+        return current;
+    return screenExtent > 0 ? std::min(v, screenExtent) : v;
+}
+
 void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
 {
     w.left = ini.ReadInteger(kMain, QStringLiteral("Left"), w.left);
@@ -92,8 +103,8 @@ void ReadWindow(const IniFile& ini, MainWindowBounds& w, const QRect& screen)
     w.top = ini.ReadInteger(kMain, QStringLiteral("Top"), w.top);
     if (w.top < 0 || w.top > screen.height())
         w.top = 0;
-    w.width = ini.ReadInteger(kMain, QStringLiteral("Width"), w.width);
-    w.height = ini.ReadInteger(kMain, QStringLiteral("Height"), w.height);
+    w.width = ReadExtent(ini, kMain, QStringLiteral("Width"), w.width, screen.width());
+    w.height = ReadExtent(ini, kMain, QStringLiteral("Height"), w.height, screen.height());
     w.maximized = ini.ReadBool(kMain, QStringLiteral("Maximized"), w.maximized);
     w.rightPanelCollapsed = ini.ReadBool(kMain, QStringLiteral("RightPanelCollapsed"), false);
 }
@@ -208,11 +219,11 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
             ini.WriteString(kMain, column.Name, ngColumnInfoToIniStr(column));
 }
 
-void ReadProgress(const IniFile& ini, ProgressWindowSettings& progress)
+void ReadProgress(const IniFile& ini, ProgressWindowSettings& progress, const QRect& screen)
 {
     progress.closeAfterConversion =
         ini.ReadBool(kProgress, QStringLiteral("CloseAfterConversion"), progress.closeAfterConversion);
-    progress.width = ini.ReadInteger(kProgress, QStringLiteral("Width"), progress.width);
+    progress.width = ReadExtent(ini, kProgress, QStringLiteral("Width"), progress.width, screen.width());
 }
 
 void WriteProgress(IniFile& ini, const ProgressWindowSettings& pw)
@@ -244,7 +255,7 @@ SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget t, c
     ReadFileList(ini, t.settings.fileList);
     ReadLastOptions(ini, t);
     if (t.settings.progress)
-        ReadProgress(ini, *t.settings.progress);
+        ReadProgress(ini, *t.settings.progress, screen);
     return next;
 }
 
@@ -263,18 +274,28 @@ void ApplySettingsFollowUp(const SettingsFollowUp& next, SettingsTarget t)
     ReloadLanguage(t.strings, t.params.LangDir, t.params.LanguageIni);
 }
 
-bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
-                       const EncoderSettings& encoder)
+IniFile SettingsKeys(const TAppParams& params, const AppSettings& settings, const EncoderSettings& encoder)
 {
-    // Keys this program only reads, and anything else a user put in the file, stay as they are.
-    IniFile ini = IniFile::Load(iniName);
+    IniFile ini;
     WriteMain(ini, params, settings, encoder);
     if (settings.progress)
         WriteProgress(ini, *settings.progress);
+    return ini;
+}
+
+bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
+                       const EncoderSettings& encoder, const IniFile* since)
+{
+    // Keys this program only reads, and anything else a user put in the file, stay as they are.
+    IniFile ini = IniFile::Load(iniName);
+    WriteChangedKeys(ini, SettingsKeys(params, settings, encoder), since);
     return WriteFileReplacing(iniName, ini.ToText().toUtf8());
 }
 
-void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress)
+void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress, const QRect& screen)
 {
-    ReadProgress(IniFile::Load(iniName), progress);
+    QString text;
+    if (!ReadSettingsText(iniName, text))
+        return;
+    ReadProgress(IniFile::FromText(text), progress, screen);
 }

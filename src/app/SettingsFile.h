@@ -2,9 +2,10 @@
 #pragma once
 
 #include "app/Settings.h"
-#include "params/Types.h"
+#include "common/IniFile.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
+#include "params/Types.h"
 
 #include <QRect>
 #include <QString>
@@ -28,13 +29,13 @@ struct SettingsFollowUp
 
 /// Reads [MAIN] of the file when it exists, and does nothing else, in the order that lets later keys
 /// see earlier results: options, tool paths (made absolute), StylesDir (only an existing folder),
-/// panels and tags, the language name, window bounds (Left/Top outside the screen become 0), output
-/// (OutDir made absolute against the file's folder, an empty one the desktop), analysis (not
-/// trimmed), columns, file list look (row height 12-50, font size 6-20), then OpenFileAfterIconClick,
-/// LastDir (only an existing folder), DragAcceptDirectories and StyleName; in the same pass
-/// [PROGRESS] into the target's progress window settings when it has them. A missing or malformed
-/// value keeps what the target holds, except where the file's own default applies. A missing file
-/// changes nothing.
+/// panels and tags, the language name, window bounds (Left/Top outside the screen become 0,
+/// Width/Height at most the screen's, a size of 0 or less keeps the current one), output (OutDir
+/// made absolute against the file's folder, an empty one the desktop), analysis (not trimmed), columns, file
+/// list look (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
+/// folder), DragAcceptDirectories and StyleName; in the same pass [PROGRESS] into the target's progress
+/// window settings when it has them. A missing or malformed value keeps what the target holds, except where
+/// the file's own default applies. A missing file changes nothing.
 SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QRect& screen);
 
 /// What start-up applies after the read, in the read's own order: the tools resolved (after a read,
@@ -46,9 +47,14 @@ void ApplySettingsFollowUp(const SettingsFollowUp& next, SettingsTarget target);
 /// not maximised) and, when the program has a progress window, [PROGRESS]. Every other key of an
 /// existing file stays. The file is replaced only when the whole text was written, so a failure
 /// (unwritable folder, full disk) leaves the old file as it was; it is reported only by the result.
+/// With `since` (SettingsKeys of the values as this copy read them), only the keys changed since
+/// are written, so two copies of the program on one folder keep each other's changes.
 bool SaveSettingsToIni(const QString& iniName, const TAppParams& params, const AppSettings& settings,
-                       const EncoderSettings& encoder);
+                       const EncoderSettings& encoder, const IniFile* since = nullptr);
 
-/// The progress window's part of [PROGRESS]: CloseAfterConversion and Width (the position and the
-/// height are written but never read).
-void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress);
+/// The keys SaveSettingsToIni writes for these values, in an INI of their own.
+IniFile SettingsKeys(const TAppParams& params, const AppSettings& settings, const EncoderSettings& encoder);
+
+/// The progress window's part of [PROGRESS]: CloseAfterConversion and Width, at most the screen's
+/// width when a screen is given (the position and the height are written but never read).
+void LoadProgressSettings(const QString& iniName, ProgressWindowSettings& progress, const QRect& screen = {});

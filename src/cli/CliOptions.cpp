@@ -180,6 +180,7 @@ QString CliUsage()
                "\n"
                "Exit code: 0 all converted or skipped, 1 a file failed or a file or folder named gave\n"
                "nothing to convert, 2 unusable parameters or ffmpeg not found, 130 (Ctrl+C) or 143\n"
-               "(SIGTERM) stopped by that signal at any stage (the encoder is stopped with q, so the\n"
-               "file being written is finished cleanly).\n");
+               "(SIGTERM) stopped by that signal at any stage: the encoder is stopped with q and the\n"
+               "file it was writing is dropped (an earlier file of that name stays as it was); files\n"
+               "already converted are kept.\n");
 }

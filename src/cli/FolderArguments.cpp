@@ -31,8 +31,11 @@ ExpandedArguments ExpandFolderArguments(const QStringList& args, const std::atom
             result.problems << arg + QStringLiteral(": cannot read the folder (permission denied)");
             continue;
         }
-        const QStringList files = CollectFolderFiles(folder.absoluteFilePath(), ctx, stop);
-        if (files.isEmpty() && !stop)
+        QStringList notUtf8;
+        const QStringList files = CollectFolderFiles(folder.absoluteFilePath(), ctx, stop, {}, &notUtf8);
+        for (const QString& name : std::as_const(notUtf8))
+            result.problems << name + QStringLiteral(": ") + NotUtf8Reason();
+        if (files.isEmpty() && notUtf8.isEmpty() && !stop)
             result.problems << arg + QStringLiteral(": no media file in the folder or its sub-folders");
         result.args << files;
     }

@@ -1,19 +1,31 @@
 // The listing of vorcasta-cli: each row with the command that -autoconvert would run for it.
 #include "Listing.h"
 
-#include "StopSignals.h"
-
+#include "analysis/AnalysisPool.h"
 #include "analysis/FileRow.h"
 #include "app/AppLifecycle.h"
 #include "common/DateTime.h"
-#include "params/ToolLocator.h"
-#include "run/ConversionDriver.h"
 #include "job/InputPath.h"
 #include "job/RowCommandView.h"
+#include "params/ToolLocator.h"
+#include "run/ConversionDriver.h"
 
 #include <QTextStream>
 
 namespace {
+
+struct TListedRow
+{
+    TFileRow row;
+    std::optional<TRowCommandView> view; // checked rows only
+};
+
+// Neither ffmpeg nor MediaInfo found a stream: a damaged file, another kind of file or one that
+// cannot be opened at all.
+bool Unreadable(const TRowCommandView& view)
+{
+    return view.analysisError.isEmpty() && view.info.NumberOfDataStreams == 0 && view.info.Duration <= 0;
+}
 
 void PrintRowHeader(const TFileRow& row, QTextStream& out)
 {
@@ -21,6 +33,10 @@ void PrintRowHeader(const TFileRow& row, QTextStream& out)
                 ? QStringLiteral("  Chapter %1: %2").arg(row.colChapterNo).arg(row.colChapterTitle)
                 : ConversionInputPath(row))
         << Qt::endl;
+}
+
+void PrintStreams(const TFileRow& row, QTextStream& out)
+{
     out << "  Duration: " << MsToTimeStr(int(row.colDuration), true);
     if (!row.colAudio.isEmpty())
         out << "  Audio: " << row.colAudio;
@@ -31,42 +47,77 @@ void PrintRowHeader(const TFileRow& row, QTextStream& out)
         out << "  The file has no audio stream: it cannot be converted." << Qt::endl;
 }
 
+void PrintPlan(const TRowCommandView& view, QTextStream& out)
+{
+    switch (view.plan) {
+    case TRowPlan::OutputExists:
+        out << "  " << view.status << ": " << view.output << " exists" << Qt::endl;
+        break;
+    case TRowPlan::NoOutput:
+        out << "  " << (view.text.isEmpty() ? QStringLiteral("No free output name") : view.text) << Qt::endl;
+        break;
+    case TRowPlan::Command:
+        out << "  " << view.text << Qt::endl;
+        break;
+    }
+}
+
+// True when the row's file could be read (or the row is not converted).
+bool PrintRow(const TListedRow& listed, QTextStream& out, QTextStream& err)
+{
+    const TFileRow& row = listed.row;
+    PrintRowHeader(row, out);
+    if (!listed.view) {
+        PrintStreams(row, out);
+        out << (row.colMenu == 1 ? QStringLiteral("  Split into %1 chapters, converted one by one:")
+                                       .arg(row.colChapterCount)
+                                 : QStringLiteral("  Not checked: not converted"))
+            << Qt::endl;
+        return true;
+    }
+    const TRowCommandView& view = *listed.view;
+    if (!view.analysisError.isEmpty())
+        err << "The analysis could not run: " << view.analysisError << Qt::endl;
+    if (Unreadable(view)) {
+        out << "  Could not be read: no audio or video stream found (damaged, not a media file, or not "
+               "readable); it cannot be converted"
+            << Qt::endl;
+        err << ConversionInputPath(row) << ": could not be read as a media file" << Qt::endl;
+        return false;
+    }
+    PrintStreams(row, out);
+    PrintPlan(view, out);
+    return true;
+}
+
 } // namespace
 
-void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, ConRun& runner,
-              const StopSignals& stop, QTextStream& out, QTextStream& err)
+bool ListRows(const AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job,
+              const std::atomic_bool& stop, QTextStream& out, QTextStream& err)
 {
+    // The output each row would get from -autoconvert with the same parameters.
+    TRunParams run = session.params.RunParams;
+    run.bAutoConvert = true;
+    const TAppParams params = session.params;
+    const TMainModuleStrings texts = session.strings.Main;
+    AnalysisPool<TListedRow> pool(job.jobs, &stop);
+    bool allRead = true;
+    const auto print = [&](const QList<TListedRow>& done) {
+        for (const TListedRow& listed : done)
+            allRead = PrintRow(listed, out, err) && allRead;
+    };
     for (const TFileRow& row : rows) {
-        if (stop.Stopped())
-            return;
-        PrintRowHeader(row, out);
-        if (!row.colActive) {
-            out << (row.colMenu == 1 ? QStringLiteral("  Split into %1 chapters, converted one by one:")
-                                           .arg(row.colChapterCount)
-                                     : QStringLiteral("  Not checked: not converted"))
-                << Qt::endl;
-            continue;
-        }
-        // The output the row would get from -autoconvert with the same parameters.
-        TRunParams run = session.params.RunParams;
-        run.bAutoConvert = true;
-        const TRowCommandView view = BuildRowCommandView(
-            row, job.encoder, job.output, run, session.strings.Main, ToolLocator(session.params), runner);
-        if (!view.analysisError.isEmpty())
-            err << "The analysis could not run: " << view.analysisError << Qt::endl;
-        if (stop.Stopped())
-            return;
-        switch (view.plan) {
-        case TRowPlan::OutputExists:
-            out << "  " << view.status << ": " << view.output << " exists" << Qt::endl;
+        if (stop)
             break;
-        case TRowPlan::NoOutput:
-            out << "  " << (view.text.isEmpty() ? QStringLiteral("No free output name") : view.text)
-                << Qt::endl;
-            break;
-        case TRowPlan::Command:
-            out << "  " << view.text << Qt::endl;
-            break;
-        }
+        pool.Submit(row.colFullFileName,
+                    [row, run, params, texts, &job](ConRun& runner) -> std::optional<TListedRow> {
+                        if (!row.colActive)
+                            return TListedRow{row, std::nullopt};
+                        return TListedRow{row, BuildRowCommandView(row, job.encoder, job.output, run, texts,
+                                                                   ToolLocator(params), runner)};
+                    });
+        print(pool.TakeReady());
     }
+    print(pool.TakeAll());
+    return allRead;
 }

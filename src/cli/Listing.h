@@ -2,16 +2,16 @@
 #pragma once
 
 #include <QList>
+#include <atomic>
 
 struct AppSession;
 struct TConversionJob;
 struct TFileRow;
-class ConRun;
 class QTextStream;
-class StopSignals;
 
-/// Analyses every row again and prints it with the command the conversion would run: one per
-/// chapter row of a split file, with the output file it would write. Stops between rows (and its
-/// running analysis is ended by the stop action) once a stop signal came.
-void ListRows(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, ConRun& runner,
-              const StopSignals& stop, QTextStream& out, QTextStream& err);
+/// Analyses every row again, on up to job.jobs threads (0: one per processor core), and prints the
+/// rows in order with the command the conversion would run: one per chapter row of a split file,
+/// with the output file it would write. Once stop is set, the running analyses are ended and
+/// nothing more is printed. False when a checked row's file could not be read as media.
+bool ListRows(const AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job,
+              const std::atomic_bool& stop, QTextStream& out, QTextStream& err);

@@ -71,6 +71,8 @@ TerminalObserver::Counts TerminalObserver::CountRows() const
             ++counts.converted;
         else if (outcome == TRowOutcome::Skipped)
             ++counts.skipped;
+        else if (outcome == TRowOutcome::Aborted)
+            ++counts.aborted;
         else if (IsFailure(outcome))
             ++counts.failed;
         else
@@ -92,8 +94,10 @@ void TerminalObserver::DrawStatusLine()
 {
     if (!m_statusLine || !m_progressShown || m_progress.running.isEmpty())
         return;
-    QString line = QStringLiteral("[%1/%2] %3%").arg(m_progress.finished).arg(m_progress.total).arg(
-        m_progress.percent, 3);
+    QString line = QStringLiteral("[%1/%2] %3%")
+                       .arg(m_progress.finished)
+                       .arg(m_progress.total)
+                       .arg(m_progress.percent, 3);
     for (const TRunningRow& run : std::as_const(m_progress.running))
         line += QStringLiteral(" | %1 %2% %3")
                     .arg(QFileInfo(run.inputPath).fileName())

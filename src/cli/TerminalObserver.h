@@ -19,6 +19,7 @@ class TerminalObserver : public IConversionObserver
         int converted = 0;
         int skipped = 0;
         int failed = 0;
+        int aborted = 0; ///< stopped by a signal while being converted
         int notReached = 0;
     };
 

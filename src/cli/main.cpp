@@ -1,12 +1,12 @@
 // vorcasta-cli: the headless front end. Reads the program's settings, takes the program's
 // parameters, and lists, scripts or converts the files.
-#include "ArgumentNames.h"
 #include "CliOptions.h"
 #include "FolderArguments.h"
 #include "Listing.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
 #include "VersionReport.h"
+#include "app/ArgumentNames.h"
 
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"
@@ -72,6 +72,8 @@ QString Summary(const TerminalObserver::Counts& counts)
                        .arg(counts.converted)
                        .arg(counts.skipped)
                        .arg(counts.failed);
+    if (counts.aborted > 0)
+        text += QStringLiteral(", %1 aborted").arg(counts.aborted);
     if (counts.notReached > 0)
         text += QStringLiteral(", %1 not converted (stopped)").arg(counts.notReached);
     return text;
@@ -193,6 +195,7 @@ int main(int argc, char** argv)
         AppSession session;
         StartUpEnv env;
         env.args = options.programArgs;
+        env.readOnly = true;
         StartUp(session, env);
         Out() << VersionReport(session);
         return kExitOk;
@@ -226,12 +229,15 @@ int main(int argc, char** argv)
         return stop.ExitCode();
     StartUpEnv env;
     env.args = named.args;
+    env.readOnly = true;
     env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
     // A conversion straight after adding needs no ffmpeg view of its own before it; a listing or a
     // script shows or writes every command first.
     const bool unattended = options.autoConvert && options.saveScript.isEmpty();
     AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0), unattended);
     StartUp(session, env);
+    if (!session.settingsFile.message.isEmpty())
+        Err() << session.settingsFile.message << Qt::endl;
     if (stop.Stopped())
         return stop.ExitCode();
     if (!UsableAfterStartUp(session))
@@ -249,11 +255,11 @@ int main(int argc, char** argv)
         job.batchOnly = true;
         job.batchFileName = options.saveScript;
     } else if (!options.autoConvert) {
-        ListRows(session, rows, job, addRunner, stop, Out(), Err());
+        const bool allRead = ListRows(session, rows, job, stopAdding, Out(), Err());
         stop.SetStopAction({});
         if (stop.Stopped())
             return stop.ExitCode();
-        return leftOut ? kExitFailed : kExitOk;
+        return leftOut || !allRead ? kExitFailed : kExitOk;
     }
     stop.SetStopAction({});
     const int code = Convert(session, rows, job, stop);

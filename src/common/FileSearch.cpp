@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -69,7 +70,36 @@ QStringList ListSubfolders(const QString& folder, const std::function<bool(int)>
     return subfolders;
 }
 
+qsizetype Utf8Length(uchar lead)
+{
+    if (lead < 0x80)
+        return 1;
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    return lead >= 0xC0 ? 2 : 0;
+}
+
 } // namespace
+
+QString ShownNameBytes(const QByteArray& raw)
+{
+    QString shown;
+    for (qsizetype i = 0; i < raw.size();) {
+        const uchar lead = uchar(raw.at(i));
+        const qsizetype length = Utf8Length(lead);
+        const QByteArray piece = raw.mid(i, length);
+        if (length > 0 && piece.size() == length && QFile::encodeName(QFile::decodeName(piece)) == piece) {
+            shown += QFile::decodeName(piece);
+            i += length;
+            continue;
+        }
+        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QChar('0'));
+        ++i;
+    }
+    return shown;
+}
 
 bool MatchesMask(const QString& name, const QString& mask)
 {
@@ -79,7 +109,7 @@ bool MatchesMask(const QString& name, const QString& mask)
 }
 
 void SearchFiles(const QString& mask, const QString& startDir, QStringList& result, int depth,
-                 const std::function<bool(int entryCount)>& onEntry)
+                 const std::function<bool(int entryCount)>& onEntry, QStringList* undecodable)
 {
     if (startDir.isEmpty())
         return;
@@ -101,6 +131,8 @@ void SearchFiles(const QString& mask, const QString& startDir, QStringList& resu
     });
 
     for (const QString& folder : folders) {
+        if (undecodable)
+            *undecodable += UndecodableEntries(ListingPath(folder));
         QDirIterator it(ListingPath(folder),
                         QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
         while (it.hasNext()) {

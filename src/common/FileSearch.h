@@ -14,5 +14,15 @@ bool MatchesMask(const QString& name, const QString& mask);
 /// in case-insensitive name order. onEntry is called for every entry read while listing the
 /// subfolders of one folder, with the running count in that folder; returning false stops that
 /// listing. Unreadable folders are skipped.
+/// Entries whose names are not valid UTF-8 are skipped by Qt's listing (no QString leads back to
+/// them); with undecodable given, each is appended to it as folder + "/" + the name with its odd
+/// bytes written \xNN.
 void SearchFiles(const QString& mask, const QString& startDir, QStringList& result, int depth,
-                 const std::function<bool(int entryCount)>& onEntry = {});
+                 const std::function<bool(int entryCount)>& onEntry = {}, QStringList* undecodable = nullptr);
+
+/// The entries of a folder whose names are not valid UTF-8, as folder + "/" + the name with its odd
+/// bytes written \xNN (empty where the system has no such names).
+QStringList UndecodableEntries(const QString& folder);
+
+/// Name bytes as text: every byte that is not part of a UTF-8 character is written \xNN.
+QString ShownNameBytes(const QByteArray& raw);

@@ -57,10 +57,10 @@ IniFile IniFile::FromText(const QString& text)
 {
     IniFile ini;
     Section* current = nullptr;
-    const QStringList lines = text.split(QChar('\n'));
-    for (const QString& raw : lines) {
+    // Line by line over the text itself: no second copy of a large file is held as a list of lines.
+    for (const QStringView raw : QStringView(text).tokenize(u'\n')) {
         // Blanks are codes up to 32: a value may end in a no-break or ideographic space.
-        const QString line = TrimBlanks(raw);
+        const QString line = TrimBlanks(raw.toString());
         if (line.isEmpty() || line.startsWith(QChar(';')))
             continue;
         if (line.startsWith(QChar('[')) && line.endsWith(QChar(']'))) {
@@ -78,13 +78,13 @@ IniFile IniFile::FromText(const QString& text)
             continue;
         const QString value = TrimBlanks(line.mid(eq + 1));
         AddEntry(*current, key, value);
-        QString rawLine = raw;
+        QStringView rawLine = raw;
         if (rawLine.endsWith(QChar('\r')))
             rawLine.chop(1);
         // Trimming takes only blanks from the ends, so the first "=" of the line is the same one.
-        const QString rawValue = rawLine.mid(rawLine.indexOf(QChar('=')) + 1);
+        const QStringView rawValue = rawLine.mid(rawLine.indexOf(QChar('=')) + 1);
         if (rawValue != value)
-            current->rawText.insert(current->entries.size() - 1, rawValue);
+            current->rawText.insert(current->entries.size() - 1, rawValue.toString());
     }
     return ini;
 }
@@ -98,12 +98,36 @@ IniFile IniFile::Load(const QString& path, bool* ok, QString* errorText)
     return read ? FromText(DecodeText(bytes)) : IniFile();
 }
 
+// Sections of a few keys are searched in place; a hash per section would cost far more memory than
+// the section's text when a file holds many small sections.
+constexpr size_t kIndexedFrom = 16;
+
+std::optional<size_t> IniFile::FindEntry(const Section& section, const QString& key)
+{
+    if (!section.firstEntry.isEmpty()) {
+        const auto it = section.firstEntry.constFind(Folded(key));
+        return it == section.firstEntry.cend() ? std::nullopt : std::optional<size_t>(*it);
+    }
+    for (size_t i = 0; i < section.entries.size(); ++i)
+        if (section.entries[i].first.compare(key, Qt::CaseInsensitive) == 0)
+            return i;
+    return std::nullopt;
+}
+
 void IniFile::AddEntry(Section& section, const QString& key, const QString& value)
 {
-    const QString folded = Folded(key);
-    if (!section.firstEntry.contains(folded)) // the first occurrence wins
-        section.firstEntry.insert(folded, section.entries.size());
     section.entries.push_back({key, value});
+    const size_t added = section.entries.size() - 1;
+    if (section.entries.size() < kIndexedFrom)
+        return;
+    if (section.firstEntry.isEmpty()) {
+        for (size_t i = section.entries.size(); i-- > 0;) // the first occurrence wins
+            section.firstEntry.insert(Folded(section.entries[i].first), i);
+        return;
+    }
+    const QString folded = Folded(key);
+    if (!section.firstEntry.contains(folded))
+        section.firstEntry.insert(folded, added);
 }
 
 void IniFile::RebuildIndex()
@@ -135,8 +159,8 @@ const QString* IniFile::FindValue(const QString& section, const QString& key) co
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    const auto it = s->firstEntry.constFind(Folded(key));
-    return it == s->firstEntry.cend() ? nullptr : &s->entries[*it].second;
+    const std::optional<size_t> at = FindEntry(*s, key);
+    return at ? &s->entries[*at].second : nullptr;
 }
 
 const QString* IniFile::FindRawValue(const QString& section, const QString& key) const
@@ -144,11 +168,11 @@ const QString* IniFile::FindRawValue(const QString& section, const QString& key)
     const Section* s = FindSection(section);
     if (!s)
         return nullptr;
-    const auto it = s->firstEntry.constFind(Folded(key));
-    if (it == s->firstEntry.cend())
+    const std::optional<size_t> at = FindEntry(*s, key);
+    if (!at)
         return nullptr;
-    const auto raw = s->rawText.constFind(*it);
-    return raw == s->rawText.cend() ? &s->entries[*it].second : &*raw;
+    const auto raw = s->rawText.constFind(*at);
+    return raw == s->rawText.cend() ? &s->entries[*at].second : &*raw;
 }
 
 bool IniFile::HasSection(const QString& section) const
@@ -171,7 +195,7 @@ TIniPairs IniFile::Pairs(const QString& section) const
     if (!s)
         return pairs;
     for (size_t i = 0; i < s->entries.size(); ++i)
-        if (s->firstEntry.value(Folded(s->entries[i].first)) == i)
+        if (FindEntry(*s, s->entries[i].first) == i)
             pairs.append(s->entries[i]);
     return pairs;
 }
@@ -220,10 +244,9 @@ void IniFile::AppendEntry(const QString& section, const QString& key, const QStr
 void IniFile::WriteString(const QString& section, const QString& key, const QString& value)
 {
     Section& s = SectionForWrite(section);
-    const auto it = s.firstEntry.constFind(Folded(key));
-    if (it != s.firstEntry.cend()) {
-        s.entries[*it].second = value;
-        s.rawText.remove(*it);
+    if (const std::optional<size_t> at = FindEntry(s, key)) {
+        s.entries[*at].second = value;
+        s.rawText.remove(*at);
     } else
         AddEntry(s, key, value);
 }

@@ -6,6 +6,7 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 using TIniPairs = QList<QPair<QString, QString>>;
@@ -69,7 +70,7 @@ class IniFile
     {
         QString name;
         std::vector<QPair<QString, QString>> entries;
-        QHash<QString, size_t> firstEntry; // folded key -> index of its first entry
+        QHash<QString, size_t> firstEntry; // folded key -> index of its first entry, for long sections
         QHash<size_t, QString> rawText;    // entry index -> its text untrimmed, where that differs
     };
 
@@ -77,6 +78,7 @@ class IniFile
     Section& SectionForWrite(const QString& name);
     const QString* FindValue(const QString& section, const QString& key) const;
     const QString* FindRawValue(const QString& section, const QString& key) const;
+    static std::optional<size_t> FindEntry(const Section& section, const QString& key);
     static void AddEntry(Section& section, const QString& key, const QString& value);
     void RebuildIndex();
 

@@ -1,6 +1,8 @@
 // Worker side of adding files.
 #include "filelist/FileAddWorker.h"
 
+#include <QFileInfo>
+
 FileAddWorker::FileAddWorker(const TAddContext& ctx, const std::atomic_bool& stopAdding,
                              const QStringList& knownFiles, int jobs)
     : m_ctx(ctx), m_stop(stopAdding), m_queue(jobs, stopAdding, knownFiles)
@@ -58,6 +60,18 @@ void FileAddWorker::Finish()
 void FileAddWorker::RunAddFiles(const QStringList& names)
 {
     MakeProcedure().AddFiles(names);
+    Finish();
+}
+
+void FileAddWorker::RunAddNamed(const QStringList& names)
+{
+    FileAddProcedure procedure = MakeProcedure();
+    for (const QString& name : names) {
+        if (QFileInfo(name).isDir())
+            procedure.AddFolder(name);
+        else
+            procedure.AddFiles({name});
+    }
     Finish();
 }
 

@@ -32,6 +32,8 @@ class FileAddWorker : public QObject
   public Q_SLOTS:
     void RunAddFiles(const QStringList& names);
     void RunAddFolder(const QString& dir);
+    /// Named files and folders, in their order (a folder searched as by Add folder).
+    void RunAddNamed(const QStringList& names);
     void RunLoadFileList(const QString& lstFile);
     void RunAddDropped(const QStringList& paths);
 

@@ -122,19 +122,36 @@ QStringList FileListLinesToNames(const QStringList& lines)
     return names;
 }
 
+QString NotUtf8Reason()
+{
+    return QStringLiteral("the name is not valid UTF-8 and the tools would be handed another name; left out "
+                          "(rename it, for example with convmv)");
+}
+
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep)
+                               const std::function<void()>& onSearchStep, QStringList* notUtf8)
 {
     QStringList files;
-    SearchFiles(QStringLiteral("*.*"), dir, files, kAddFolderDepth, [&](int entryCount) {
-        if (onSearchStep && entryCount % kSearchEntryStep == 0)
-            onSearchStep();
-        return !stopAdding.load(std::memory_order_relaxed);
-    });
-    for (qsizetype i = files.size() - 1; i >= 0; --i)
-        if (!IsAcceptedForAdding(files[i], ctx))
-            files.removeAt(i);
-    return files;
+    QStringList undecodable;
+    SearchFiles(
+        QStringLiteral("*.*"), dir, files, kAddFolderDepth,
+        [&](int entryCount) {
+            if (onSearchStep && entryCount % kSearchEntryStep == 0)
+                onSearchStep();
+            return !stopAdding.load(std::memory_order_relaxed);
+        },
+        notUtf8 ? &undecodable : nullptr);
+    // Only those the list would have taken: a text file with an odd name is no loss.
+    for (const QString& name : std::as_const(undecodable))
+        if (IsAcceptedForAdding(name, ctx))
+            *notUtf8 << name;
+    QStringList accepted;
+    for (const QString& file : std::as_const(files)) {
+        if (!IsAcceptedForAdding(file, ctx))
+            continue;
+        accepted << file;
+    }
+    return accepted;
 }
 
 FileAddProcedure::FileAddProcedure(const TAddContext& ctx, const std::atomic_bool& stopAdding,
@@ -167,7 +184,11 @@ void FileAddProcedure::AddInBatches(const QStringList& names)
 
 void FileAddProcedure::AddFolder(const QString& dir)
 {
-    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep);
+    QStringList notUtf8;
+    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep, &notUtf8);
+    for (const QString& name : std::as_const(notUtf8))
+        if (m_hooks.fileError)
+            m_hooks.fileError(name, NotUtf8Reason());
     AddInBatches(files);
 }
 

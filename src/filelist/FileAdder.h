@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analysis/MediaAnalysis.h"
-#include "params/Types.h"
 #include "filelist/FileRowBuilder.h"
+#include "params/Types.h"
 
 #include <QString>
 #include <QStringList>
@@ -81,8 +81,14 @@ QStringList FileListLinesToNames(const QStringList& lines);
 
 /// Collects the accepted files of a folder and its subfolders (kAddFolderDepth levels).
 /// onSearchStep is called every kSearchEntryStep entries; the search ends once stopAdding is set.
+/// Accepted names whose bytes are not UTF-8 cannot be handed to the tools: they go to *notUtf8
+/// (their odd bytes written \xNN) instead of the result.
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep = {});
+                               const std::function<void()>& onSearchStep = {},
+                               QStringList* notUtf8 = nullptr);
+
+/// The reason shown for a name found in a folder whose bytes are not UTF-8.
+QString NotUtf8Reason();
 
 /// Callbacks of the adding procedures; every one may be empty.
 struct TAddHooks
@@ -95,7 +101,7 @@ struct TAddHooks
     std::function<void()> searchStep;
     /// A folder that becomes the last-used folder.
     std::function<void(const QString& dir)> lastUsedFolder;
-    /// A list file that could not be read: path and the system's reason.
+    /// A list file that could not be read, or a file found that cannot be added: path and reason.
     std::function<void(const QString& path, const QString& reason)> fileError;
 };
 

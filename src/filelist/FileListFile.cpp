@@ -39,10 +39,15 @@ QStringList DecodeFileListLines(const QByteArray& bytes)
     return lines;
 }
 
-QByteArray EncodeFileList(const QStringList& names)
+QByteArray EncodeFileList(const QStringList& names, QStringList* refused)
 {
     QByteArray bytes;
     for (const QString& name : names) {
+        if (name.contains(QChar('\n')) || name.contains(QChar('\r'))) {
+            if (refused)
+                *refused << name;
+            continue;
+        }
         bytes += name.toUtf8();
         bytes += "\r\n";
     }
@@ -68,7 +73,7 @@ bool ReadFileList(const QString& path, QStringList& lines, QString* errorText)
     return true;
 }
 
-bool WriteFileList(const QString& path, const QStringList& names, QString* errorText)
+bool WriteFileList(const QString& path, const QStringList& names, QString* errorText, QStringList* refused)
 {
-    return WriteFileReplacing(path, EncodeFileList(names), errorText);
+    return WriteFileReplacing(path, EncodeFileList(names, refused), errorText);
 }

@@ -10,8 +10,9 @@
 /// Lines are split at CR LF, LF or CR; the line after the last line end is kept when not empty.
 QStringList DecodeFileListLines(const QByteArray& bytes);
 
-/// The bytes of a list file: every name followed by CR LF.
-QByteArray EncodeFileList(const QStringList& names);
+/// The bytes of a list file: every name followed by CR LF. A name holding a line break would come
+/// back as two names: it is left out, and added to *refused when given.
+QByteArray EncodeFileList(const QStringList& names, QStringList* refused = nullptr);
 
 /// The lines with every relative one taken relative to listDir (absolute and empty lines unchanged).
 QStringList ListLinesRelativeTo(const QStringList& lines, const QString& listDir);
@@ -23,4 +24,5 @@ bool ReadFileList(const QString& path, QStringList& lines, QString* errorText = 
 
 /// Writes (replaces) a list file atomically; false with errorText set when it cannot be written,
 /// in which case an existing file stays as it was.
-bool WriteFileList(const QString& path, const QStringList& names, QString* errorText = nullptr);
+bool WriteFileList(const QString& path, const QStringList& names, QString* errorText = nullptr,
+                   QStringList* refused = nullptr);

@@ -3,9 +3,17 @@
 
 #include "common/PathCompare.h"
 #include "filelist/CellDisplay.h"
+#include "job/OutputFileOps.h"
 
 #include <QCollator>
 #include <algorithm>
+
+namespace {
+
+// Runs of neighbouring rows that are removed one by one, keeping the views' selection.
+constexpr size_t kRunsRemovedInPlace = 64;
+
+} // namespace
 
 FileListModel::FileListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -45,6 +53,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
         return row.colIcon;
     case kChapterRowRole:
         return ::IsChapterRow(row);
+    case kOutcomeRole:
+        return static_cast<int>(row.outcome);
     default:
         return {};
     }
@@ -98,29 +108,33 @@ void FileListModel::sort(int column, Qt::SortOrder order)
             return collator.compare(va.toString(), vb.toString()) < 0;
         return va.toDouble() < vb.toDouble(); // bool, int and double alike
     };
-    Q_EMIT layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    const QModelIndexList before = persistentIndexList();
-    // Remember where each persistent row went by tagging rows with their old place.
-    std::vector<int> perm(m_rows.size());
-    for (size_t i = 0; i < perm.size(); ++i)
-        perm[i] = static_cast<int>(i);
-    std::stable_sort(perm.begin(), perm.end(), [&](int a, int b) {
+    std::vector<int> sorted(m_rows.size());
+    for (size_t i = 0; i < sorted.size(); ++i)
+        sorted[i] = static_cast<int>(i);
+    std::stable_sort(sorted.begin(), sorted.end(), [&](int a, int b) {
         return order == Qt::AscendingOrder ? less(m_rows[a], m_rows[b]) : less(m_rows[b], m_rows[a]);
     });
-    std::vector<TFileRow> sorted;
-    sorted.reserve(m_rows.size());
+    Reorder(sorted, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileListModel::Reorder(const std::vector<int>& order, LayoutChangeHint hint)
+{
+    Q_EMIT layoutAboutToBeChanged({}, hint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<TFileRow> reordered;
+    reordered.reserve(m_rows.size());
     std::vector<int> newPlace(m_rows.size());
-    for (size_t i = 0; i < perm.size(); ++i) {
-        sorted.push_back(std::move(m_rows[perm[i]]));
-        newPlace[perm[i]] = static_cast<int>(i);
+    for (size_t i = 0; i < order.size(); ++i) {
+        reordered.push_back(std::move(m_rows[static_cast<size_t>(order[i])]));
+        newPlace[static_cast<size_t>(order[i])] = static_cast<int>(i);
     }
-    m_rows = std::move(sorted);
+    m_rows = std::move(reordered);
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& idx : before)
-        after << index(newPlace[idx.row()], idx.column());
+        after << index(newPlace[static_cast<size_t>(idx.row())], idx.column());
     changePersistentIndexList(before, after);
-    Q_EMIT layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+    Q_EMIT layoutChanged({}, hint);
 }
 
 void FileListModel::SetDisplayTexts(const QStringList& headerCaptions, const QString& yesText)
@@ -154,7 +168,10 @@ QString FileListModel::GetNgShortFileName(int row) const
 
 bool FileListModel::IsFileOnList(const QString& fName) const
 {
-    return m_pathIndex.contains(PathCompareKey(fName));
+    if (m_pathIndex.contains(PathCompareKey(fName)))
+        return true;
+    const auto id = FileIdentityOf(fName);
+    return id && m_identityIndex.contains({id->device, id->inode});
 }
 
 void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
@@ -164,8 +181,10 @@ void FileListModel::AppendRows(const std::vector<TFileRow>& rows)
     const int first = RowCount();
     beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
     m_rows.insert(m_rows.end(), rows.begin(), rows.end());
-    for (const TFileRow& r : rows)
+    for (const TFileRow& r : rows) {
         IndexAdd(r);
+        m_totals.Count(r, +1);
+    }
     endInsertRows();
 }
 
@@ -174,8 +193,10 @@ void FileListModel::SetRow(int row, const TFileRow& value)
     if (!IsValidRowIndex(row))
         return;
     IndexRemove(Row(row));
+    m_totals.Count(Row(row), -1);
     m_rows[static_cast<size_t>(row)] = value;
     IndexAdd(value);
+    m_totals.Count(value, +1);
     EmitRowChanged(row);
 }
 
@@ -188,11 +209,24 @@ void FileListModel::SetStatus(int row, const QString& status)
     Q_EMIT dataChanged(cell, cell);
 }
 
+void FileListModel::SetStatus(int row, const QString& status, TRowOutcome outcome)
+{
+    if (!IsValidRowIndex(row))
+        return;
+    TFileRow& r = m_rows[static_cast<size_t>(row)];
+    r.colStatus = status;
+    r.outcome = outcome;
+    // The outcome colours the whole row.
+    EmitRowChanged(row);
+}
+
 void FileListModel::SetChecked(int row, bool checked)
 {
     if (!IsValidRowIndex(row) || Row(row).colActive == checked)
         return;
+    m_totals.Count(Row(row), -1);
     m_rows[static_cast<size_t>(row)].colActive = checked;
+    m_totals.Count(Row(row), +1);
     const QModelIndex cell = index(row, static_cast<int>(TFileColumn::colActive));
     Q_EMIT dataChanged(cell, cell, {Qt::CheckStateRole, Qt::DisplayRole, Qt::EditRole});
 }
@@ -201,8 +235,11 @@ void FileListModel::SetCheckedWhere(const std::function<bool(int, const TFileRow
 {
     if (m_rows.empty())
         return;
-    for (size_t i = 0; i < m_rows.size(); ++i)
+    m_totals = {};
+    for (size_t i = 0; i < m_rows.size(); ++i) {
         m_rows[i].colActive = decide(static_cast<int>(i), m_rows[i]);
+        m_totals.Count(m_rows[i], +1);
+    }
     // Row colours follow the check state, so the whole rows change.
     Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1));
 }
@@ -213,6 +250,16 @@ void FileListModel::RemoveRowsAt(std::vector<int> rows)
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !IsValidRowIndex(r); }),
                rows.end());
+    size_t runs = 0;
+    for (size_t i = 0; i < rows.size(); ++i)
+        if (i == 0 || rows[i] != rows[i - 1] + 1)
+            ++runs;
+    // Each run taken out moves every row after it: many runs in a long list would take
+    // quadratic time, so they go in one pass.
+    if (runs > kRunsRemovedInPlace) {
+        RemoveScattered(rows);
+        return;
+    }
     // From the last to the first, so the indexes still to come stay valid; runs of neighbouring
     // rows go in one step.
     auto it = rows.rbegin();
@@ -222,11 +269,34 @@ void FileListModel::RemoveRowsAt(std::vector<int> rows)
         while (++it != rows.rend() && *it == first - 1)
             first = *it;
         beginRemoveRows({}, first, last);
-        for (int r = first; r <= last; ++r)
+        for (int r = first; r <= last; ++r) {
             IndexRemove(Row(r));
+            m_totals.Count(Row(r), -1);
+        }
         m_rows.erase(m_rows.begin() + first, m_rows.begin() + last + 1);
         endRemoveRows();
     }
+}
+
+void FileListModel::RemoveScattered(const std::vector<int>& sortedRows)
+{
+    beginResetModel();
+    std::vector<char> gone(m_rows.size(), 0);
+    for (int r : sortedRows)
+        gone[static_cast<size_t>(r)] = 1;
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (gone[i]) {
+            IndexRemove(m_rows[i]);
+            continue;
+        }
+        if (kept != i)
+            m_rows[kept] = std::move(m_rows[i]);
+        ++kept;
+    }
+    m_rows.resize(kept);
+    m_totals = FooterTotals(m_rows);
+    endResetModel();
 }
 
 void FileListModel::Clear()
@@ -236,6 +306,9 @@ void FileListModel::Clear()
     beginResetModel();
     m_rows.clear();
     m_pathIndex.clear();
+    m_identityOfPath.clear();
+    m_identityIndex.clear();
+    m_totals = {};
     endResetModel();
 }
 
@@ -249,6 +322,35 @@ void FileListModel::RenumNg()
     }
 }
 
+void FileListModel::MoveRows(std::vector<int> rows, int before)
+{
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.erase(std::remove_if(rows.begin(), rows.end(), [this](int r) { return !IsValidRowIndex(r); }),
+               rows.end());
+    if (rows.empty())
+        return;
+    before = std::clamp(before, 0, RowCount());
+    std::vector<bool> moving(m_rows.size(), false);
+    for (const int r : rows)
+        moving[static_cast<size_t>(r)] = true;
+    std::vector<int> order;
+    order.reserve(m_rows.size());
+    for (int r = 0; r < RowCount(); ++r) {
+        if (r == before)
+            order.insert(order.end(), rows.begin(), rows.end());
+        if (!moving[static_cast<size_t>(r)])
+            order.push_back(r);
+    }
+    if (before == RowCount())
+        order.insert(order.end(), rows.begin(), rows.end());
+    std::vector<int> same(order.size());
+    for (size_t i = 0; i < same.size(); ++i)
+        same[i] = static_cast<int>(i);
+    if (order != same)
+        Reorder(order, QAbstractItemModel::NoLayoutChangeHint);
+}
+
 QString FileListModel::DuplicateKey(const TFileRow& row)
 {
     return PathCompareKey(::GetNgFullFileName(row));
@@ -256,16 +358,33 @@ QString FileListModel::DuplicateKey(const TFileRow& row)
 
 void FileListModel::IndexAdd(const TFileRow& row)
 {
-    ++m_pathIndex[DuplicateKey(row)];
+    const QString key = DuplicateKey(row);
+    if (m_pathIndex[key]++ > 0)
+        return;
+    if (const auto id = FileIdentityOf(::GetNgFullFileName(row))) {
+        const QPair<quint64, quint64> identity{id->device, id->inode};
+        m_identityOfPath.insert(key, identity);
+        ++m_identityIndex[identity];
+    }
 }
 
 void FileListModel::IndexRemove(const TFileRow& row)
 {
-    const auto it = m_pathIndex.find(DuplicateKey(row));
+    const QString key = DuplicateKey(row);
+    const auto it = m_pathIndex.find(key);
     if (it == m_pathIndex.end())
         return;
-    if (--it.value() <= 0)
-        m_pathIndex.erase(it);
+    if (--it.value() > 0)
+        return;
+    m_pathIndex.erase(it);
+    // The identity stored at adding: the file may be gone by now.
+    const auto identity = m_identityOfPath.find(key);
+    if (identity == m_identityOfPath.end())
+        return;
+    const auto count = m_identityIndex.find(identity.value());
+    if (count != m_identityIndex.end() && --count.value() <= 0)
+        m_identityIndex.erase(count);
+    m_identityOfPath.erase(identity);
 }
 
 void FileListModel::EmitRowChanged(int row)

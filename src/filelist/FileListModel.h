@@ -1,11 +1,13 @@
 // The file list: rows of named cells for the grid, the conversion and the job builder.
 #pragma once
 
-#include "filelist/FileColumns.h"
 #include "analysis/FileRow.h"
+#include "filelist/FileColumns.h"
+#include "filelist/Footer.h"
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QPair>
 #include <QStringList>
 #include <functional>
 #include <vector>
@@ -23,6 +25,7 @@ class FileListModel : public QAbstractTableModel
         kBoldRole,                        ///< bool: draw the text bold
         kIconIndexRole,                   ///< int: image index of colIcon, -1 none
         kChapterRowRole,                  ///< bool: the row is a chapter row
+        kOutcomeRole,                     ///< int: the row's TRowOutcome (status colours)
     };
 
     explicit FileListModel(QObject* parent = nullptr);
@@ -42,6 +45,8 @@ class FileListModel : public QAbstractTableModel
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     const TFileRow& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
     const std::vector<TFileRow>& Rows() const { return m_rows; }
+    /// Row count, checked count and the footer's sums, kept as rows change (never a walk of the list).
+    const TFooterTotals& Totals() const { return m_totals; }
 
     // Row accessors: an index outside the list gives an empty text / false.
     bool IsValidRowIndex(int row) const { return row >= 0 && row < RowCount(); }
@@ -59,24 +64,39 @@ class FileListModel : public QAbstractTableModel
     /// Replaces one row (the conversion's status, a refreshed analysis).
     void SetRow(int row, const TFileRow& value);
     void SetStatus(int row, const QString& status);
+    /// The conversion's result of a row: its status text and the outcome that text stands for.
+    void SetStatus(int row, const QString& status, TRowOutcome outcome);
     void SetChecked(int row, bool checked);
     /// Sets colActive of every row to decide(row index, row); one change notification.
     void SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide);
-    /// Deletes the rows whose index is listed (any order, repeats ignored).
+    /// Deletes the rows whose index is listed (any order, repeats ignored). Rows scattered over a
+    /// long list go in one pass with a reset of the model (views then lose their selection).
     void RemoveRowsAt(std::vector<int> rows);
     void Clear();
     /// colNo of row i := i + 1.
     void RenumNg();
+    /// Moves the listed rows (any order, repeats ignored), kept in their order, to stand before the
+    /// row that is now at index before (the row count: to the end). Selections follow the rows.
+    void MoveRows(std::vector<int> rows, int before);
 
   private:
     static QString DuplicateKey(const TFileRow& row);
     void IndexAdd(const TFileRow& row);
     void IndexRemove(const TFileRow& row);
     void EmitRowChanged(int row);
+    /// Puts the rows into the new order (order[i] = old index of the row that goes to i), telling
+    /// the views where every row went.
+    void Reorder(const std::vector<int>& order, LayoutChangeHint hint);
+    void RemoveScattered(const std::vector<int>& sortedRows);
 
     std::vector<TFileRow> m_rows;
+    TFooterTotals m_totals;
     // Input paths (PathCompareKey) with their row counts: keeps the duplicate test cheap on long lists.
     QHash<QString, int> m_pathIndex;
+    // The file each listed path led to when it was added (device, inode), and how many listed paths
+    // lead to each: a link or a second name of a listed file is the same file.
+    QHash<QString, QPair<quint64, quint64>> m_identityOfPath;
+    QHash<QPair<quint64, quint64>, int> m_identityIndex;
     QStringList m_headerCaptions;
     QString m_yesText = QStringLiteral("Yes");
 };

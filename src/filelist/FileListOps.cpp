@@ -78,9 +78,7 @@ void RenumNg(FileListModel& model)
 
 int GetNgCheckedCount(const FileListModel& model)
 {
-    const auto& rows = model.Rows();
-    return static_cast<int>(
-        std::count_if(rows.begin(), rows.end(), [](const TFileRow& r) { return r.colActive; }));
+    return static_cast<int>(model.Totals().checked);
 }
 
 TGridInfo GetGridInfo(const FileListModel& model, const std::vector<int>& selectedRows)
@@ -96,6 +94,38 @@ TGridInfo GetGridInfo(const FileListModel& model, const std::vector<int>& select
             continue;
         info.SelectedCount++;
         (checked ? info.SelectedCheckedCount : info.SelectedUncheckedCount)++;
+    }
+    return info;
+}
+
+std::vector<TRowRange> MergeRowRanges(std::vector<TRowRange> ranges)
+{
+    std::erase_if(ranges, [](const TRowRange& r) { return r.last < r.first; });
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TRowRange& a, const TRowRange& b) { return a.first < b.first; });
+    std::vector<TRowRange> merged;
+    for (const TRowRange& r : ranges) {
+        if (!merged.empty() && r.first <= merged.back().last + 1) {
+            merged.back().last = std::max(merged.back().last, r.last);
+            continue;
+        }
+        merged.push_back(r);
+    }
+    return merged;
+}
+
+TGridInfo GetGridInfo(const FileListModel& model, const std::vector<TRowRange>& selectedRanges)
+{
+    TGridInfo info;
+    info.RowCount = model.RowCount();
+    info.CheckedCount = GetNgCheckedCount(model);
+    info.UncheckedCount = info.RowCount - info.CheckedCount;
+    for (const TRowRange& range : MergeRowRanges(selectedRanges)) {
+        const int last = std::min(range.last, info.RowCount - 1);
+        for (int i = std::max(range.first, 0); i <= last; ++i) {
+            info.SelectedCount++;
+            (model.Row(i).colActive ? info.SelectedCheckedCount : info.SelectedUncheckedCount)++;
+        }
     }
     return info;
 }

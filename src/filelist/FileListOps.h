@@ -32,3 +32,16 @@ void RenumNg(FileListModel& model);
 int GetNgCheckedCount(const FileListModel& model);
 /// selectedRows: the view's selected row indexes (repeats and indexes outside the list ignored).
 TGridInfo GetGridInfo(const FileListModel& model, const std::vector<int>& selectedRows);
+
+/// Neighbouring selected rows, first to last: a selection of a whole long list is one range.
+struct TRowRange
+{
+    int first = 0;
+    int last = -1;
+    bool operator==(const TRowRange&) const = default;
+};
+/// The ranges sorted and merged where they touch or overlap; empty ranges left out.
+std::vector<TRowRange> MergeRowRanges(std::vector<TRowRange> ranges);
+/// As above from the selection's ranges (MergeRowRanges form): the counts come from the list's
+/// totals, only the selected rows are looked at.
+TGridInfo GetGridInfo(const FileListModel& model, const std::vector<TRowRange>& selectedRanges);

@@ -13,31 +13,51 @@ TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averag
 
 TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averageShort, QChar decimalMark)
 {
+    return FooterOfTotals(FooterTotals(rows), averageShort, decimalMark);
+}
+
+void TFooterTotals::Count(const TFileRow& row, int sign)
+{
+    rows += sign;
+    if (!row.colActive)
+        return;
+    checked += sign;
+    size += sign * static_cast<long double>(row.colSize);
+    duration += sign * static_cast<long double>(row.colDuration);
+    if (row.colAudioStreamSize > 0)
+        streamSize += sign * static_cast<long double>(row.colAudioStreamSize);
+    if (row.colAudioBitrate > 0) {
+        bitrateSum += sign * qint64(row.colAudioBitrate);
+        bitrateCount += sign;
+    }
+    if (checked == 0) // nothing checked is exactly nothing, whatever rounding the sums went through
+        *this = TFooterTotals{rows};
+}
+
+TFooterTotals FooterTotals(const std::vector<TFileRow>& rows)
+{
+    TFooterTotals totals;
+    for (const TFileRow& row : rows)
+        totals.Count(row, +1);
+    return totals;
+}
+
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort)
+{
+    return FooterOfTotals(totals, averageShort, LocaleDecimalSeparator());
+}
+
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark)
+{
     TFooterTexts footer;
-    if (rows.empty())
+    if (totals.rows <= 0)
         return footer;
     const QChar blank = QLatin1Char(' ');
-    double sizeSum = 0;
-    double durationSum = 0;
-    double streamSizeSum = 0;
-    qint64 bitrateSum = 0;
-    int bitrateCount = 0;
-    int checked = 0;
-    for (const TFileRow& row : rows) {
-        if (!row.colActive)
-            continue;
-        ++checked;
-        sizeSum += row.colSize;
-        durationSum += row.colDuration;
-        if (row.colAudioStreamSize > 0)
-            streamSizeSum += row.colAudioStreamSize;
-        if (row.colAudioBitrate > 0) {
-            bitrateSum += row.colAudioBitrate;
-            ++bitrateCount;
-        }
-    }
-    footer.colNo = InsertNumSeparators(static_cast<qint64>(rows.size()), blank);
-    footer.colActive = InsertNumSeparators(checked, blank);
+    const double sizeSum = static_cast<double>(totals.size);
+    const double durationSum = static_cast<double>(totals.duration);
+    const double streamSizeSum = static_cast<double>(totals.streamSize);
+    footer.colNo = InsertNumSeparators(totals.rows, blank);
+    footer.colActive = InsertNumSeparators(totals.checked, blank);
     if (sizeSum > 0)
         footer.colSize = GetFileSizeStr(RoundHalfEven(sizeSum));
     if (durationSum > 0) {
@@ -46,8 +66,8 @@ TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averag
     }
     if (streamSizeSum > 0)
         footer.colAudioStreamSize = GetFileSizeStr(RoundHalfEven(streamSizeSum));
-    if (bitrateCount > 0 && bitrateSum > 0) {
-        QString avg = QString::number(static_cast<double>(bitrateSum) / bitrateCount, 'f', 2);
+    if (totals.bitrateCount > 0 && totals.bitrateSum > 0) {
+        QString avg = QString::number(static_cast<double>(totals.bitrateSum) / totals.bitrateCount, 'f', 2);
         avg.replace(QLatin1Char('.'), decimalMark);
         footer.colAudioBitrate = averageShort + QStringLiteral("  ") + avg;
     }

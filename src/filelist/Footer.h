@@ -26,6 +26,29 @@ inline TFooterTexts ClearFooter()
     return {};
 }
 
+/// The sums behind the footer, kept up to date row by row by the file list so the footer never
+/// walks a long list. Sums are kept wide: adding and taking away the same rows gives them back.
+struct TFooterTotals
+{
+    qint64 rows = 0;
+    qint64 checked = 0;
+    long double size = 0;
+    long double duration = 0;
+    long double streamSize = 0;
+    qint64 bitrateSum = 0;
+    qint64 bitrateCount = 0;
+
+    /// Counts one row (sign +1) or takes it away again (sign -1).
+    void Count(const TFileRow& row, int sign);
+    bool operator==(const TFooterTotals&) const = default;
+};
+
+/// The totals of the rows.
+TFooterTotals FooterTotals(const std::vector<TFileRow>& rows);
+/// The footer of the totals (see CalcFooter).
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort, QChar decimalMark);
+TFooterTexts FooterOfTotals(const TFooterTotals& totals, const QString& averageShort);
+
 /// Totals over the checked rows (file and chapter rows alike); averageShort is the language's
 /// "AVG". The average bitrate counts only positive bitrates and uses the user's decimal mark.
 TFooterTexts CalcFooter(const std::vector<TFileRow>& rows, const QString& averageShort);

@@ -7,6 +7,7 @@
 #include "job/BatchScript.h"
 #include "run/ErrorLog.h"
 #include "run/ProgressParser.h"
+#include "run/RowOutcome.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
@@ -107,9 +108,13 @@ class ConversionController::Relay : public IConversionObserver
             c.m_windows.progress.setWindowTitle(windowTitle);
         });
     }
-    void RowStatus(int row, const QString& status, TColor, TRowOutcome) override
+    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
     {
-        Post([row, status](ConversionController& c) { c.m_model.SetStatus(row, status); });
+        // The list colours the row from the outcome with the program's colours.
+        Post([row, status, outcome](ConversionController& c) {
+            c.m_model.SetStatus(row, status, outcome);
+            c.m_runFailed = c.m_runFailed || IsFailure(outcome) || outcome == TRowOutcome::Aborted;
+        });
     }
     void JobsProgress(const TJobsProgress& progress) override
     {
@@ -251,6 +256,7 @@ bool ConversionController::Start(TConversionJob job)
         m_closePreview();
     m_params = m_session.params;
     m_strings = m_session.strings;
+    m_runFailed = false;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
     m_driver->SetAbortTimings(m_escalateMs, m_quitWaitMs);
     const QList<TFileRow> rows(m_model.Rows().begin(), m_model.Rows().end());
@@ -277,6 +283,15 @@ void ConversionController::Abort()
         m_windows.progress.hide();
 }
 
+void ConversionController::AbortAndWait()
+{
+    if (!m_thread.joinable())
+        return;
+    m_dropReports = true;
+    m_driver->RequestAbort();
+    m_thread.join();
+}
+
 void ConversionController::SetAbortTimings(int escalateMs, int quitWaitMs)
 {
     m_escalateMs = escalateMs;
@@ -285,6 +300,8 @@ void ConversionController::SetAbortTimings(int escalateMs, int quitWaitMs)
 
 void ConversionController::Deliver(std::function<void()> step)
 {
+    if (m_dropReports)
+        return;
     if (m_modalDepth > 0) {
         m_held.push_back(std::move(step));
         return;

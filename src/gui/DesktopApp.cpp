@@ -3,21 +3,27 @@
 
 #include "app/SettingsFile.h"
 #include "common/SystemActions.h"
-#include "gui/ConversionController.h"
 #include "gui/CmdLineController.h"
+#include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
+#include "gui/TrackListController.h"
+#include "run/ProgressParser.h"
+#include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
+#include "windows/HintDuration.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/SettingsColumn.h"
 
 #include <QApplication>
-#include <QFileInfo>
-#include <QMetaObject>
 #include <QMessageBox>
+#include <QMetaObject>
 #include <QStyle>
+#include <cstdio>
+#include <utility>
 
 DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
 {
@@ -37,6 +43,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     StartUpEnv env = given;
     env.loadFileList = [&named](const QString& lst) { named.append({true, lst}); };
     env.addFile = [&named](const QString& file) { named.append({false, file}); };
+    env.addOther = [&named](const QString& name) { named.append({false, name}); };
     // The program has a progress window: the settings read fills its part of the file as well.
     ProgressWindowSettings progress;
     progress.closeAfterConversion = true; // the box's state when the settings file does not say
@@ -46,6 +53,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
+    qApp->installEventFilter(&m_hints);
     m_progress = std::make_unique<ProgressWindow>(m_window.get());
     m_errors = std::make_unique<ErrorLogWindow>(m_session.params.LogDir, m_window.get());
     m_adder = std::make_unique<FileAddController>(m_session, m_model, m_icons);
@@ -53,6 +61,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
         m_session, m_model, ConversionController::Windows{*m_window, *m_progress, *m_errors}, *m_system);
     m_cmdLine = std::make_unique<CmdLineController>(m_session);
     m_preview = std::make_unique<PreviewController>();
+    m_trackList = std::make_unique<TrackListController>(m_session);
     Wire();
     WireConversion();
     m_converter->SetClosePreview([this] { m_preview->Stop(); });
@@ -70,13 +79,31 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
             continue;
         }
         if (!files.isEmpty())
-            m_adder->AddFiles(std::exchange(files, {}));
+            m_adder->AddNamed(std::exchange(files, {}));
         m_adder->LoadFileList(n.name);
     }
     if (!files.isEmpty())
-        m_adder->AddFiles(files);
+        m_adder->AddNamed(files);
     if (m_session.params.RunParams.bAutoConvert)
         StartUnattended();
+    if (!m_session.settingsFile.message.isEmpty())
+        SaySettingsFileState();
+}
+
+void DesktopApp::SaySettingsFileState()
+{
+    // Not modal: an unattended run must not wait for it, and the window comes first.
+    QMetaObject::invokeMethod(
+        m_window.get(),
+        [this] {
+            auto* box = new QMessageBox(QMessageBox::Warning, ProgramTitle(), m_session.settingsFile.message,
+                                        QMessageBox::Ok, m_window.get());
+            box->setObjectName(QStringLiteral("SettingsFileMessage"));
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setModal(false);
+            box->show();
+        },
+        Qt::QueuedConnection);
 }
 
 DesktopApp::~DesktopApp()
@@ -85,14 +112,23 @@ DesktopApp::~DesktopApp()
     m_converter.reset();
     m_preview.reset();
     m_cmdLine.reset();
+    m_trackList.reset();
     m_adder.reset();
     m_errors.reset();
     m_progress.reset();
     m_window.reset();
 }
 
+int DesktopApp::ExitCode() const
+{
+    if (m_exitCode != 0 || !m_session.params.RunParams.bAutoConvert)
+        return m_exitCode;
+    return m_converter->RunHadFailures() ? 1 : 0;
+}
+
 void DesktopApp::StartUnattended()
 {
+    m_unattendedPending = true;
     // The conversion starts from the event loop, once the command line's files are in the list.
     const auto convert = [this] {
         m_adder->SetUnattendedRun(false);
@@ -123,12 +159,33 @@ void DesktopApp::WireConversion()
     QObject::connect(converter, &ConversionController::CloseApplicationRequested, w,
                      [this] { m_window->close(); });
     // A close asked for during the conversion ends the program now, without the shut-down steps.
-    QObject::connect(converter, &ConversionController::Finished, w, [this] {
+    QObject::connect(converter, &ConversionController::Finished, w, [this](int checkedCount) {
+        if (std::exchange(m_unattendedPending, false) && checkedCount == 0)
+            EndUnattendedWithoutFiles();
         if (m_window->CloseDeferred() && !m_ended) {
             CloseSecondaryWindows();
             End();
+            return;
+        }
+        // The unattended run kept the window hidden; without -autoclose it shows the result.
+        if (!m_ended && !m_shownAfterRun && m_session.params.RunParams.bAutoConvert) {
+            m_shownAfterRun = true;
+            m_window->show();
+            m_window->UpdateActions();
         }
     });
+}
+
+void DesktopApp::EndUnattendedWithoutFiles()
+{
+    // Nobody may be watching: the reason goes where a script sees it, and the run ends.
+    std::fputs("vorcasta: -autoconvert: nothing to convert, no file named could be added\n", stderr);
+    m_exitCode = 2;
+    if (!m_session.params.RunParams.bAutoClose)
+        return;
+    CloseSecondaryWindows();
+    m_window->hide();
+    m_window->close();
 }
 
 void DesktopApp::CloseSecondaryWindows()
@@ -154,21 +211,26 @@ void DesktopApp::Wire()
     QObject::connect(w, &MainWindow::PathsDropped, adder, &FileAddController::AddDropped);
     QObject::connect(adder, &FileAddController::Progress, w,
                      [w](int n) { w->ShowAddingStatus(QStringLiteral("+%1").arg(n)); });
-    QObject::connect(adder, &FileAddController::Idle, w, [w](const QStringList& errors) {
+    QObject::connect(adder, &FileAddController::Idle, w, [this, w](const QStringList& errors) {
         // One line for the whole command, never a box per file.
         w->ShowAddingStatus(errors.isEmpty() ? QString() : errors.first());
+        if (m_session.params.RunParams.bAutoConvert)
+            for (const QString& error : errors)
+                std::fputs(qPrintable(QStringLiteral("vorcasta: ") + error + QChar('\n')), stderr);
         w->UpdateActions();
     });
     QObject::connect(w, &MainWindow::CmdLineRequested, m_cmdLine.get(), &CmdLineController::Request);
+    QObject::connect(w, &MainWindow::TrackListRequested, m_trackList.get(), &TrackListController::Request);
+    QObject::connect(m_trackList.get(), &TrackListController::Ready, w,
+                     [w](const QStringList& items) { w->Settings().Audio()->SetTrackItems(items); });
     QObject::connect(m_cmdLine.get(), &CmdLineController::Ready, w->CmdLine(), &CmdLineWindow::SetText);
     QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
         m_preview->Play(row, m_session.encoder, m_session.params);
     });
     QObject::connect(w, &MainWindow::StopPreviewRequested, m_preview.get(), &PreviewController::Stop);
     QObject::connect(m_preview.get(), &PreviewController::ActiveChanged, w, &MainWindow::SetPreviewActive);
-    QObject::connect(m_preview.get(), &PreviewController::Failed, w, [w](const QString& message) {
-        QMessageBox::critical(w, w->windowTitle(), message);
-    });
+    QObject::connect(m_preview.get(), &PreviewController::Failed, w,
+                     [w](const QString& message) { QMessageBox::critical(w, w->windowTitle(), message); });
     QObject::connect(w, &MainWindow::Closing, w, [this] {
         m_adder->Stop();
         m_progress->StoreState(*m_session.settings.progress);
@@ -177,6 +239,25 @@ void DesktopApp::Wire()
         ShutDown();
         End();
     });
+}
+
+void DesktopApp::StopForSignal(int signal)
+{
+    if (m_exitCode == 0)
+        m_exitCode = 128 + signal;
+    if (m_ended)
+        return;
+    if (m_converter->IsConverting()) {
+        // The encoders stop and the driver cleans up on its own thread; the window thread waits,
+        // so no box or modal window of the ending run can hold the exit up.
+        m_converter->AbortAndWait();
+        m_adder->Stop();
+        m_preview->Stop();
+        End();
+        return;
+    }
+    m_window->close();
+    // A close that waits for a preview to stop is asked again by the window itself.
 }
 
 void DesktopApp::ShutDown()

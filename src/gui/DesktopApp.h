@@ -7,6 +7,7 @@
 #include "filelist/FileIcons.h"
 #include "filelist/FileListModel.h"
 #include "windows/FileIconList.h"
+#include "windows/HintDuration.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +18,7 @@ class ErrorLogWindow;
 class FileAddController;
 class ISystemActions;
 class PreviewController;
+class TrackListController;
 class MainWindow;
 class ProgressWindow;
 
@@ -39,19 +41,30 @@ class DesktopApp
     void SetQuit(std::function<void()> quit) { m_quit = std::move(quit); }
     /// The program has ended (closed normally or after the conversion it waited for).
     bool Ended() const { return m_ended; }
+    /// The program's exit code: 128 + the signal's number when a signal ended it, 2 when
+    /// -autoconvert found nothing to convert, 1 when a row of the conversion it started failed or
+    /// was aborted, else 0.
+    int ExitCode() const;
     PreviewController& Preview() { return *m_preview; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
+    /// A signal asks the program to end: a running conversion is aborted (what it reserved and
+    /// did not finish is removed, finished outputs stay) and nothing is saved; otherwise the
+    /// window closes as usual. The program then ends with 128 + the signal's number.
+    void StopForSignal(int signal);
+    void SaySettingsFileState();
 
   private:
     void Wire();
     void WireConversion();
     void StartUnattended();
+    void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();
     void End();
 
     AppSession m_session;
+    HintDuration m_hints;
     FileListModel m_model;
     FileIconList m_iconList;
     TFileIcons m_icons{&m_iconList};
@@ -65,6 +78,10 @@ class DesktopApp
     std::function<void()> m_quit;
     std::unique_ptr<CmdLineController> m_cmdLine;
     std::unique_ptr<PreviewController> m_preview;
+    std::unique_ptr<TrackListController> m_trackList;
     bool m_shutDown = false;
+    bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
+    int m_exitCode = 0;
     bool m_ended = false;
+    bool m_shownAfterRun = false;
 };

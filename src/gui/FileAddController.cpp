@@ -5,9 +5,14 @@
 #include "filelist/FileAddWorker.h"
 #include "filelist/FileListModel.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
+#include <QSet>
+#include <algorithm>
 
-FileAddController::FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons, QObject* parent)
+FileAddController::FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons,
+                                     QObject* parent)
     : QObject(parent), m_session(session), m_model(model), m_icons(icons)
 {
     m_thread.setObjectName(QStringLiteral("FileAdd"));
@@ -42,6 +47,42 @@ void FileAddController::AddDropped(const QStringList& paths)
     Enqueue([paths](FileAddWorker* w) { w->RunAddDropped(paths); });
 }
 
+void FileAddController::AddNamed(const QStringList& names)
+{
+    Queued queued;
+    queued.run = [names](FileAddWorker* w) { w->RunAddNamed(names); };
+    queued.everyMediaType = true;
+    queued.named = names;
+    Enqueue(std::move(queued));
+}
+
+void FileAddController::ReportLeftOut(const QStringList& named)
+{
+    QSet<QString> listed;
+    for (int row = 0; row < m_model.RowCount(); ++row)
+        listed.insert(m_model.GetNgFullFileName(row));
+    QStringList leftOut;
+    for (const QString& name : named) {
+        const QFileInfo info(name);
+        if (info.isDir()) {
+            const QString folder = info.absoluteFilePath() + QChar('/');
+            const bool any = std::any_of(listed.begin(), listed.end(),
+                                         [&folder](const QString& file) { return file.startsWith(folder); });
+            if (!any)
+                leftOut << name + QStringLiteral(" (no media file in the folder)");
+        } else if (!info.exists()) {
+            // Qt turned bytes that are not UTF-8 into U+FFFD: the tools could not take the name.
+            leftOut << name + (name.contains(QChar::ReplacementCharacter)
+                                   ? QStringLiteral(" (the name is not valid UTF-8: rename it)")
+                                   : QStringLiteral(" (no such file)"));
+        } else if (!listed.contains(QDir::cleanPath(info.absoluteFilePath()))) {
+            leftOut << name + QStringLiteral(" (not a media file, or not readable)");
+        }
+    }
+    if (!leftOut.isEmpty())
+        m_errors << QStringLiteral("Left out: ") + leftOut.join(QStringLiteral(", "));
+}
+
 void FileAddController::Stop()
 {
     m_stop = true;
@@ -50,9 +91,14 @@ void FileAddController::Stop()
 
 void FileAddController::Enqueue(Command command)
 {
+    Enqueue(Queued{std::move(command)});
+}
+
+void FileAddController::Enqueue(Queued queued)
+{
     if (!IsBusy())
         m_stop = false;
-    m_queue.push_back(std::move(command));
+    m_queue.push_back(std::move(queued));
     if (!IsBusy())
         StartNext();
 }
@@ -64,14 +110,17 @@ void FileAddController::StartNext()
         Q_EMIT Idle(std::exchange(m_errors, {}));
         return;
     }
-    Command command = std::move(m_queue.front());
+    Queued queued = std::move(m_queue.front());
     m_queue.pop_front();
+    const Command command = std::move(queued.run);
+    m_named = std::move(queued.named);
     QStringList known;
     for (int row = 0; row < m_model.RowCount(); ++row)
         known << m_model.GetNgFullFileName(row);
     // The context is taken now, so settings changed while adding apply to the next command.
-    const TAddContext ctx =
+    TAddContext ctx =
         MakeAddContext(m_session.params, m_session.strings, m_unattendedRun ? &m_session.encoder : nullptr);
+    ctx.acceptAllMediaFiles = ctx.acceptAllMediaFiles || queued.everyMediaType;
     m_worker = new FileAddWorker(ctx, m_stop, known);
     m_worker->moveToThread(&m_thread);
     m_added = 0;
@@ -82,7 +131,8 @@ void FileAddController::StartNext()
         m_errors << path + QStringLiteral(": ") + reason;
     });
     connect(m_worker, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
-    QMetaObject::invokeMethod(m_worker, [worker = m_worker, command] { command(worker); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_worker, [worker = m_worker, command] { command(worker); }, Qt::QueuedConnection);
 }
 
 void FileAddController::OnBatch(const QList<TPreparedFile>& batch)
@@ -99,5 +149,7 @@ void FileAddController::OnFinished()
     m_worker->deleteLater();
     m_worker = nullptr;
     m_model.RenumNg();
+    if (!m_stop)
+        ReportLeftOut(std::exchange(m_named, {}));
     StartNext();
 }

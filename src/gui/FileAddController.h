@@ -22,7 +22,8 @@ class FileAddController : public QObject
 
   public:
     /// The session, the model and the icons must outlive the controller.
-    FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons, QObject* parent = nullptr);
+    FileAddController(AppSession& session, FileListModel& model, TFileIcons& icons,
+                      QObject* parent = nullptr);
     /// Stops an add in progress and waits for the worker thread.
     ~FileAddController() override;
 
@@ -30,6 +31,11 @@ class FileAddController : public QObject
     void AddFolder(const QString& dir);
     void LoadFileList(const QString& lstFile);
     void AddDropped(const QStringList& paths);
+    /// Files and folders named on the command line (or opened with the program from a file
+    /// manager): every type of the media list is taken, whatever AcceptAllMediaFiles says, and the
+    /// names that gave nothing (missing, not a media file, a folder without media) make one line
+    /// among the errors.
+    void AddNamed(const QStringList& names);
 
     bool IsBusy() const { return m_worker != nullptr; }
     /// The commands started from now on add rows for a conversion that follows with nothing shown
@@ -46,7 +52,15 @@ class FileAddController : public QObject
 
   private:
     using Command = std::function<void(FileAddWorker*)>;
+    struct Queued
+    {
+        Command run;
+        bool everyMediaType = false;
+        QStringList named; ///< checked against the list once the command ends
+    };
     void Enqueue(Command command);
+    void Enqueue(Queued queued);
+    void ReportLeftOut(const QStringList& named);
     void StartNext();
     void OnBatch(const QList<TPreparedFile>& batch);
     void OnFinished();
@@ -56,7 +70,8 @@ class FileAddController : public QObject
     TFileIcons& m_icons;
     QThread m_thread;
     std::atomic_bool m_stop{false};
-    std::deque<Command> m_queue;
+    std::deque<Queued> m_queue;
+    QStringList m_named; // of the command under way
     FileAddWorker* m_worker = nullptr;
     int m_added = 0;
     QStringList m_errors;

@@ -1,5 +1,6 @@
 // The desktop program's entry: checks for a display, then builds the program and runs the window.
 #include "gui/DesktopApp.h"
+#include "gui/ExitSignals.h"
 #include "gui/DesktopUsage.h"
 #include "windows/MainWindow.h"
 
@@ -26,7 +27,8 @@ int main(int argc, char** argv)
     }
     // Without a display Qt would abort with a long message; say what to use instead.
     if (!HasDisplay()) {
-        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n", stderr);
+        std::fputs("vorcasta: no display found; use vorcasta-cli to convert files without a window\n",
+                   stderr);
         return 1;
     }
     QApplication app(argc, argv);
@@ -38,11 +40,19 @@ int main(int argc, char** argv)
     env.args = app.arguments().mid(1);
     if (const QScreen* screen = QApplication::primaryScreen())
         env.screen = screen->availableGeometry();
+    // Caught before any worker thread starts, so no signal ends the program half-way.
+    ExitSignals exitSignals;
     DesktopApp program(env);
+    QObject::connect(&exitSignals, &ExitSignals::Received, &exitSignals,
+                     [&program](int signal) { program.StopForSignal(signal); });
     // The program ends when its window closes, also while an error window or a progress window
     // is still up, and after a conversion that a close request waited for.
-    program.SetQuit([] { QCoreApplication::quit(); });
-    program.Window().show();
+    program.SetQuit([&program] { QCoreApplication::exit(program.ExitCode()); });
+    // An unattended conversion runs before the window shows (DesktopApp shows it at the end
+    // unless the program closes then).
+    if (!program.Session().params.RunParams.bAutoConvert)
+        program.Window().show();
     program.Window().UpdateActions();
-    return app.exec();
+    const int code = app.exec();
+    return code != 0 ? code : program.ExitCode();
 }

@@ -7,6 +7,7 @@
 #include "common/DateTime.h"
 #include "job/EncoderValues.h"
 #include "job/FFplayParams.h"
+#include "lang/FormatMsg.h"
 #include "params/ToolLocator.h"
 
 #include <QFileInfo>
@@ -132,6 +133,30 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     if (settings.audioTrackNo > 0)
         acc += QChar(' ') + GetMapParams(settings, currentFileInfo);
     return (QStringLiteral("-vn -sn ") + acc).trimmed();
+}
+
+QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleStrings& texts)
+{
+    // The same tests the arguments make: only what the chosen format reads can be wrong.
+    const bool mp3 = settings.outputFormat == kOutputFormatMp3;
+    const bool bitrateApplies = settings.bitrateMode == bmCbr || settings.bitrateMode == bmAbr;
+    const auto unusable = [&settings](const QString& text) {
+        int value = 0;
+        const QString t = text.trimmed();
+        return !IsAutoText(t, settings.autoText) && !TryStrToInt(t, value);
+    };
+    const auto message = [&texts](QString caption, const QString& text) {
+        if (caption.endsWith(QChar(':')))
+            caption.chop(1);
+        return FormatMsg(texts.NotANumber, caption, text.trimmed());
+    };
+    if (settings.outputFormat == kOutputFormatExtract)
+        return {};
+    if (mp3 && bitrateApplies && unusable(settings.audioBitrate))
+        return message(texts.lblAudioBitrate, settings.audioBitrate);
+    if (unusable(settings.audioSampling))
+        return message(texts.lblAudioSampling, settings.audioSampling);
+    return {};
 }
 
 QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row)

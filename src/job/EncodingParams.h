@@ -4,6 +4,7 @@
 #include "params/Types.h"
 #include "job/CommandLine.h"
 #include "job/EncoderSettings.h"
+#include "lang/AppStrings.h"
 
 #include <QString>
 
@@ -59,6 +60,9 @@ QString GetMapParams(const EncoderSettings& settings, const TVideoFileInfo& curr
 /// text (never in extract mode).
 QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
                           const TVideoFileInfo& currentFileInfo);
+/// Says which box holds a text that is not a number where one is needed (the bitrate, then the
+/// sampling rate), or empty when both are usable. texts: the boxes' captions and the message.
+QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleStrings& texts);
 /// The range arguments for the row (null: no row); fills StartOffsetMs, EndOffsetMs, DurationMs.
 QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row);
 /// Output extension: "mp3", "wav", or for extract mode the chosen stream's codec extension, with

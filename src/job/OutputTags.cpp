@@ -1,11 +1,17 @@
 // Tags of the finished output files: the typed record of a row, the kinds per extension, the tag step.
 #include "job/OutputTags.h"
 
-#include "analysis/Metadata.h"
-#include "common/Strings.h"
 #include "analysis/FileRow.h"
+#include "analysis/Metadata.h"
+#include "analysis/TagFile.h"
+#include "common/Files.h"
+#include "common/Strings.h"
+#include "job/OutputFileOps.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 #include <algorithm>
 
 namespace {
@@ -75,14 +81,14 @@ QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAA
 }
 
 bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
-            const TagSettings& settings, const QString& paramsAudio)
+            const TagSettings& settings, const QString& paramsAudio, QString* writeError)
 {
     const TTagRec rec = BuildTagRec(settings, SrcFile, place, paramsAudio);
     const QString ext = UpperExt(Mp3File);
     const bool stopAtFailure = ext == QStringLiteral(".MP3");
     bool ok = true;
     for (TTagType kind : TagKindsForExt(ext, settings.mp3TagsToWrite, settings.aacTagsToWrite)) {
-        if (!WriteFileTags(Mp3File, rec, kind)) {
+        if (!WriteFileTags(Mp3File, rec, kind, writeError)) {
             ok = false;
             if (stopAtFailure)
                 break;
@@ -97,26 +103,106 @@ bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly)
     return !batchOnly && (outputFormat == kOutputFormatMp3 || outputFormat == kOutputFormatExtract);
 }
 
-void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio)
+namespace {
+
+// Copies `file` to a new hidden file beside it (same extension, so TagLib sees the same format).
+// Empty with *error set when the copy cannot be made whole.
+QString CopyBeside(const QString& file, QString* error)
+{
+    QFile source(file);
+    QTemporaryFile copy(
+        QFileInfo(file).dir().filePath(QStringLiteral(".vorcasta-tags-XXXXXX.") + QFileInfo(file).suffix()));
+    copy.setAutoRemove(true);
+    if (!source.open(QIODevice::ReadOnly)) {
+        *error = source.errorString();
+        return {};
+    }
+    if (!copy.open()) {
+        *error = copy.errorString();
+        return {};
+    }
+    QByteArray chunk;
+    while (!source.atEnd()) {
+        chunk = source.read(1 << 20);
+        if (chunk.isEmpty() && !source.atEnd()) {
+            *error = source.errorString();
+            return {};
+        }
+        if (copy.write(chunk) != chunk.size() || !copy.flush()) {
+            *error = copy.errorString();
+            return {};
+        }
+    }
+    copy.close();
+    if (copy.error() != QFileDevice::NoError) {
+        *error = copy.errorString();
+        return {};
+    }
+    copy.setAutoRemove(false);
+    return copy.fileName();
+}
+
+// The tagged copy must still be the same audio: TagLib opens it and finds the same playing time.
+bool ReadsBackLike(const QString& copy, const QString& original)
+{
+    const TagFile tagged(copy, TagFile::Access::ReadOnly);
+    const TagFile plain(original, TagFile::Access::ReadOnly);
+    return tagged.isOpen() == plain.isOpen() && tagged.format() == plain.format() &&
+           tagged.lengthMs() == plain.lengthMs() && (!tagged.isOpen() || GetFileSizeInt(copy) > 0);
+}
+
+void TagStepOn(const QString& input, const QString& output, const TagSettings& settings,
+               const TagRowPlace& place, const QString& paramsAudio, QString* writeError)
 {
     if (settings.tagMode == kTagCopyFromSource) {
-        CopyFileTags(input, output, ttAutomatic);
+        CopyFileTags(input, output, ttAutomatic, writeError);
         return;
     }
     if (settings.tagMode == kTagNoMetadata) {
-        RemoveFileTags(output, ttAutomatic);
+        RemoveFileTags(output, ttAutomatic, writeError);
         return;
     }
     const TTagType kind = settings.mp3TagsToWrite == mttwID3v2   ? ttID3v2
                           : settings.mp3TagsToWrite == mttwID3v1 ? ttID3v1
                                                                  : ttAutomatic;
-    CopyFileTags(input, output, kind);
-    AddTag(input, output, place, settings, paramsAudio);
+    CopyFileTags(input, output, kind, writeError);
+    AddTag(input, output, place, settings, paramsAudio, writeError);
     if (settings.mp3TagsToWrite == mttwID3v2)
-        RemoveFileTags(output, ttID3v1);
+        RemoveFileTags(output, ttID3v1, writeError);
     else if (settings.mp3TagsToWrite == mttwID3v1)
-        RemoveFileTags(output, ttID3v2);
+        RemoveFileTags(output, ttID3v2, writeError);
+}
+
+} // namespace
+
+bool RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
+                const TagRowPlace& place, const QString& paramsAudio, QString* error)
+{
+    if (!QFileInfo(output).isFile())
+        return true;
+    QString reason;
+    const auto fail = [&reason, error](const QString& copy) {
+        if (!copy.isEmpty())
+            QFile::remove(copy);
+        if (error)
+            *error = reason;
+        return false;
+    };
+    // TagLib rewrites files in place; on a full disk that leaves them shortened. It works on a copy
+    // that takes the output's place only when every write went through.
+    const QString copy = CopyBeside(output, &reason);
+    if (copy.isEmpty())
+        return fail(copy);
+    TagStepOn(input, copy, settings, place, paramsAudio, &reason);
+    if (!reason.isEmpty())
+        return fail(copy);
+    if (!ReadsBackLike(copy, output)) {
+        reason = QStringLiteral("the tagged file does not read back as the same audio");
+        return fail(copy);
+    }
+    if (!ReplaceFileWith(copy, output, &reason))
+        return fail(copy);
+    return true;
 }
 
 QStringList GenreList()

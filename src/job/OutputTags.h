@@ -32,16 +32,19 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds);
 /// Builds the row's record (BuildTagRec) and writes it into the output in the kinds of its
 /// extension (the settings' tag kinds). For both MP3 kinds the second is written only when the first
-/// succeeded. True when every write succeeded.
+/// succeeded. True when every write succeeded; writeError gets the reason of a failed write (a full disk).
 bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
-            const TagSettings& settings, const QString& paramsAudio);
+            const TagSettings& settings, const QString& paramsAudio, QString* writeError = nullptr);
 
 /// The tag step runs after a real conversion of MP3 output or extract mode only.
 bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly);
 /// The tag step for one converted row: copy the source tags, add the typed tags (then keep only
-/// the chosen MP3 kind), or remove every tag. Results are not reported; missing files do nothing.
-void RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio);
+/// the chosen MP3 kind), or remove every tag. A tag kind the file or the source does not take is
+/// not an error; a missing output does nothing. The step works on a copy beside the output that
+/// replaces it only when every write went through and the copy reads back as the same audio: false
+/// with *error (the reason) when not, the output then staying as the encoder left it.
+bool RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
+                const TagRowPlace& place, const QString& paramsAudio, QString* error = nullptr);
 
 /// "Audiobook" and the 148 genres of the extended ID3v1 list, in the sorted order the box shows.
 QStringList GenreList();

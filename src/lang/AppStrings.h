@@ -127,6 +127,11 @@
     X(Aborted, "Aborted") \
     X(Close, "Close") \
     X(CantCreateDirectory, "Couldn't create directory \"%s\" !") \
+    X(CantSaveFileList, "Couldn't save the file list \"%s\":\\n%s") \
+    X(NotANumber, "%s \"%s\" is not a number.\\nNothing was converted.") \
+    X(CantReadProfile, "Couldn't read the encoder settings \"%s\".\\nThe settings were not changed.") \
+    X(CantSaveProfile, "Couldn't save the encoder settings \"%s\" !") \
+    X(NamesLeftOutOfList, "A file list holds one name a line. These names hold a line break and were left out:\\n\\n%s") \
     X(Converting, "Converting") \
     X(Done, "Done") \
     X(OK_Renamed, "OK - Renamed") \

@@ -1,9 +1,10 @@
 // Encoder profile files: the encoder settings stored as [AUDIO] and [ADDITIONAL] of an INI file.
 #include "profiles/Profile.h"
 
-#include "common/FileReplace.h"
 #include "common/Conversion.h"
+#include "common/FileReplace.h"
 #include "common/IniFile.h"
+#include "common/IniMerge.h"
 
 #include <QFileInfo>
 
@@ -98,10 +99,9 @@ int AudioChannelsIndex(const EncoderSettings& settings)
     return i < 0 ? -1 : i + 1;
 }
 
-bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
+IniFile ProfileKeys(const EncoderSettings& settings)
 {
-    // Other sections and keys of an existing profile (its display name, colours, ...) stay.
-    IniFile ini = IniFile::Load(presetFile);
+    IniFile ini;
     ini.WriteString(kMain, QStringLiteral("AppName"), kProfileAppName);
     ini.WriteString(kMain, QStringLiteral("AppVer"), kProfileAppVer);
     ini.WriteString(kAudio, QStringLiteral("OutputFormat"), OutputFormatWord(settings.outputFormat));
@@ -114,7 +114,24 @@ bool SaveProfile(const QString& presetFile, const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
     WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
+    return ini;
+}
+
+bool SaveProfile(const QString& presetFile, const EncoderSettings& settings, const IniFile* since)
+{
+    // Other sections and keys of an existing profile (its display name, colours, ...) stay.
+    IniFile ini = IniFile::Load(presetFile);
+    WriteChangedKeys(ini, ProfileKeys(settings), since);
     return WriteFileReplacing(presetFile, ini.ToText().toUtf8());
+}
+
+bool ProfileHasSettings(const QString& presetFile)
+{
+    if (!QFileInfo(presetFile).isFile())
+        return false;
+    bool ok = false;
+    const IniFile ini = IniFile::Load(presetFile, &ok);
+    return ok && (ini.HasSection(kAudio) || ini.HasSection(kAdditional));
 }
 
 bool LoadProfile(const QString& presetFile, EncoderSettings& s)

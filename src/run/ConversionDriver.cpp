@@ -134,6 +134,7 @@ struct ConversionDriver::RowRun
     // Written by the encoder thread before `done`, read by the driver's thread after it.
     quint32 exitCode = 0;
     TEncoderVerdict verdict;
+    QString tagFailure; // why the tag step left the encoder's file untagged
     bool aborted = false;
     std::optional<QString> startFailure;
     std::thread thread;
@@ -347,6 +348,10 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         m_observer.ShowToolMissing(ToolMissingMsgText(m_strings.Main.FFmpegNotExists));
         return StartOutcome::Stop;
     }
+    if (const QString invalid = InvalidNumberMessage(job.encoder, m_strings.Main); !invalid.isEmpty()) {
+        m_observer.ShowWarning(invalid, kWarningTitle);
+        return StartOutcome::Stop;
+    }
     m_script.AddEncoderLine(m_ffmpeg);
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
@@ -539,7 +544,9 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
         const TagRowPlace place{&run.row, run.index, run.rowCount};
-        RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio);
+        if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure) &&
+            run.tagFailure.isEmpty())
+            run.tagFailure = QStringLiteral("unknown error");
     }
     if (run.times)
         WriteFileTimes(run.temp, *run.times);
@@ -597,9 +604,12 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
             m_claims.Discard(run.temp, output);
         if (!run.verdict.Ok())
             LogFailure(run, run.exitCode, run.verdict);
+        else if (keep && !run.tagFailure.isEmpty())
+            LogTagFailure(run);
     }
     const bool aborted = job.batchOnly ? Aborting() : run.aborted;
-    const TRowOutcome outcome = DecideRowOutcome(aborted, run.verdict, run.name.outcome);
+    const TRowOutcome outcome =
+        DecideRowOutcome(aborted, run.verdict, run.name.outcome, run.tagFailure.isEmpty());
     const QString text = RowStatusText(outcome, run.exitCode, m_strings.Main);
     const TColor color = IsFailure(outcome) ? m_appParams.ColorError : m_appParams.ColorOK;
     if (outcome != TRowOutcome::Aborted)
@@ -701,6 +711,15 @@ void ConversionDriver::LogFailure(RowRun& run, quint32 exitCode, const TEncoderV
     FilterOutputLines(run.lines);
     const QString text = EncoderFailureText(verdict.failure, run.index + 1, run.input) +
                          QStringLiteral("\nExitCode: %1\n").arg(exitCode) + run.lines.join(QChar('\n'));
+    AddLogEntry(run.index, text, true);
+}
+
+void ConversionDriver::LogTagFailure(const RowRun& run)
+{
+    const QString text = QStringLiteral("File no %1 \"%2\": the tags could not be written into \"%3\": %4\n"
+                                        "The file is kept as the encoder wrote it, without the tags.")
+                             .arg(run.index + 1)
+                             .arg(run.input, run.name.path, run.tagFailure);
     AddLogEntry(run.index, text, true);
 }
 

@@ -118,6 +118,7 @@ class ConversionDriver
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
     void LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict);
+    void LogTagFailure(const RowRun& run);
     void NoteInputClash(RowRun& run);
     void AddLogEntry(int index, const QString& text, bool counted);
     void FlushLog();

@@ -3,11 +3,12 @@
 
 #include "lang/AppStrings.h"
 
-TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming)
+TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming,
+                             bool tagsWritten)
 {
     if (aborted)
         return TRowOutcome::Aborted;
-    if (!verdict.Ok())
+    if (!verdict.Ok() || !tagsWritten)
         return TRowOutcome::Failed;
     if (naming == TNameOutcome::Renamed)
         return TRowOutcome::OkRenamed;

@@ -1,6 +1,7 @@
 // How one row of a conversion ended: decided once by the driver, shown as text by the front ends.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "job/OutputFileName.h"
 #include "run/EncoderVerdict.h"
 
@@ -8,15 +9,7 @@
 
 struct TMainModuleStrings;
 
-enum class TRowOutcome {
-    NotStarted,    ///< not reached (a stop or an abort came first)
-    Ok,            ///< converted under the name it asked for
-    OkRenamed,     ///< converted under a free numbered name
-    OkOverwritten, ///< converted over an existing file
-    Skipped,       ///< the output existed and the rule says skip
-    Failed,        ///< the encoder's run gave no usable output
-    Aborted,       ///< stopped by the Abort command
-};
+// TRowOutcome itself is declared with the row record, which keeps it for the list.
 
 /// True for the outcomes that make a run fail.
 inline bool IsFailure(TRowOutcome outcome)
@@ -32,8 +25,10 @@ inline bool IsConverted(TRowOutcome outcome)
 }
 
 /// The outcome of a row whose encoder ran (or was to run): an abort wins, then the verdict on
-/// the output, then how the output was named.
-TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming);
+/// the output, then whether its tags were written (an output kept without them is a failure the
+/// user must see), then how the output was named.
+TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming,
+                             bool tagsWritten = true);
 
 /// The status cell's text for the outcome; a failure shows the encoder's exit code when it has one.
 QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleStrings& strings);

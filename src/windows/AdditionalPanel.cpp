@@ -2,6 +2,7 @@
 #include "windows/AdditionalPanel.h"
 
 #include "lang/AppStrings.h"
+#include "windows/ComboValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +34,8 @@ AdditionalPanel::AdditionalPanel(EncoderSettings& values, QWidget* parent)
     m_end = MakePoint(QStringLiteral("TimeEnd"), &EncoderSettings::timeEnd);
 
     auto* grid = new QGridLayout(m_gbTimeRange);
-    const QStringList unitNames{QStringLiteral("lblTimeH"), QStringLiteral("lblTimeM"), QStringLiteral("lblTimeS"),
-                                QStringLiteral("lblTimeMs")};
+    const QStringList unitNames{QStringLiteral("lblTimeH"), QStringLiteral("lblTimeM"),
+                                QStringLiteral("lblTimeS"), QStringLiteral("lblTimeMs")};
     for (int i = 0; i < unitNames.size(); ++i) {
         auto* label = new QLabel(m_gbTimeRange);
         label->setObjectName(unitNames[i]);
@@ -69,8 +70,9 @@ AdditionalPanel::AdditionalPanel(EncoderSettings& values, QWidget* parent)
     after->setColumnStretch(1, 1);
     bodyLayout()->addLayout(after);
 
-    connect(m_cbAfterConversion, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.afterConversion = TAfterConversion(std::max(i, 0));
+    connect(m_cbAfterConversion, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.afterConversion =
+            TAfterConversion(ComboValue(m_cbAfterConversion, m_values.afterConversion));
         Q_EMIT Changed();
     });
 }
@@ -113,12 +115,11 @@ void AdditionalPanel::ApplyTexts(const TAppStrings& strings)
     for (int i = 0; i < m_unitLabels.size(); ++i)
         m_unitLabels[i]->setText(units[i % units.size()]);
     m_lblAfterConversion->setText(m.lblAfterConversion);
-    const QSignalBlocker block(m_cbAfterConversion);
-    const int current = m_cbAfterConversion->currentIndex();
-    m_cbAfterConversion->clear();
-    m_cbAfterConversion->addItems(
-        {m.cbAfterConversion_DoNothing, m.cbAfterConversion_CloseApplication, m.cbAfterConversion_CloseWindows});
-    m_cbAfterConversion->setCurrentIndex(current < 0 ? m_values.afterConversion : current);
+    SetComboValues(m_cbAfterConversion,
+                   {{m.cbAfterConversion_DoNothing, acDoNothing},
+                    {m.cbAfterConversion_CloseApplication, acCloseApplication},
+                    {m.cbAfterConversion_CloseWindows, acCloseWindows}},
+                   m_values.afterConversion);
 }
 
 void AdditionalPanel::ShowPoint(const PointControls& c, const TimeRangePoint& p)
@@ -138,6 +139,5 @@ void AdditionalPanel::SetValues(const EncoderSettings& values)
 {
     ShowPoint(m_start, values.timeStart);
     ShowPoint(m_end, values.timeEnd);
-    const QSignalBlocker block(m_cbAfterConversion);
-    m_cbAfterConversion->setCurrentIndex(values.afterConversion);
+    SelectComboValue(m_cbAfterConversion, values.afterConversion);
 }

@@ -1,8 +1,11 @@
 // The "Audio" panel.
 #include "windows/AudioPanel.h"
 
+#include "job/AudioTrackList.h"
+#include "job/EncoderValues.h"
 #include "lang/AppStrings.h"
 #include "widgets/VolumeBar.h"
+#include "windows/ComboValues.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -65,7 +68,8 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     m_lblAudioVolume = Named(new QLabel(b), "lblAudioVolume");
     m_tbAudioVolume = Named(new VolumeBar(b), "tbAudioVolume");
     m_lblVolumeValue = Named(new QLabel(b), "lblAudioVolumeValue");
-    m_lblVolumeValue->setMinimumWidth(m_lblVolumeValue->fontMetrics().horizontalAdvance(QStringLiteral("300 %")));
+    m_lblVolumeValue->setMinimumWidth(
+        m_lblVolumeValue->fontMetrics().horizontalAdvance(QStringLiteral("3.00x ")));
     m_gbAudioTrackNo = Named(new QGroupBox(b), "gbAudioTrackNo");
     m_cbAudioTrackNo = Named(new QComboBox(m_gbAudioTrackNo), "cbAudioTrackNo");
     auto* trackLayout = new QVBoxLayout(m_gbAudioTrackNo);
@@ -97,12 +101,12 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
 
-    connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.outputFormat = TOutputFormat(i);
+    connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.outputFormat = TOutputFormat(ComboValue(m_cbOutputFormat, m_values.outputFormat));
         Q_EMIT Changed();
     });
-    connect(m_cbBitrateMode, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.bitrateMode = TMP3BitrateMode(i);
+    connect(m_cbBitrateMode, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.bitrateMode = TMP3BitrateMode(ComboValue(m_cbBitrateMode, m_values.bitrateMode));
         Q_EMIT Changed();
     });
     connect(m_cbPresets, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -123,7 +127,7 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     });
     connect(m_tbAudioVolume, &QAbstractSlider::valueChanged, this, [this](int v) {
         m_values.volume = v;
-        m_lblVolumeValue->setText(QStringLiteral("%1 %").arg(v));
+        m_lblVolumeValue->setText(VolumeToStr(v) + QChar('x'));
         Q_EMIT Changed();
     });
     connect(m_cbAudioTrackNo, &QComboBox::currentIndexChanged, this, [this](int i) {
@@ -136,8 +140,16 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
 void AudioPanel::FillLists(const TAppStrings& strings)
 {
     const TMainModuleStrings& m = strings.Main;
-    SetItems(m_cbOutputFormat, OutputFormatItems(m.ExtractAudioStream));
-    SetItems(m_cbBitrateMode, {QStringLiteral("CBR"), QStringLiteral("ABR"), QStringLiteral("VBR - LAME preset")});
+    const QStringList formats = OutputFormatItems(m.ExtractAudioStream);
+    SetComboValues(
+        m_cbOutputFormat,
+        {{formats[0], kOutputFormatMp3}, {formats[1], kOutputFormatWav}, {formats[2], kOutputFormatExtract}},
+        m_values.outputFormat);
+    SetComboValues(m_cbBitrateMode,
+                   {{QStringLiteral("CBR"), bmCbr},
+                    {QStringLiteral("ABR"), bmAbr},
+                    {QStringLiteral("VBR - LAME preset"), bmPreset}},
+                   m_values.bitrateMode);
     SetItems(m_cbPresets, LamePresetItems());
     SetItems(m_cbAudioBitrate, WithAuto(m.Auto, AudioBitrateItems()));
     SetItems(m_cbAudioSampling, WithAuto(m.Auto, AudioSamplingItems()));
@@ -147,6 +159,20 @@ void AudioPanel::FillLists(const TAppStrings& strings)
     m_cbAudioTrackNo->clear();
     m_cbAudioTrackNo->addItem(m.Auto + QStringLiteral(" ") + m.FirstAudioTrack);
     m_cbAudioTrackNo->setCurrentIndex(track > 0 && track < m_cbAudioTrackNo->count() ? track : 0);
+}
+
+void AudioPanel::SetTrackItems(const QStringList& items)
+{
+    const QSignalBlocker block(m_cbAudioTrackNo);
+    const int previous = m_cbAudioTrackNo->currentIndex();
+    m_cbAudioTrackNo->clear();
+    m_cbAudioTrackNo->addItems(items);
+    const int index = RestoredAudioTrackIndex(previous, m_cbAudioTrackNo->count());
+    m_cbAudioTrackNo->setCurrentIndex(index);
+    if (m_values.audioTrackNo != index) {
+        m_values.audioTrackNo = index;
+        Q_EMIT Changed();
+    }
 }
 
 void AudioPanel::ApplyTexts(const TAppStrings& strings)
@@ -166,19 +192,19 @@ void AudioPanel::ApplyTexts(const TAppStrings& strings)
 
 void AudioPanel::SetValues(const EncoderSettings& v)
 {
-    const QList<QObject*> all{m_cbOutputFormat, m_cbBitrateMode, m_cbPresets,    m_cbAudioBitrate,
+    const QList<QObject*> all{m_cbOutputFormat,  m_cbBitrateMode,   m_cbPresets,     m_cbAudioBitrate,
                               m_cbAudioSampling, m_cbAudioChannels, m_tbAudioVolume, m_cbAudioTrackNo};
     for (QObject* o : all)
         o->blockSignals(true);
-    m_cbOutputFormat->setCurrentIndex(v.outputFormat);
-    m_cbBitrateMode->setCurrentIndex(std::min(int(v.bitrateMode), 2));
+    SelectComboValue(m_cbOutputFormat, v.outputFormat);
+    SelectComboValue(m_cbBitrateMode, v.bitrateMode);
     m_cbPresets->setCurrentIndex(v.lamePreset);
     m_cbAudioBitrate->setCurrentText(v.audioBitrate);
     m_cbAudioSampling->setCurrentText(v.audioSampling);
     const int channels = m_cbAudioChannels->findText(v.audioChannels);
     m_cbAudioChannels->setCurrentIndex(channels < 0 ? 0 : channels);
     m_tbAudioVolume->setValue(v.volume);
-    m_lblVolumeValue->setText(QStringLiteral("%1 %").arg(v.volume));
+    m_lblVolumeValue->setText(VolumeToStr(v.volume) + QChar('x'));
     m_cbAudioTrackNo->setCurrentIndex(v.audioTrackNo < m_cbAudioTrackNo->count() ? v.audioTrackNo : 0);
     for (QObject* o : all)
         o->blockSignals(false);

@@ -23,6 +23,9 @@ class AudioPanel : public CollapsiblePanel
     void ApplyTexts(const TAppStrings& strings);
     /// Fills the controls; no change is reported while doing so.
     void SetValues(const EncoderSettings& values);
+    /// The audio track list refilled for the selected file: Auto, then its audio streams; the
+    /// chosen track stays when the file has it, else Auto.
+    void SetTrackItems(const QStringList& items);
 
   Q_SIGNALS:
     void Changed();

@@ -1,5 +1,6 @@
 // The error log window.
 #include "windows/ErrorLogWindow.h"
+#include "windows/WindowLayering.h"
 
 #include "common/FileReplace.h"
 #include "lang/AppStrings.h"
@@ -20,6 +21,7 @@ ErrorLogWindow::ErrorLogWindow(const QString& saveDir, QWidget* parent)
       m_saveDir(saveDir)
 {
     setObjectName(QStringLiteral("FormErrors"));
+    MarkAlwaysOnTop(this);
     setMinimumSize(400, 200);
     resize(640, 400);
     m_me = new QPlainTextEdit(this);

@@ -1,9 +1,11 @@
 // Drawing of the file list's cells.
 #include "windows/FileListDelegate.h"
 
+#include "analysis/FileRow.h"
+#include "common/Colors.h"
 #include "filelist/FileColumns.h"
 #include "filelist/FileListModel.h"
-#include "lang/AppStrings.h"
+#include "params/Types.h"
 #include "windows/FileIconList.h"
 
 #include <QApplication>
@@ -11,38 +13,33 @@
 
 namespace {
 
-// Text colours of finished rows (the program's ColorOK / ColorError).
-const QColor kOkColor(31, 108, 224);
-const QColor kErrorColor(226, 53, 29);
-
-bool StartsWithAny(const QString& text, const QStringList& words)
+QColor ToQColor(TColor color)
 {
-    for (const QString& w : words)
-        if (!w.isEmpty() && text.startsWith(w, Qt::CaseInsensitive))
-            return true;
-    return false;
+    const TColor rgb = ColorToRGB(color);
+    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
 }
 
 } // namespace
 
-FileListDelegate::FileListDelegate(const FileIconList& icons, QObject* parent)
-    : QStyledItemDelegate(parent), m_icons(icons)
+FileListDelegate::FileListDelegate(const FileIconList& icons, const TAppParams& params, QObject* parent)
+    : QStyledItemDelegate(parent), m_icons(icons), m_params(params)
 {
-    ApplyTexts(TAppStrings().Main);
 }
 
-void FileListDelegate::ApplyTexts(const TMainModuleStrings& texts)
+QColor FileListDelegate::OutcomeColor(int outcome) const
 {
-    m_okWords = {texts.Done, texts.OK_Renamed, texts.OK_Overwritten};
-    m_errorWords = {texts.Error, texts.Aborted};
-}
-
-QColor FileListDelegate::StatusColor(const QString& status) const
-{
-    if (StartsWithAny(status, m_errorWords))
-        return kErrorColor;
-    if (StartsWithAny(status, m_okWords))
-        return kOkColor;
+    switch (static_cast<TRowOutcome>(outcome)) {
+    case TRowOutcome::Ok:
+    case TRowOutcome::OkRenamed:
+    case TRowOutcome::OkOverwritten:
+    case TRowOutcome::Skipped:
+        return ToQColor(m_params.ColorOK);
+    case TRowOutcome::Failed:
+    case TRowOutcome::Aborted:
+        return ToQColor(m_params.ColorError);
+    case TRowOutcome::NotStarted:
+        break;
+    }
     return {};
 }
 
@@ -63,11 +60,11 @@ void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     const QModelIndex active = index.siblingAtColumn(static_cast<int>(TFileColumn::colActive));
     const bool checked = active.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     if (!checked) {
-        option->palette.setColor(QPalette::Text, QApplication::palette().color(QPalette::Disabled, QPalette::Text));
+        option->palette.setColor(QPalette::Text,
+                                 QApplication::palette().color(QPalette::Disabled, QPalette::Text));
         return;
     }
-    const QModelIndex status = index.siblingAtColumn(static_cast<int>(TFileColumn::colStatus));
-    const QColor color = StatusColor(status.data(Qt::DisplayRole).toString());
+    const QColor color = OutcomeColor(index.data(FileListModel::kOutcomeRole).toInt());
     if (color.isValid())
         option->palette.setColor(QPalette::Text, color);
 }

@@ -4,27 +4,26 @@
 #include <QStyledItemDelegate>
 
 class FileIconList;
-struct TMainModuleStrings;
+struct TAppParams;
 
 /// Reads the core model's roles and maps them to fonts, pictures and colours; the model itself knows
-/// no GUI type.
+/// no GUI type. A finished row's text takes the program's result colour of its outcome.
 class FileListDelegate : public QStyledItemDelegate
 {
     Q_OBJECT
 
   public:
-    FileListDelegate(const FileIconList& icons, QObject* parent = nullptr);
+    /// The icons and the parameters must outlive the delegate; the colours are read at each drawing.
+    FileListDelegate(const FileIconList& icons, const TAppParams& params, QObject* parent = nullptr);
 
-    /// The status words that pick the OK and error colours, in the current language.
-    void ApplyTexts(const TMainModuleStrings& texts);
+    /// The text colour of a checked row with that outcome (TRowOutcome as int); invalid: the
+    /// grid's own colour.
+    QColor OutcomeColor(int outcome) const;
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
   private:
-    QColor StatusColor(const QString& status) const;
-
     const FileIconList& m_icons;
-    QStringList m_okWords;
-    QStringList m_errorWords;
+    const TAppParams& m_params;
 };

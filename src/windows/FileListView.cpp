@@ -1,38 +1,78 @@
-// The file list view: columns, menus, drops.
+// The file list view: columns, menus, sorting, moving rows, drops, the indicator and the footer.
 #include "windows/FileListView.h"
 
 #include "filelist/CellDisplay.h"
 #include "filelist/FileColumns.h"
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
-#include "windows/FileListDelegate.h"
+#include "params/Types.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileListDelegate.h"
+#include "windows/FileListFooter.h"
+#include "windows/RowIndicatorHeader.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QHeaderView>
-#include <QStyle>
 #include <QMenu>
 #include <QMimeData>
+#include <QStyle>
 #include <algorithm>
 
 namespace {
+
+using C = TFileColumn;
+
+// The column menu, group by group; a separator stands between two groups. The check column is not
+// in it: it cannot be hidden.
+const std::vector<std::vector<TFileColumn>> kColumnMenuGroups{
+    {C::colNo, C::colIcon, C::colFullFileName, C::colFileName, C::colDirectory, C::colSize, C::colDuration},
+    {C::colAudio, C::colAudioCodec, C::colAudioCodecID, C::colAudioProfile, C::colAudioBitrate,
+     C::colAudioChannels, C::colAudioSampling, C::colAudioStreamSize},
+    {C::colVideo},
+    {C::colMenu, C::colChapterCount, C::colChapterTitle, C::colChapterStart, C::colChapterEnd,
+     C::colChapterNo},
+    {C::colTagArtist, C::colTagTitle, C::colTagAlbum, C::colTagYear, C::colTagTrackNo, C::colTagGenre},
+    {C::colStatus},
+};
+
+// Rows dragged inside one list carry this format with the list's identity; nothing else moves rows.
+const QString kRowDragFormat = QStringLiteral("application/x-vorcasta-file-rows");
 
 bool IsInternal(int column)
 {
     return FileColumnDefs()[static_cast<size_t>(column)].tag == kInternalColumnTag;
 }
 
+bool IsAlwaysShown(int column)
+{
+    return column == static_cast<int>(C::colActive);
+}
+
+QString VisibilityCommandName(TFileColumn column)
+{
+    // colNo -> actColNoVisible
+    return QStringLiteral("actCol") + FileColumnName(column).mid(3) + QStringLiteral("Visible");
+}
+
 } // namespace
 
-FileListView::FileListView(FileListModel& model, const FileIconList& icons, QWidget* parent)
-    : QTableView(parent), m_model(model), m_delegate(new FileListDelegate(icons, this)),
-      m_columnMenu(new QMenu(this)), m_popupMenu(new QMenu(this))
+FileListView::FileListView(FileListModel& model, const FileIconList& icons, const TAppParams& params,
+                           QWidget* parent)
+    : QTableView(parent), m_model(model), m_params(params),
+      m_delegate(new FileListDelegate(icons, params, this)), m_indicator(new RowIndicatorHeader(this)),
+      m_columnMenu(new QMenu(this)), m_popupMenu(new QMenu(this)), m_openUrl(DesktopUrlOpener())
 {
     setObjectName(QStringLiteral("ng"));
     setModel(&model);
     setItemDelegate(m_delegate);
+    setVerticalHeader(m_indicator);
+    m_indicator->setMinimumSectionSize(1);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,35 +80,86 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, QWid
     setWordWrap(false);
     setAcceptDrops(true);
     setDropIndicatorShown(false);
-    setDragDropMode(QAbstractItemView::DropOnly);
-    verticalHeader()->setVisible(false);
-    verticalHeader()->setDefaultSectionSize(22);
-    horizontalHeader()->setSectionsMovable(true);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(horizontalHeader(), &QHeaderView::customContextMenuRequested, this,
+    QHeaderView* header = horizontalHeader();
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setHighlightSections(false);
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    header->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header, &QHeaderView::customContextMenuRequested, this,
             [this](const QPoint& pos) { m_columnMenu->popup(horizontalHeader()->mapToGlobal(pos)); });
+    connect(header, &QHeaderView::sortIndicatorChanged, this, &FileListView::SortByColumn);
+    // A column coming out of hiding is fitted to its caption like the ones shown from the start.
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int oldSize, int newSize) {
+        if (oldSize == 0 && newSize > 0 && column < kFileColumnCount)
+            FitDefaultWidthToCaption(column);
+    });
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &FileListView::SelectionChanged);
     connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListView::SelectionChanged);
+    connect(selectionModel(), &QItemSelectionModel::currentRowChanged, this, &FileListView::FollowCurrentRow);
+    connect(&model, &QAbstractItemModel::layoutChanged, this, &FileListView::FollowCurrentRow);
+    connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FollowCurrentRow);
+    connect(&model, &QAbstractItemModel::rowsRemoved, this, &FileListView::FollowCurrentRow);
+    connect(this, &QAbstractItemView::clicked, this, &FileListView::OpenFromIcon);
+    m_footer = new FileListFooter(*this, parent);
+    // Row numbers grow with the list: the column widens so that none is cut.
+    connect(&model, &QAbstractItemModel::rowsInserted, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FitNumberColumn);
+    connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
+        const int column = static_cast<int>(TFileColumn::colNo);
+        if (from.column() <= column && to.column() >= column)
+            FitNumberColumn();
+    });
     BuildColumnMenu();
     ApplyLayout(FileListLayout());
+}
+
+FileListView::~FileListView()
+{
+    // A footer that no layout took has no other owner.
+    if (m_footer && !m_footer->parent())
+        delete m_footer;
+}
+
+FileListFooter* FileListView::Footer() const
+{
+    return m_footer;
+}
+
+void FileListView::FitNumberColumn()
+{
+    const int column = static_cast<int>(TFileColumn::colNo);
+    if (m_model.RowCount() == 0)
+        return;
+    // The last row has the widest number, as the cell shows it (with its digit grouping).
+    const QString widest = m_model.data(m_model.index(m_model.RowCount() - 1, column)).toString();
+    QFont bold = font();
+    bold.setBold(true); // a row of a file with chapters is drawn bold
+    const int textMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int needed = QFontMetrics(bold).horizontalAdvance(widest) + 2 * textMargin + 2 * showGrid();
+    if (horizontalHeader()->sectionSize(column) < needed)
+        horizontalHeader()->resizeSection(column, needed);
 }
 
 void FileListView::BuildColumnMenu()
 {
     m_columnMenu->setObjectName(QStringLiteral("mnuColumns"));
-    for (int c = 0; c < kFileColumnCount; ++c) {
-        if (IsInternal(c))
-            continue;
-        auto* action = m_columnMenu->addAction(FileColumnName(static_cast<TFileColumn>(c)));
-        action->setObjectName(QStringLiteral("mnu_") + FileColumnName(static_cast<TFileColumn>(c)));
-        action->setCheckable(true);
-        action->setData(c);
-        connect(action, &QAction::toggled, this, [this, c](bool on) {
-            horizontalHeader()->setSectionHidden(c, !on);
-            if (on && horizontalHeader()->sectionSize(c) < 8)
-                horizontalHeader()->resizeSection(c, FileColumnDefs()[static_cast<size_t>(c)].width);
-        });
+    for (const std::vector<TFileColumn>& group : kColumnMenuGroups) {
+        if (!m_columnMenu->isEmpty())
+            m_columnMenu->addSeparator();
+        for (const TFileColumn column : group) {
+            const int c = static_cast<int>(column);
+            auto* action = m_columnMenu->addAction(FileColumnName(column));
+            action->setObjectName(VisibilityCommandName(column));
+            action->setCheckable(true);
+            action->setData(c);
+            connect(action, &QAction::toggled, this, [this, c](bool on) {
+                horizontalHeader()->setSectionHidden(c, !on);
+                if (on && horizontalHeader()->sectionSize(c) < 8)
+                    horizontalHeader()->resizeSection(c, FileColumnDefs()[static_cast<size_t>(c)].width);
+            });
+        }
     }
     connect(m_columnMenu, &QMenu::aboutToShow, this, &FileListView::RefreshColumnMenu);
 }
@@ -76,6 +167,8 @@ void FileListView::BuildColumnMenu()
 void FileListView::RefreshColumnMenu()
 {
     for (QAction* action : m_columnMenu->actions()) {
+        if (action->isSeparator())
+            continue;
         const QSignalBlocker block(action);
         action->setChecked(!horizontalHeader()->isSectionHidden(action->data().toInt()));
     }
@@ -88,34 +181,61 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
         captions << ColumnHeaderCaption(static_cast<TFileColumn>(c), texts);
     m_model.SetDisplayTexts(captions, texts.Yes);
     m_columnMenu->setTitle(texts.mnuColumns);
+    // The results a row can show; a failure adds the encoder's exit code.
+    m_statusWords = {texts.Ready,   texts.OK_Renamed, texts.OK_Overwritten,
+                     texts.Skipped, texts.Aborted,    texts.Error + QStringLiteral(" (255)")};
     for (QAction* action : m_columnMenu->actions()) {
+        if (action->isSeparator())
+            continue;
         const auto column = static_cast<TFileColumn>(action->data().toInt());
-        const QString caption = ColumnHeaderCaption(column, texts);
-        // The picture columns have no header text; the menu names them by their check box / icon.
-        action->setText(caption.isEmpty() ? FileColumnName(column).mid(3) : caption);
+        // The header's leading blank is for spacing in the header only; the icon column has no
+        // header text and goes by its own name in the menu.
+        const QString caption = ColumnHeaderCaption(column, texts).trimmed();
+        action->setText(column == C::colIcon ? texts.colIcon : caption);
     }
-    m_delegate->ApplyTexts(texts);
     FitDefaultWidthsToCaptions();
 }
 
 void FileListView::FitDefaultWidthsToCaptions()
 {
+    for (int c = 0; c < kFileColumnCount; ++c)
+        FitDefaultWidthToCaption(c);
+}
+
+void FileListView::FitDefaultWidthToCaption(int column)
+{
     // A column still at its built-in width shows its whole caption (the Polish and German ones are
-    // longer); a width the user chose stays as it is.
+    // longer), and the status column every result word; a width the user chose stays as it is.
     QHeaderView* header = horizontalHeader();
-    for (int c = 0; c < kFileColumnCount; ++c) {
-        const int width = FileColumnDefs()[static_cast<size_t>(c)].width;
-        if (header->isSectionHidden(c) || header->sectionSize(c) != width)
-            continue;
-        const QString caption = model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
-        const int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin;
-        header->resizeSection(c, std::max(width, needed));
-    }
+    const int width = FileColumnDefs()[static_cast<size_t>(column)].width;
+    if (header->isSectionHidden(column) || header->sectionSize(column) != width)
+        return;
+    const QString caption = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
+    // Room for the sort arrow as well.
+    const int arrow = header->style()->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, header);
+    int needed = header->fontMetrics().horizontalAdvance(caption) + 4 * margin + arrow;
+    if (column == static_cast<int>(C::colStatus))
+        for (const QString& word : m_statusWords)
+            needed = std::max(needed, fontMetrics().horizontalAdvance(word) + 6 * margin);
+    header->resizeSection(column, std::max(width, needed));
+}
+
+void FileListView::ApplyListFont(const FileListLayout& layout)
+{
+    // A family this system lacks (the Windows default) leaves the desktop's own.
+    QFont font = QApplication::font(this);
+    if (QFontDatabase::hasFamily(layout.fontName))
+        font.setFamily(layout.fontName);
+    font.setPointSize(std::clamp(layout.fontSize, kMinListFontSize, kMaxListFontSize));
+    setFont(font);
+    m_footer->setFont(font);
+    horizontalHeader()->setFixedHeight(HeaderHeightForFontSize(layout.fontSize));
 }
 
 void FileListView::ApplyLayout(const FileListLayout& layout)
 {
+    ApplyListFont(layout);
     QHeaderView* header = horizontalHeader();
     QList<TColumnInfo> columns = layout.columns;
     std::stable_sort(columns.begin(), columns.end(),
@@ -125,14 +245,20 @@ void FileListView::ApplyLayout(const FileListLayout& layout)
         if (logical < 0 || logical >= kFileColumnCount)
             continue;
         header->resizeSection(logical, info.Width > 0 ? info.Width : DefaultColumnWidth(info.Name));
-        header->setSectionHidden(logical, !info.Visible || IsInternal(logical));
+        header->setSectionHidden(logical, IsInternal(logical) || (!info.Visible && !IsAlwaysShown(logical)));
         const int target = std::clamp(static_cast<int>(info.Position), 0, kFileColumnCount - 1);
         header->moveSection(header->visualIndex(logical), target);
     }
-    verticalHeader()->setDefaultSectionSize(layout.rowHeight);
+    m_indicator->setDefaultSectionSize(layout.rowHeight);
+    m_indicator->setVisible(layout.rowIndicator);
     setShowGrid(layout.gridLines);
     header->setSectionsMovable(layout.allowColumnMoving);
+    m_allowRowMoving = layout.allowRowMoving;
+    setDragEnabled(layout.allowRowMoving);
+    setDragDropMode(layout.allowRowMoving ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
+    m_footer->SetShown(layout.gridFooter);
     FitDefaultWidthsToCaptions();
+    FitNumberColumn();
 }
 
 void FileListView::ReadLayout(FileListLayout& layout) const
@@ -153,27 +279,132 @@ void FileListView::ReadLayout(FileListLayout& layout) const
 std::vector<int> FileListView::SelectedRows() const
 {
     std::vector<int> rows;
-    for (const QModelIndex& index : selectionModel()->selectedRows())
-        rows.push_back(index.row());
-    std::sort(rows.begin(), rows.end());
+    for (const TRowRange& range : SelectedRowRanges())
+        for (int r = range.first; r <= range.last; ++r)
+            rows.push_back(r);
     return rows;
+}
+
+void FileListView::SortByColumn(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= kFileColumnCount)
+        return;
+    m_model.sort(column, order);
+    // The numbers give the new order.
+    m_model.RenumNg();
+    Q_EMIT RowsReordered();
+}
+
+void FileListView::FollowCurrentRow()
+{
+    m_indicator->SetCurrentRow(currentIndex().row());
+}
+
+void FileListView::OpenFromIcon(const QModelIndex& index)
+{
+    if (!index.isValid() || index.column() != static_cast<int>(C::colIcon) ||
+        !m_params.OpenFileAfterIconClick)
+        return;
+    const QString path = m_model.GetNgFullFileName(index.row());
+    if (!QFileInfo(path).isFile() || !m_openUrl)
+        return;
+    m_openUrl(QUrl::fromLocalFile(path));
+}
+
+QMimeData* FileListView::RowDragData() const
+{
+    auto* data = new QMimeData;
+    const QString identity = QString::number(QApplication::applicationPid()) + QChar(':') +
+                             QString::number(reinterpret_cast<quintptr>(this));
+    data->setData(kRowDragFormat, identity.toLatin1());
+    return data;
+}
+
+bool FileListView::IsOwnRowDrag(const QMimeData& data) const
+{
+    if (!data.hasFormat(kRowDragFormat))
+        return false;
+    const std::unique_ptr<QMimeData> own(RowDragData());
+    return data.data(kRowDragFormat) == own->data(kRowDragFormat);
+}
+
+int FileListView::DropRow(const QPoint& pos) const
+{
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid())
+        return m_model.RowCount();
+    const QRect rect = visualRect(index);
+    return pos.y() > rect.center().y() ? index.row() + 1 : index.row();
+}
+
+void FileListView::startDrag(Qt::DropActions)
+{
+    if (!m_allowRowMoving || SelectedRows().empty())
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(RowDragData());
+    drag->exec(Qt::MoveAction);
+}
+
+std::vector<TRowRange> FileListView::SelectedRowRanges() const
+{
+    // The list selects whole rows, so every range of the selection spans the row; asking the
+    // selection model for its rows instead tests every cell of every selected row.
+    std::vector<TRowRange> ranges;
+    const QItemSelection selection = selectionModel()->selection();
+    ranges.reserve(size_t(selection.size()));
+    for (const QItemSelectionRange& range : selection)
+        if (range.isValid())
+            ranges.push_back({range.top(), range.bottom()});
+    return MergeRowRanges(std::move(ranges));
 }
 
 void FileListView::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    const QMimeData& data = *event->mimeData();
+    if (IsOwnRowDrag(data)) {
+        if (!m_allowRowMoving)
+            return event->ignore();
+        setState(DraggingState);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (data.hasUrls())
         event->acceptProposedAction();
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    const QMimeData& data = *event->mimeData();
+    if (IsOwnRowDrag(data)) {
+        if (!m_allowRowMoving)
+            return event->ignore();
+        // The base scrolls the list when the drag nears its edge; the drop is decided here.
+        QTableView::dragMoveEvent(event);
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        return;
+    }
+    if (data.hasUrls())
         event->acceptProposedAction();
 }
 
 void FileListView::dropEvent(QDropEvent* event)
 {
-    const QStringList paths = DroppedPaths(*event->mimeData());
+    const QMimeData& data = *event->mimeData();
+    if (IsOwnRowDrag(data)) {
+        setState(NoState);
+        if (!m_allowRowMoving)
+            return event->ignore();
+        event->setDropAction(Qt::MoveAction);
+        event->accept();
+        m_model.MoveRows(SelectedRows(), DropRow(event->position().toPoint()));
+        m_model.RenumNg();
+        Q_EMIT RowsReordered();
+        return;
+    }
+    const QStringList paths = DroppedPaths(data);
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();

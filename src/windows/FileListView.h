@@ -1,16 +1,24 @@
 // The file list on screen: a table view straight over the core model, with the column menu and the
-// pop-up menu, and the column layout that the settings file keeps.
+// pop-up menu, sorting by a header click, rows moved by dragging, the row indicator, the footer and
+// the column layout that the settings file keeps.
 #pragma once
 
-#include "app/Settings.h"
+#include "filelist/FileListOps.h"
 
+#include "app/Settings.h"
+#include "windows/UrlOpener.h"
+
+#include <QPointer>
 #include <QTableView>
 #include <vector>
 
 class FileIconList;
 class FileListDelegate;
+class FileListFooter;
 class FileListModel;
 class QMenu;
+class RowIndicatorHeader;
+struct TAppParams;
 struct TMainModuleStrings;
 
 class FileListView : public QTableView
@@ -18,11 +26,18 @@ class FileListView : public QTableView
     Q_OBJECT
 
   public:
-    FileListView(FileListModel& model, const FileIconList& icons, QWidget* parent = nullptr);
+    /// The model, the icons and the program's parameters (result colours, opening a file from its
+    /// icon) must outlive the view; the parameters are read when they are needed, so changes apply.
+    /// The footer is made with the same parent: put it under the view.
+    FileListView(FileListModel& model, const FileIconList& icons, const TAppParams& params,
+                 QWidget* parent = nullptr);
+    ~FileListView() override;
 
-    /// Header captions, the column menu's names and the status colours' words.
+    /// Header captions and the column menu's names.
     void ApplyTexts(const TMainModuleStrings& texts);
-    /// Positions, widths and visibility of the columns, as stored; internal columns stay hidden.
+    /// Positions, widths and visibility of the columns, as stored; internal columns stay hidden and
+    /// the check column stays shown. Also the list's font, row and header height, grid lines, row
+    /// indicator, footer and whether rows and columns may be moved.
     void ApplyLayout(const FileListLayout& layout);
     /// The columns' current positions, widths and visibility written into the layout.
     void ReadLayout(FileListLayout& layout) const;
@@ -31,27 +46,56 @@ class FileListView : public QTableView
     QMenu* ColumnMenu() const { return m_columnMenu; }
     /// The pop-up menu of the rows (filled by the window with its commands).
     QMenu* PopupMenu() const { return m_popupMenu; }
+    /// The totals under the columns.
+    FileListFooter* Footer() const;
     /// Selected row indexes, ascending.
     std::vector<int> SelectedRows() const;
+    /// The selected rows as merged ranges, read from the selection's own ranges: cheap whatever
+    /// the number of rows selected.
+    std::vector<TRowRange> SelectedRowRanges() const;
+
+    /// How a file is opened from its icon (the desktop's opener unless replaced).
+    void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
+    /// The drag data of the selected rows, as a drag started in this list carries it.
+    QMimeData* RowDragData() const;
 
   Q_SIGNALS:
     /// Local files and folders dropped on the list, in the order given.
     void PathsDropped(const QStringList& paths);
     void SelectionChanged();
+    /// Rows were sorted or moved by the user.
+    void RowsReordered();
 
   protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
   private:
     void FitDefaultWidthsToCaptions();
+    void FitDefaultWidthToCaption(int column);
+    /// Widens the number column to the widest row number (it never narrows it).
+    void FitNumberColumn();
     void BuildColumnMenu();
     void RefreshColumnMenu();
+    void ApplyListFont(const FileListLayout& layout);
+    void OpenFromIcon(const QModelIndex& index);
+    bool IsOwnRowDrag(const QMimeData& data) const;
+    void SortByColumn(int column, Qt::SortOrder order);
+    void FollowCurrentRow();
+    /// The row a drop at pos goes before (the row count: after the last row).
+    int DropRow(const QPoint& pos) const;
 
     FileListModel& m_model;
+    const TAppParams& m_params;
     FileListDelegate* m_delegate;
+    RowIndicatorHeader* m_indicator;
+    QPointer<FileListFooter> m_footer;
     QMenu* m_columnMenu;
     QMenu* m_popupMenu;
+    UrlOpener m_openUrl;
+    QStringList m_statusWords;
+    bool m_allowRowMoving = true;
 };

@@ -1,56 +1,51 @@
-// The main window.
+// The main window: the file list, the settings column, the metadata panel, the menus and the
+// toolbar; its commands are wired here, the list, profile and layering work lives in classes of
+// their own.
 #include "windows/MainWindow.h"
 
 #include "app/AppLifecycle.h"
 #include "app/EnablingRules.h"
 #include "filelist/FileListModel.h"
-#include "filelist/FileListFile.h"
 #include "filelist/FileListOps.h"
 #include "filelist/Footer.h"
-#include "filelist/MediaExtensions.h"
 #include "windows/AdditionalPanel.h"
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
+#include "windows/ListCommands.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
 #include "windows/OutputPanel.h"
+#include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
+#include "windows/SettingsColumn.h"
+#include "windows/WindowLayering.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
-#include <QScrollArea>
 #include <QScreen>
-#include <QScrollBar>
-#include <QSignalBlocker>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QSystemTrayIcon>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 #include <algorithm>
 
 namespace {
 
-constexpr int kSettingsAreaWidth = 382;
-constexpr int kFoldedAreaWidth = 24;
 // How long a close refused for a running preview waits before it asks again.
 constexpr int kExitRetryMs = 200;
 const char* const kTitle = "Vorcasta 1.3  [64-bit]";
@@ -60,22 +55,6 @@ const char* const kFacebookPage = "https://www.facebook.com/vorcasta";
 const char* const kTwitterPage = "https://twitter.com/vorcasta";
 const char* const kQuickStart = "https://vorcasta.example.org/quick-start";
 const char* const kQuickStartPolish = "https://vorcasta.example.org/pl/quick-start";
-
-void OpenUrl(const char* url)
-{
-    QDesktopServices::openUrl(QUrl(QString::fromLatin1(url)));
-}
-
-QString DialogFilter(const QString& caption)
-{
-    // "Files (*.lst)" with Qt's blank-separated patterns.
-    const int open = caption.indexOf(QChar('('));
-    if (open < 0)
-        return caption;
-    QString patterns = caption.mid(open + 1).chopped(1).toLower();
-    patterns.replace(QChar(';'), QChar(' '));
-    return caption.left(open).trimmed() + QStringLiteral(" (") + patterns + QChar(')');
-}
 
 } // namespace
 
@@ -87,7 +66,7 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     setMinimumSize(600, 340);
     resize(1024, 722);
     setAcceptDrops(true);
-    m_list = new FileListView(model, icons, this);
+    m_list = new FileListView(model, icons, session.params, this);
     m_session.params.MonospaceFont = PickMonospaceFont();
     m_cmdLine = new CmdLineWindow(this);
     m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
@@ -97,11 +76,39 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_tmExit->setInterval(kExitRetryMs);
     connect(m_tmExit, &QTimer::timeout, this, &QWidget::close);
     BuildUi();
-    BuildTrayIcon();
+    const MainActions& a = *m_actions;
+    m_layering =
+        new WindowLayering(*this, {a.actStayOnTop, a.actShowHideMainWindow, a.actMinimizeToTray, a.actExit});
+    m_listCommands =
+        new ListCommands(*this, m_session, m_model, *m_list, a, [this](const QUrl& url) { return m_openUrl(url); });
+    m_profileCommands = new ProfileCommands(*this, m_session, *m_settings->Profile(), a);
     WireCommands();
+    // Text boxes take Ctrl+E as "end of line" before any shortcut sees it; see eventFilter.
+    qApp->installEventFilter(this);
 }
 
 MainWindow::~MainWindow() = default;
+
+void MainWindow::SetUrlOpener(UrlOpener openUrl)
+{
+    m_openUrl = std::move(openUrl);
+    m_list->SetUrlOpener(m_openUrl);
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // Convert's shortcut is the window's, wherever the focus is: the override a text box would
+    // accept for it never reaches the box, so the shortcut runs.
+    if (event->type() != QEvent::ShortcutOverride)
+        return QMainWindow::eventFilter(watched, event);
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!widget || widget->window() != this ||
+        QKeySequence(key->keyCombination()) != m_actions->actConvert->shortcut())
+        return QMainWindow::eventFilter(watched, event);
+    event->ignore();
+    return true;
+}
 
 void MainWindow::BuildUi()
 {
@@ -109,101 +116,27 @@ void MainWindow::BuildUi()
     auto* leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->addWidget(m_list, 1);
+    leftLayout->addWidget(m_list->Footer());
     m_tag = new MetadataPanel(m_session.settings.tags,
                               {m_actions->actTagCopy, m_actions->actTagPaste, m_actions->actTagClear}, left);
     leftLayout->addWidget(m_tag);
 
+    m_settings = new SettingsColumn(m_session, *m_actions, this);
     m_spMain = new QSplitter(Qt::Horizontal, this);
     m_spMain->setObjectName(QStringLiteral("spMain"));
     m_spMain->setChildrenCollapsible(false);
     m_spMain->addWidget(left);
-    m_spMain->addWidget(BuildSettingsArea());
+    m_spMain->addWidget(m_settings);
     m_spMain->setStretchFactor(0, 1);
     m_spMain->setStretchFactor(1, 0);
-    m_spMain->setSizes({1024 - kSettingsAreaWidth, kSettingsAreaWidth});
+    m_spMain->setSizes({width() - m_settings->OpenWidth(), m_settings->OpenWidth()});
     setCentralWidget(m_spMain);
 
     BuildMenus();
     BuildToolBar();
-    m_footer = new QLabel(this);
-    m_footer->setObjectName(QStringLiteral("lblFooter"));
     m_addingStatus = new QLabel(this);
     m_addingStatus->setObjectName(QStringLiteral("lblAdding"));
-    statusBar()->addWidget(m_footer, 1);
     statusBar()->addPermanentWidget(m_addingStatus);
-}
-
-QWidget* MainWindow::BuildSettingsArea()
-{
-    m_pnNav = new QWidget(this);
-    m_pnNav->setObjectName(QStringLiteral("pnNav"));
-    auto* layout = new QVBoxLayout(m_pnNav);
-    layout->setContentsMargins(2, 0, 0, 0);
-    layout->setSpacing(2);
-
-    auto* bar = new QHBoxLayout;
-    bar->setSpacing(1);
-    m_btnExpander = new QToolButton(m_pnNav);
-    m_btnExpander->setObjectName(QStringLiteral("btnExpander"));
-    m_btnExpander->setDefaultAction(m_actions->actShowHideSettingsPanel);
-    m_btnExpander->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    bar->addWidget(m_btnExpander);
-    const QList<std::pair<QAction*, const char*>> buttons{
-        {m_actions->actPanelsExpand, "btnPanelsExpand"},         {m_actions->actPanelsCollapse, "btnPanelsCollapse"},
-        {m_actions->actPanels_ShowOutput, "btnShowOutput"},      {m_actions->actPanels_ShowProfile, "btnShowProfile"},
-        {m_actions->actPanels_ShowAudio, "btnShowAudio"},        {m_actions->actPanels_ShowAdditional, "btnShowAdditional"}};
-    for (const auto& [action, name] : buttons) {
-        auto* button = new QToolButton(m_pnNav);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setDefaultAction(action);
-        button->setAutoRaise(true);
-        m_navButtons << button;
-        bar->addWidget(button);
-    }
-    m_navButtons[0]->setArrowType(Qt::DownArrow);
-    m_navButtons[1]->setArrowType(Qt::UpArrow);
-    m_navButtons[0]->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    m_navButtons[1]->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    bar->addStretch();
-    layout->addLayout(bar);
-    // The four panel buttons share a second row, so longer panel names are not cut.
-    auto* panelButtons = new QGridLayout;
-    panelButtons->setSpacing(1);
-    for (int i = 2; i < m_navButtons.size(); ++i) {
-        bar->removeWidget(m_navButtons[i]);
-        m_navButtons[i]->setAutoRaise(false);
-        m_navButtons[i]->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-        panelButtons->addWidget(m_navButtons[i], (i - 2) / 2, (i - 2) % 2);
-    }
-    layout->addLayout(panelButtons);
-
-    EncoderSettings& encoder = m_session.encoder;
-    m_output = new OutputPanel(m_session.settings.output, m_session.settings.keepFileDates,
-                               {m_actions->actBrowseOutDir, m_actions->actExploreOutDir,
-                                m_actions->actEditOutputDirList});
-    m_profile = new ProfilePanel(m_actions->actLoadSelectedProfile);
-    m_audio = new AudioPanel(encoder);
-    m_additional = new AdditionalPanel(encoder);
-
-    auto* panels = new QWidget;
-    auto* panelLayout = new QVBoxLayout(panels);
-    panelLayout->setContentsMargins(0, 0, 4, 0);
-    for (CollapsiblePanel* panel : SettingsPanels())
-        panelLayout->addWidget(panel);
-    panelLayout->addStretch();
-    m_panelScroll = new QScrollArea(m_pnNav);
-    m_panelScroll->setObjectName(QStringLiteral("sbPanels"));
-    m_panelScroll->setWidgetResizable(true);
-    m_panelScroll->setFrameShape(QFrame::NoFrame);
-    m_panelScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_panelScroll->setWidget(panels);
-    layout->addWidget(m_panelScroll, 1);
-    return m_pnNav;
-}
-
-QList<CollapsiblePanel*> MainWindow::SettingsPanels() const
-{
-    return {m_output, m_profile, m_audio, m_additional};
 }
 
 void MainWindow::BuildMenus()
@@ -219,8 +152,8 @@ void MainWindow::BuildMenus()
 
     m_mnuFileList = menuBar()->addMenu(QString());
     m_mnuFileList->setObjectName(QStringLiteral("mnuFileList"));
-    m_mnuFileList->addActions({a.actCheckAll, a.actUncheckAll, a.actInvertSelection, a.actCheckSelected,
-                               a.actUncheckSelected});
+    m_mnuFileList->addActions(
+        {a.actCheckAll, a.actUncheckAll, a.actInvertSelection, a.actCheckSelected, a.actUncheckSelected});
     m_mnuFileList->addSeparator();
     m_mnuFileList->addActions({a.actRemoveChecked, a.actClearFileList});
     m_mnuFileList->addSeparator();
@@ -242,7 +175,8 @@ void MainWindow::BuildMenus()
 
     m_mnuHelp = menuBar()->addMenu(QString());
     m_mnuHelp->setObjectName(QStringLiteral("mnuHelp"));
-    m_mnuHelp->addActions({a.actHelp, a.actGoToHomePage, a.actGoToDonation, a.actGoToFacebook, a.actGoToTwitter});
+    m_mnuHelp->addActions(
+        {a.actHelp, a.actGoToHomePage, a.actGoToDonation, a.actGoToFacebook, a.actGoToTwitter});
     m_mnuHelp->addSeparator();
     m_mnuHelp->addActions({a.actToolsInfo, a.actCheckUpdate, a.actAbout});
 
@@ -252,8 +186,8 @@ void MainWindow::BuildMenus()
     QMenu* popup = m_list->PopupMenu();
     popup->addActions({a.actPlay, a.actShowHideFileInfo, a.actExploreDirectory});
     popup->addSeparator();
-    popup->addActions({a.actCheckAll, a.actUncheckAll, a.actInvertSelection, a.actCheckSelected,
-                       a.actUncheckSelected});
+    popup->addActions(
+        {a.actCheckAll, a.actUncheckAll, a.actInvertSelection, a.actCheckSelected, a.actUncheckSelected});
     popup->addSeparator();
     popup->addActions({a.actRemoveChecked, a.actClearFileList});
     popup->addSeparator();
@@ -268,9 +202,12 @@ void MainWindow::BuildToolBar()
     m_tbMain->setMovable(false);
     m_tbMain->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     const QList<std::pair<QAction*, QStyle::StandardPixmap>> items{
-        {a.actAddFiles, QStyle::SP_FileIcon},          {a.actAddFolder, QStyle::SP_DirIcon},
-        {a.actRemoveChecked, QStyle::SP_TrashIcon},    {a.actConvert, QStyle::SP_MediaPlay},
-        {a.actShowHideFileInfo, QStyle::SP_FileDialogInfoView}, {a.actShowOptions, QStyle::SP_FileDialogDetailedView}};
+        {a.actAddFiles, QStyle::SP_FileIcon},
+        {a.actAddFolder, QStyle::SP_DirIcon},
+        {a.actRemoveChecked, QStyle::SP_TrashIcon},
+        {a.actConvert, QStyle::SP_MediaPlay},
+        {a.actShowHideFileInfo, QStyle::SP_FileDialogInfoView},
+        {a.actShowOptions, QStyle::SP_FileDialogDetailedView}};
     for (const auto& [action, icon] : items) {
         action->setIcon(style()->standardIcon(icon));
         m_tbMain->addAction(action);
@@ -286,10 +223,15 @@ void MainWindow::BuildToolBar()
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     }
     // The toolbar's own captions are the short button texts.
-    const QList<std::pair<QAction*, const char*>> names{
-        {a.actAddFiles, "btnAdd"},       {a.actAddFolder, "btnAddFolder"}, {a.actRemoveChecked, "btnRemove"},
-        {a.actConvert, "btnConvert"},    {a.actShowHideFileInfo, "btnFileInfo"}, {a.actShowOptions, "btnOptions"},
-        {a.actGoToHomePage, "btnHomePage"}, {a.actGoToFacebook, "btnFacebook"}, {a.actStayOnTop, "btnStayOnTop"}};
+    const QList<std::pair<QAction*, const char*>> names{{a.actAddFiles, "btnAdd"},
+                                                        {a.actAddFolder, "btnAddFolder"},
+                                                        {a.actRemoveChecked, "btnRemove"},
+                                                        {a.actConvert, "btnConvert"},
+                                                        {a.actShowHideFileInfo, "btnFileInfo"},
+                                                        {a.actShowOptions, "btnOptions"},
+                                                        {a.actGoToHomePage, "btnHomePage"},
+                                                        {a.actGoToFacebook, "btnFacebook"},
+                                                        {a.actStayOnTop, "btnStayOnTop"}};
     for (const auto& [action, name] : names)
         if (QWidget* w = m_tbMain->widgetForAction(action))
             w->setObjectName(QString::fromLatin1(name));
@@ -303,100 +245,60 @@ void MainWindow::WireCommands()
         if (!m_converting)
             close();
     });
-    connect(a.actStayOnTop, &QAction::toggled, this, &MainWindow::SetStayOnTop);
-    connect(a.actHelp, &QAction::triggered, this, [this] {
-        OpenUrl(m_session.params.LanguageIni.toUpper().contains(QStringLiteral("POLISH")) ? kQuickStartPolish
-                                                                                         : kQuickStart);
-    });
-    connect(a.actGoToHomePage, &QAction::triggered, this, [] { OpenUrl(kHomePage); });
-    connect(a.actGoToDonation, &QAction::triggered, this, [] { OpenUrl(kDonationPage); });
-    connect(a.actGoToFacebook, &QAction::triggered, this, [] { OpenUrl(kFacebookPage); });
-    connect(a.actGoToTwitter, &QAction::triggered, this, [] { OpenUrl(kTwitterPage); });
+    connect(m_layering, &WindowLayering::VisibilityChanged, this, &MainWindow::UpdateActions);
+    connect(m_layering, &WindowLayering::TrayMenuOpening, this, &MainWindow::UpdateActions);
     // Convert and Save BAT file run the conversion driver; its controller connects these commands
     // when it is created. Until then the commands follow the rules only.
-    WireListCommands();
+    connect(m_listCommands, &ListCommands::AddFilesRequested, this, &MainWindow::AddFilesRequested);
+    connect(m_listCommands, &ListCommands::AddFolderRequested, this, &MainWindow::AddFolderRequested);
+    connect(m_listCommands, &ListCommands::LoadFileListRequested, this, &MainWindow::LoadFileListRequested);
+    connect(m_listCommands, &ListCommands::ListChanged, this, &MainWindow::UpdateActions);
+    connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
+    // Rows arrive one by one while files are added, a conversion changes one status after another
+    // and a selection grows row by row under the mouse: the rules run once for all that came together.
+    auto* listChanged = new QTimer(this);
+    listChanged->setSingleShot(true);
+    listChanged->setInterval(0);
+    connect(listChanged, &QTimer::timeout, this, &MainWindow::UpdateActions);
+    const auto later = [listChanged] { listChanged->start(); };
+    connect(m_list, &FileListView::SelectionChanged, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsInserted, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::rowsRemoved, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::modelReset, listChanged, later);
+    connect(&m_model, &QAbstractItemModel::dataChanged, listChanged, later);
+    WireLinks();
     WirePanelCommands();
     WireWindowCommands();
 }
 
-void MainWindow::WireListCommands()
+void MainWindow::OpenUrl(const QString& url) const
+{
+    m_openUrl(QUrl(url));
+}
+
+void MainWindow::WireLinks()
 {
     const MainActions& a = *m_actions;
-    const auto onList = [this](auto op) {
-        return [this, op] {
-            op();
-            UpdateActions();
-        };
-    };
-    connect(a.actAddFiles, &QAction::triggered, this, [this] {
-        const QString filter = DialogFilter(m_session.strings.Main.dlgOpen_Filter1) + QStringLiteral(" (") +
-                               OpenDialogMask(m_session.params.AcceptAllMediaFiles).replace(QChar(';'), QChar(' ')) +
-                               QChar(')');
-        const QStringList names =
-            QFileDialog::getOpenFileNames(this, m_actions->actAddFiles->text(), m_session.settings.lastDir, filter);
-        if (!names.isEmpty())
-            Q_EMIT AddFilesRequested(names);
+    connect(a.actHelp, &QAction::triggered, this, [this] {
+        const bool polish = m_session.params.LanguageIni.toUpper().contains(QStringLiteral("POLISH"));
+        OpenUrl(QString::fromLatin1(polish ? kQuickStartPolish : kQuickStart));
     });
-    connect(a.actAddFolder, &QAction::triggered, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(this, m_actions->actAddFolder->text(),
-                                                              m_session.settings.lastDir);
-        if (!dir.isEmpty())
-            Q_EMIT AddFolderRequested(dir);
-    });
-    connect(a.actLoadFileList, &QAction::triggered, this, [this] {
-        const QString name = QFileDialog::getOpenFileName(this, m_actions->actLoadFileList->text(),
-                                                          m_session.settings.lastDir,
-                                                          DialogFilter(m_session.strings.Main.dlgOpenFileList_Filter));
-        if (!name.isEmpty())
-            Q_EMIT LoadFileListRequested(name);
-    });
-    connect(a.actSaveFileList, &QAction::triggered, this, &MainWindow::SaveFileList);
-    connect(a.actCheckAll, &QAction::triggered, this, onList([this] { CheckAll(m_model); }));
-    connect(a.actUncheckAll, &QAction::triggered, this, onList([this] { UncheckAll(m_model); }));
-    connect(a.actInvertSelection, &QAction::triggered, this, onList([this] { InvertSelection(m_model); }));
-    connect(a.actCheckSelected, &QAction::triggered, this,
-            onList([this] { CheckSelected(m_model, m_list->SelectedRows()); }));
-    connect(a.actUncheckSelected, &QAction::triggered, this,
-            onList([this] { UncheckSelected(m_model, m_list->SelectedRows()); }));
-    connect(a.actRemoveChecked, &QAction::triggered, this, onList([this] { RemoveChecked(m_model); }));
-    connect(a.actClearFileList, &QAction::triggered, this, onList([this] { ClearFileList(m_model); }));
-    connect(a.actExploreDirectory, &QAction::triggered, this, [this] {
-        const QString dir = m_model.GetNgDirectory(m_list->currentIndex().row());
-        if (!dir.isEmpty())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(dir));
-    });
-    connect(m_list, &FileListView::SelectionChanged, this, &MainWindow::UpdateActions);
-    connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
-    // Rows arrive one by one while files are added: the rules run once for all that came together.
-    auto* rowsAdded = new QTimer(this);
-    rowsAdded->setSingleShot(true);
-    rowsAdded->setInterval(0);
-    connect(rowsAdded, &QTimer::timeout, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::rowsInserted, rowsAdded, qOverload<>(&QTimer::start));
-    connect(&m_model, &QAbstractItemModel::rowsRemoved, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::modelReset, this, &MainWindow::UpdateActions);
-    connect(&m_model, &QAbstractItemModel::dataChanged, this, &MainWindow::UpdateActions);
+    connect(a.actGoToHomePage, &QAction::triggered, this,
+            [this] { OpenUrl(QString::fromLatin1(kHomePage)); });
+    connect(a.actGoToDonation, &QAction::triggered, this,
+            [this] { OpenUrl(QString::fromLatin1(kDonationPage)); });
+    connect(a.actGoToFacebook, &QAction::triggered, this,
+            [this] { OpenUrl(QString::fromLatin1(kFacebookPage)); });
+    connect(a.actGoToTwitter, &QAction::triggered, this,
+            [this] { OpenUrl(QString::fromLatin1(kTwitterPage)); });
 }
 
 void MainWindow::WirePanelCommands()
 {
     const MainActions& a = *m_actions;
     connect(a.actShowHideSettingsPanel, &QAction::triggered, this,
-            [this] { SetSettingsPanelHidden(!m_settingsPanelHidden); });
-    connect(a.actPanelsExpand, &QAction::triggered, this, [this] {
-        for (CollapsiblePanel* p : SettingsPanels())
-            p->setExpanded(true);
-        UpdateActions();
-    });
-    connect(a.actPanelsCollapse, &QAction::triggered, this, [this] {
-        for (CollapsiblePanel* p : SettingsPanels())
-            p->setExpanded(false);
-        UpdateActions();
-    });
-    connect(a.actPanels_ShowOutput, &QAction::triggered, this, [this] { ShowOnlyPanel(m_output); });
-    connect(a.actPanels_ShowProfile, &QAction::triggered, this, [this] { ShowOnlyPanel(m_profile); });
-    connect(a.actPanels_ShowAudio, &QAction::triggered, this, [this] { ShowOnlyPanel(m_audio); });
-    connect(a.actPanels_ShowAdditional, &QAction::triggered, this, [this] { ShowOnlyPanel(m_additional); });
+            [this] { SetSettingsPanelHidden(!m_settings->Folded()); });
+    connect(m_settings, &SettingsColumn::LayoutChanged, this, &MainWindow::UpdateActions);
     connect(a.actTagCopy, &QAction::triggered, this, [this] {
         m_tagClipboard.Copy(m_session.settings.tags);
         UpdateActions();
@@ -409,59 +311,33 @@ void MainWindow::WirePanelCommands()
         ClearTagFields(m_session.settings.tags);
         m_tag->SetValues(m_session.settings.tags);
     });
-    connect(a.actSetDefaultEncoderSettings, &QAction::triggered, this, [this] {
-        const int after = m_session.encoder.afterConversion;
-        SetDefaultParams(m_session.encoder, m_session.strings.Main.Auto);
-        m_session.encoder.afterConversion = TAfterConversion(after);
-        m_audio->SetValues(m_session.encoder);
-        m_additional->SetValues(m_session.encoder);
+    connect(m_profileCommands, &ProfileCommands::SettingsChanged, this, [this] {
+        m_settings->Audio()->SetValues(m_session.encoder);
+        m_settings->Additional()->SetValues(m_session.encoder);
         UpdateActions();
     });
     connect(a.actBrowseOutDir, &QAction::triggered, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, m_actions->actBrowseOutDir->text(), m_session.settings.output.outDir);
+        const QString dir = QFileDialog::getExistingDirectory(this, m_actions->actBrowseOutDir->text(),
+                                                              m_session.settings.output.outDir);
         if (dir.isEmpty())
             return;
         m_session.settings.output.outDir = QDir::toNativeSeparators(dir);
-        m_output->SetValues(m_session.settings.output, m_session.settings.keepFileDates);
+        m_settings->Output()->SetValues(m_session.settings.output, m_session.settings.keepFileDates);
     });
     connect(a.actExploreOutDir, &QAction::triggered, this, [this] {
-        if (QFileInfo(m_session.settings.output.outDir).isDir())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_session.settings.output.outDir));
+        // A folder that does not exist (yet) opens the folder the program keeps its files in.
+        const QString dir = m_session.settings.output.outDir;
+        m_openUrl(QUrl::fromLocalFile(QFileInfo(dir).isDir() ? dir
+                                                             : QFileInfo(m_session.params.IniName).absolutePath()));
     });
-    connect(m_output, &OutputPanel::Changed, this, &MainWindow::UpdateActions);
-    connect(m_audio, &AudioPanel::Changed, this, &MainWindow::UpdateActions);
-    connect(m_additional, &AdditionalPanel::Changed, this, &MainWindow::UpdateActions);
+    connect(m_settings->Output(), &OutputPanel::Changed, this, &MainWindow::UpdateActions);
+    connect(m_settings->Audio(), &AudioPanel::Changed, this, &MainWindow::UpdateActions);
+    connect(m_settings->Additional(), &AdditionalPanel::Changed, this, &MainWindow::UpdateActions);
     connect(m_tag, &MetadataPanel::Changed, this, &MainWindow::UpdateActions);
-    connect(m_audio, &AudioPanel::BitratesInfoRequested, this, [this] {
+    connect(m_settings->Audio(), &AudioPanel::BitratesInfoRequested, this, [this] {
         if (QFileInfo(m_session.params.AudioBitratesFile).isFile())
-            QDesktopServices::openUrl(QUrl::fromLocalFile(m_session.params.AudioBitratesFile));
+            m_openUrl(QUrl::fromLocalFile(m_session.params.AudioBitratesFile));
     });
-}
-
-void MainWindow::ShowOnlyPanel(CollapsiblePanel* panel)
-{
-    if (m_settingsPanelHidden)
-        SetSettingsPanelHidden(false);
-    for (CollapsiblePanel* p : SettingsPanels())
-        p->setExpanded(p == panel);
-    UpdateActions();
-}
-
-void MainWindow::SaveFileList()
-{
-    const QString name = QFileDialog::getSaveFileName(this, m_actions->actSaveFileList->text(),
-                                                      m_session.settings.lastDir,
-                                                      DialogFilter(m_session.strings.Main.dlgSaveFileList_Filter));
-    if (name.isEmpty())
-        return;
-    QStringList names;
-    for (int row = 0; row < m_model.RowCount(); ++row)
-        if (!m_model.IsChapterRow(row))
-            names << m_model.GetNgFullFileName(row);
-    QFile file(name);
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(EncodeFileList(names));
 }
 
 void MainWindow::ApplyTexts()
@@ -474,18 +350,18 @@ void MainWindow::ApplyTexts()
     m_mnuEncoder->setTitle(m.mnuEncoder);
     m_mnuHelp->setTitle(m.mnuHelp);
     m_list->ApplyTexts(m);
-    m_output->ApplyTexts(s);
-    m_profile->ApplyTexts(s);
-    m_audio->ApplyTexts(s);
-    m_additional->ApplyTexts(s);
+    m_settings->Output()->ApplyTexts(s);
+    m_settings->Profile()->ApplyTexts(s);
+    m_settings->Audio()->ApplyTexts(s);
+    m_settings->Additional()->ApplyTexts(s);
     m_tag->ApplyTexts(s);
     m_cmdLine->ApplyTexts(s);
-    m_profile->SetProfiles(m_session.profiles, s);
+    m_settings->Profile()->SetProfiles(m_session.profiles, s);
     QStringList folders;
     for (const TListFileRec& rec : m_session.params.ArrListOutputDirectories)
         if (rec.Active)
             folders << rec.ItemValue;
-    m_output->SetFolderList(folders);
+    m_settings->Output()->SetFolderList(folders);
     const QList<std::pair<const char*, QString>> toolbarTexts{
         {"btnAdd", m.btnAdd},         {"btnAddFolder", m.btnAddFolder}, {"btnRemove", m.btnRemove},
         {"btnConvert", m.btnConvert}, {"btnFileInfo", m.btnFileInfo},   {"btnOptions", m.btnOptions}};
@@ -493,21 +369,21 @@ void MainWindow::ApplyTexts()
     for (const auto& [name, text] : toolbarTexts)
         if (auto* button = m_tbMain->findChild<QToolButton*>(QString::fromLatin1(name)))
             button->defaultAction()->setIconText(text);
-    SetSettingsPanelHidden(m_settingsPanelHidden);
+    SetSettingsPanelHidden(m_settings->Folded());
     UpdateActions();
 }
 
 void MainWindow::SetValues()
 {
     const AppSettings& st = m_session.settings;
-    m_output->SetValues(st.output, st.keepFileDates);
-    m_audio->SetValues(m_session.encoder);
-    m_additional->SetValues(m_session.encoder);
+    m_settings->Output()->SetValues(st.output, st.keepFileDates);
+    m_settings->Audio()->SetValues(m_session.encoder);
+    m_settings->Additional()->SetValues(m_session.encoder);
     m_tag->SetValues(st.tags);
-    m_output->setExpanded(st.panels.fpOutputExpanded);
-    m_profile->setExpanded(st.panels.fpProfileExpanded);
-    m_audio->setExpanded(st.panels.fpAudioExpanded);
-    m_additional->setExpanded(st.panels.fpAdditionalExpanded);
+    m_settings->Output()->setExpanded(st.panels.fpOutputExpanded);
+    m_settings->Profile()->setExpanded(st.panels.fpProfileExpanded);
+    m_settings->Audio()->setExpanded(st.panels.fpAudioExpanded);
+    m_settings->Additional()->setExpanded(st.panels.fpAdditionalExpanded);
     m_tag->setExpanded(st.panels.fpTagExpanded);
     m_list->ApplyLayout(st.fileList);
     const MainWindowBounds& b = st.window;
@@ -516,6 +392,8 @@ void MainWindow::SetValues()
     if (b.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_actions->actEsc->setEnabled(st.escExit);
+    if (m_session.runParams.profileEntry >= 0)
+        m_settings->Profile()->SelectEntry(m_session.runParams.profileEntry);
     SetSettingsPanelHidden(b.rightPanelCollapsed);
     m_widenPending = !b.maximized;
     UpdateActions();
@@ -533,23 +411,23 @@ void MainWindow::WidenForTexts()
 {
     // A stored width from a shorter language would cut the longer texts of another one.
     const int list = m_spMain->widget(0)->minimumSizeHint().width();
-    const int settings = m_settingsPanelHidden ? m_pnNav->width() : OpenSettingsAreaWidth();
+    const int settings = m_settings->Folded() ? m_settings->width() : m_settings->OpenWidth();
     int wanted = list + m_spMain->handleWidth() + settings;
     if (const QScreen* s = screen())
         wanted = std::min(wanted, s->availableGeometry().width());
     if (wanted <= width())
         return;
     resize(wanted, height());
-    SetSettingsPanelHidden(m_settingsPanelHidden);
+    SetSettingsPanelHidden(m_settings->Folded());
 }
 
 void MainWindow::StoreState()
 {
     AppSettings& st = m_session.settings;
-    st.panels.fpOutputExpanded = m_output->isExpanded();
-    st.panels.fpProfileExpanded = m_profile->isExpanded();
-    st.panels.fpAudioExpanded = m_audio->isExpanded();
-    st.panels.fpAdditionalExpanded = m_additional->isExpanded();
+    st.panels.fpOutputExpanded = m_settings->Output()->isExpanded();
+    st.panels.fpProfileExpanded = m_settings->Profile()->isExpanded();
+    st.panels.fpAudioExpanded = m_settings->Audio()->isExpanded();
+    st.panels.fpAdditionalExpanded = m_settings->Additional()->isExpanded();
     st.panels.fpTagExpanded = m_tag->isExpanded();
     m_list->ReadLayout(st.fileList);
     st.window.maximized = isMaximized();
@@ -559,49 +437,31 @@ void MainWindow::StoreState()
         st.window.width = normalGeometry().width();
         st.window.height = normalGeometry().height();
     }
-    st.window.rightPanelCollapsed = m_settingsPanelHidden;
+    st.window.rightPanelCollapsed = m_settings->Folded();
 }
 
 void MainWindow::SetSettingsPanelHidden(bool hidden)
 {
-    m_settingsPanelHidden = hidden;
     const TSettingsAreaLook look = SettingsAreaLook(hidden, m_session.strings.Main);
     m_actions->actShowHideSettingsPanel->setText(look.expanderCaption);
     m_actions->actShowHideSettingsPanel->setToolTip(look.expanderHint);
-    m_panelScroll->setVisible(!hidden);
-    for (QToolButton* button : m_navButtons)
-        button->setVisible(!hidden);
+    m_settings->SetFolded(hidden);
     if (m_spMain->count() > 1)
         m_spMain->handle(1)->setEnabled(!hidden);
     const int total = std::max(m_spMain->width(), width());
-    if (hidden) {
-        m_pnNav->setFixedWidth(kFoldedAreaWidth + 8);
-        m_spMain->setSizes({total - kFoldedAreaWidth - 8, kFoldedAreaWidth + 8});
-        return;
-    }
-    const int needed = OpenSettingsAreaWidth();
-    m_pnNav->setMinimumWidth(kSettingsAreaWidth - 60);
-    m_pnNav->setMaximumWidth(QWIDGETSIZE_MAX);
-    m_spMain->setSizes({total - needed, needed});
+    const int column = hidden ? SettingsColumn::FoldedWidth() : m_settings->OpenWidth();
+    m_spMain->setSizes({total - column, column});
 }
 
-int MainWindow::OpenSettingsAreaWidth()
+bool MainWindow::SettingsPanelHidden() const
 {
-    // Longer texts (German, Polish) widen the panels' controls; the column grows with them instead of
-    // cutting them, since the panels scroll only up and down.
-    QWidget* panels = m_panelScroll->widget();
-    panels->layout()->activate();
-    const int margins = m_pnNav->layout()->contentsMargins().left() + m_pnNav->layout()->contentsMargins().right();
-    const int content = panels->minimumSizeHint().width() + m_panelScroll->verticalScrollBar()->sizeHint().width() +
-                        margins;
-    return std::max(kSettingsAreaWidth, content);
+    return m_settings->Folded();
 }
 
 void MainWindow::UpdateActions()
 {
     TEnablingInput in;
-    const std::vector<int> selected = m_list->SelectedRows();
-    in.grid = GetGridInfo(m_model, selected);
+    in.grid = GetGridInfo(m_model, m_list->SelectedRowRanges());
     const int current = m_list->currentIndex().row();
     in.selectedRowValid = m_model.IsValidRowIndex(current);
     in.selectedRowFolder = m_model.GetNgDirectory(current);
@@ -625,13 +485,20 @@ void MainWindow::UpdateActions()
     for (QAction* action : m_actions->All())
         if (!named.contains(action->objectName()) && action != m_actions->actEsc)
             action->setEnabled(r.enabled.otherCommands);
+    // The windows these commands open are not part of the program yet: shown, never enabled.
+    for (QAction* action :
+         {m_actions->actShowOptions, m_actions->actAbout, m_actions->actToolsInfo, m_actions->actCheckUpdate,
+          m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
+        action->setEnabled(false);
 
     m_actions->actConvert->setText(r.convertCaption);
     if (QWidget* button = m_tbMain->findChild<QWidget*>(QStringLiteral("btnConvert")))
         button->setToolTip(r.convertCaption);
     m_actions->actShowHideMainWindow->setText(r.showHideMainWindowCaption);
     m_actions->actExploreDirectory->setText(r.exploreDirectoryCaption.isEmpty()
-                                                ? QString(m_session.strings.Main.actExploreDirectory).replace(QStringLiteral("\"%s\""), QString()).trimmed()
+                                                ? QString(m_session.strings.Main.actExploreDirectory)
+                                                      .replace(QStringLiteral("\"%s\""), QString())
+                                                      .trimmed()
                                                 : r.exploreDirectoryCaption);
     m_tag->setVisible(r.tagPanelVisible);
     m_tag->setTitle(r.tagPanelCaption);
@@ -640,12 +507,7 @@ void MainWindow::UpdateActions()
 
 void MainWindow::UpdateFooter()
 {
-    const TFooterTexts f = CalcFooter(m_model.Rows(), m_session.strings.Main.AverageShort);
-    QStringList parts;
-    for (const QString& text : {f.colNo, f.colActive, f.colSize, f.colDuration, f.colAudioBitrate})
-        if (!text.isEmpty())
-            parts << text;
-    m_footer->setText(parts.join(QStringLiteral("   |   ")));
+    m_list->Footer()->SetTexts(FooterOfTotals(m_model.Totals(), m_session.strings.Main.AverageShort));
 }
 
 void MainWindow::ShowAddingStatus(const QString& text)
@@ -658,6 +520,7 @@ void MainWindow::SetConverting(bool converting)
     if (m_converting == converting)
         return;
     m_converting = converting;
+    m_layering->SetConverting(converting);
     UpdateActions();
 }
 
@@ -682,7 +545,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Q_EMIT Closing();
     for (QWidget* window : SecondaryWindows())
         window->close();
-    m_ti->hide();
+    m_layering->HideTrayIcon();
     event->accept();
 }
 
@@ -703,37 +566,23 @@ void MainWindow::dropEvent(QDropEvent* event)
     Q_EMIT PathsDropped(paths);
 }
 
-void MainWindow::BuildTrayIcon()
-{
-    m_ti = new QSystemTrayIcon(this);
-    m_ti->setObjectName(QStringLiteral("ti"));
-    QIcon icon = QApplication::windowIcon();
-    if (icon.isNull())
-        icon = style()->standardIcon(QStyle::SP_MediaVolume);
-    m_ti->setIcon(icon);
-    m_ti->setToolTip(QStringLiteral("Vorcasta"));
-    m_trayMenu = new QMenu(this);
-    m_trayMenu->setObjectName(QStringLiteral("pmTray"));
-    m_trayMenu->addActions({m_actions->actShowHideMainWindow, m_actions->actExit});
-    m_ti->setContextMenu(m_trayMenu);
-    connect(m_trayMenu, &QMenu::aboutToShow, this, &MainWindow::UpdateActions);
-    connect(m_ti, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason != QSystemTrayIcon::Context && !isVisible())
-            ShowHideMainWindow();
-    });
-}
-
 void MainWindow::WireWindowCommands()
 {
     const MainActions& a = *m_actions;
+    connect(m_list, &FileListView::SelectionChanged, this, [this] {
+        const int row = m_list->currentIndex().row();
+        if (!m_model.IsValidRowIndex(row))
+            return;
+        const QString file = m_model.GetNgFullFileName(row);
+        if (file != std::exchange(m_trackListFile, file))
+            Q_EMIT TrackListRequested(file);
+    });
     connect(a.actShowCmdLine, &QAction::triggered, this, &MainWindow::ToggleCmdLine);
     connect(m_list, &FileListView::SelectionChanged, this, [this] {
         if (m_cmdLine->isVisible())
             RefreshCmdLine();
     });
     connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
-    connect(a.actMinimizeToTray, &QAction::triggered, this, &MainWindow::MinimizeToTray);
-    connect(a.actShowHideMainWindow, &QAction::triggered, this, &MainWindow::ShowHideMainWindow);
 }
 
 void MainWindow::ToggleCmdLine()
@@ -774,68 +623,15 @@ void MainWindow::Play()
 
 QList<QWidget*> MainWindow::SecondaryWindows() const
 {
-    QList<QWidget*> windows;
-    for (QWidget* child : findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (child->isWindow() && child->windowType() != Qt::Popup && child->windowType() != Qt::ToolTip)
-            windows << child;
-    return windows;
+    return m_layering->SecondaryWindows();
 }
-
-namespace {
-
-// Changing a window's flags hides it: a shown window is shown again where it was.
-void KeepOnTop(QWidget* window, bool on)
-{
-    if (window->windowFlags().testFlag(Qt::WindowStaysOnTopHint) == on)
-        return;
-    const bool visible = window->isVisible();
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, on);
-    if (visible)
-        window->show();
-}
-
-} // namespace
 
 void MainWindow::SetStayOnTop(bool on)
 {
-    m_stayOnTop = on;
-    KeepOnTop(this, on);
-    // The secondary windows are transient for this one, which keeps them above it; while this one
-    // is above everything they join its layer, or they would fall behind it.
-    for (QWidget* window : SecondaryWindows())
-        KeepOnTop(window, on);
-    const QSignalBlocker block(m_actions->actStayOnTop);
-    m_actions->actStayOnTop->setChecked(on);
+    m_layering->SetStayOnTop(on);
 }
 
-void MainWindow::ShowHideMainWindow()
+bool MainWindow::StayOnTop() const
 {
-    if (isVisible()) {
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            // Without a tray a hidden window could not be brought back.
-            showMinimized();
-            return;
-        }
-        for (QWidget* window : SecondaryWindows())
-            if (window->objectName() == QLatin1String("FormOptions") ||
-                window->objectName() == QLatin1String("FormProgress") ||
-                window->objectName() == QLatin1String("FormAbout"))
-                window->hide();
-        hide();
-    } else {
-        show();
-        raise();
-        activateWindow();
-        if (m_converting)
-            if (auto* progress = findChild<QWidget*>(QStringLiteral("FormProgress"), Qt::FindDirectChildrenOnly))
-                progress->show();
-    }
-    m_ti->setVisible(!isVisible() && QSystemTrayIcon::isSystemTrayAvailable());
-    UpdateActions();
-}
-
-void MainWindow::MinimizeToTray()
-{
-    if (isVisible())
-        ShowHideMainWindow();
+    return m_layering->StayOnTop();
 }

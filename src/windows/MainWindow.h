@@ -5,28 +5,25 @@
 #include "analysis/FileRow.h"
 #include "job/TagSettings.h"
 #include "windows/MainActions.h"
+#include "windows/UrlOpener.h"
 
 #include <QMainWindow>
 #include <memory>
 
 struct AppSession;
-class AdditionalPanel;
-class AudioPanel;
 class CmdLineWindow;
-class CollapsiblePanel;
 class FileIconList;
 class FileListModel;
 class FileListView;
+class ListCommands;
 class MetadataPanel;
-class OutputPanel;
-class ProfilePanel;
+class ProfileCommands;
 class QLabel;
-class QSystemTrayIcon;
-class QTimer;
-class QScrollArea;
 class QSplitter;
+class QTimer;
 class QToolBar;
-class QToolButton;
+class SettingsColumn;
+class WindowLayering;
 
 class MainWindow : public QMainWindow
 {
@@ -34,7 +31,8 @@ class MainWindow : public QMainWindow
 
   public:
     /// The session and the model must outlive the window.
-    MainWindow(AppSession& session, FileListModel& model, const FileIconList& icons, QWidget* parent = nullptr);
+    MainWindow(AppSession& session, FileListModel& model, const FileIconList& icons,
+               QWidget* parent = nullptr);
     ~MainWindow() override;
 
     /// Every caption, hint and list item from the session's texts.
@@ -45,7 +43,7 @@ class MainWindow : public QMainWindow
     void UpdateActions();
     /// Folds or unfolds the settings area to its thin bar.
     void SetSettingsPanelHidden(bool hidden);
-    bool SettingsPanelHidden() const { return m_settingsPanelHidden; }
+    bool SettingsPanelHidden() const;
     /// The window's state (bounds, panels, column layout) written back into the session's settings.
     void StoreState();
 
@@ -67,9 +65,14 @@ class MainWindow : public QMainWindow
     void SetPreviewActive(bool active) { m_previewActive = active; }
     /// Keeps the window above other programs' windows; the secondary windows stay above it.
     void SetStayOnTop(bool on);
-    bool StayOnTop() const { return m_stayOnTop; }
+    bool StayOnTop() const;
     /// The windows this one owns (command line, progress, errors, ...): they stay above it.
     QList<QWidget*> SecondaryWindows() const;
+    /// How links, folders and files are opened (tests record them instead).
+    void SetUrlOpener(UrlOpener openUrl);
+    ListCommands& List() const { return *m_listCommands; }
+    ProfileCommands& Profiles() const { return *m_profileCommands; }
+    SettingsColumn& Settings() const { return *m_settings; }
 
   Q_SIGNALS:
     void AddFilesRequested(const QStringList& names);
@@ -84,8 +87,11 @@ class MainWindow : public QMainWindow
     void StopPreviewRequested();
     /// The window accepted a close request; the program saves and stops its work.
     void Closing();
+    /// Another row's file was selected: the audio track list is to show its streams.
+    void TrackListRequested(const QString& fileName);
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -95,56 +101,41 @@ class MainWindow : public QMainWindow
     void BuildUi();
     void BuildMenus();
     void BuildToolBar();
-    QWidget* BuildSettingsArea();
     void WireCommands();
-    void WireListCommands();
+    void WireLinks();
     void WirePanelCommands();
     void WireWindowCommands();
-    void BuildTrayIcon();
     void ToggleCmdLine();
     void Play();
-    void ShowHideMainWindow();
-    void MinimizeToTray();
-    void ShowOnlyPanel(CollapsiblePanel* panel);
-    /// The settings column's width with every panel control shown whole.
-    int OpenSettingsAreaWidth();
     /// Makes the window wide enough for the current texts, within the screen.
     void WidenForTexts();
-    void SaveFileList();
     void UpdateFooter();
-    QList<CollapsiblePanel*> SettingsPanels() const;
+    void OpenUrl(const QString& url) const;
 
     AppSession& m_session;
     FileListModel& m_model;
     std::unique_ptr<MainActions> m_actions;
+    UrlOpener m_openUrl = DesktopUrlOpener();
     TagClipboard m_tagClipboard;
-    bool m_settingsPanelHidden = false;
     bool m_converting = false;
     bool m_widenPending = false;
     bool m_closeDeferred = false;
     bool m_previewActive = false;
-    bool m_stayOnTop = false;
+    QString m_trackListFile; // the file the audio track list was last asked for
 
     FileListView* m_list = nullptr;
     QToolBar* m_tbMain = nullptr;
     QSplitter* m_spMain = nullptr;
-    QWidget* m_pnNav = nullptr;
-    QScrollArea* m_panelScroll = nullptr;
-    QToolButton* m_btnExpander = nullptr;
-    QList<QToolButton*> m_navButtons; // expand, collapse and the four panel buttons
-    OutputPanel* m_output = nullptr;
-    ProfilePanel* m_profile = nullptr;
-    AudioPanel* m_audio = nullptr;
-    AdditionalPanel* m_additional = nullptr;
+    SettingsColumn* m_settings = nullptr;
     MetadataPanel* m_tag = nullptr;
-    QLabel* m_footer = nullptr;
+    ListCommands* m_listCommands = nullptr;
+    ProfileCommands* m_profileCommands = nullptr;
+    WindowLayering* m_layering = nullptr;
     QLabel* m_addingStatus = nullptr;
     QMenu* m_mnuFile = nullptr;
     QMenu* m_mnuFileList = nullptr;
     QMenu* m_mnuEncoder = nullptr;
     QMenu* m_mnuHelp = nullptr;
     CmdLineWindow* m_cmdLine = nullptr;
-    QSystemTrayIcon* m_ti = nullptr;
-    QMenu* m_trayMenu = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

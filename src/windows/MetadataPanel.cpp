@@ -3,6 +3,7 @@
 
 #include "job/OutputTags.h"
 #include "lang/AppStrings.h"
+#include "windows/ComboValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,15 +31,6 @@ QToolButton* ActionButton(QAction* action, const char* name, QWidget* parent)
     // Picture buttons with the caption as hint: the captions are too long for the column.
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     return button;
-}
-
-void SetItemsKeepIndex(QComboBox* box, const QStringList& items, int fallback)
-{
-    const QSignalBlocker block(box);
-    const int current = box->currentIndex();
-    box->clear();
-    box->addItems(items);
-    box->setCurrentIndex(current < 0 ? fallback : current);
 }
 
 } // namespace
@@ -132,16 +124,16 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     row->addLayout(numbers, 3);
     bodyLayout()->addLayout(row);
 
-    connect(m_cbTagSettings, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.tagMode = TTagMode(std::max(i, 0));
+    connect(m_cbTagSettings, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.tagMode = TTagMode(ComboValue(m_cbTagSettings, m_values.tagMode));
         Q_EMIT Changed();
     });
-    connect(m_cbMP3TagsToWrite, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.mp3TagsToWrite = TMP3TagsToWrite(std::max(i, 0));
+    connect(m_cbMP3TagsToWrite, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.mp3TagsToWrite = TMP3TagsToWrite(ComboValue(m_cbMP3TagsToWrite, m_values.mp3TagsToWrite));
         Q_EMIT Changed();
     });
-    connect(m_cbAACTagsToWrite, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.aacTagsToWrite = TAACTagsToWrite(std::max(i, 0));
+    connect(m_cbAACTagsToWrite, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.aacTagsToWrite = TAACTagsToWrite(ComboValue(m_cbAACTagsToWrite, m_values.aacTagsToWrite));
         Q_EMIT Changed();
     });
     connect(m_cbTagGenres, &QComboBox::currentTextChanged, this, [this](const QString& t) {
@@ -178,16 +170,24 @@ void MetadataPanel::ApplyTexts(const TAppStrings& strings)
 {
     const TMainModuleStrings& m = strings.Main;
     m_lblTagSettings->setText(m.lblTagSettings);
-    SetItemsKeepIndex(m_cbTagSettings, {m.Tag_Copy, m.Tag_Add, m.Tag_None}, m_values.tagMode);
+    SetComboValues(
+        m_cbTagSettings,
+        {{m.Tag_Copy, kTagCopyFromSource}, {m.Tag_Add, kTagAddCustom}, {m.Tag_None, kTagNoMetadata}},
+        m_values.tagMode);
     m_lblMP3TagsToWrite->setText(m.MP3TagsToWrite);
-    SetItemsKeepIndex(m_cbMP3TagsToWrite,
-                      {QStringLiteral("ID3v1 & ID3v2"), QStringLiteral("ID3v2"), QStringLiteral("ID3v1")},
-                      m_values.mp3TagsToWrite);
+    SetComboValues(m_cbMP3TagsToWrite,
+                   {{QStringLiteral("ID3v1 & ID3v2"), mttwBoth},
+                    {QStringLiteral("ID3v2"), mttwID3v2},
+                    {QStringLiteral("ID3v1"), mttwID3v1}},
+                   m_values.mp3TagsToWrite);
     m_lblAACTagsToWrite->setText(m.AACTagsToWrite);
-    SetItemsKeepIndex(m_cbAACTagsToWrite,
-                      {QStringLiteral("APEv2"), QStringLiteral("ID3v2"), QStringLiteral("APEv2 & ID3v2")},
-                      m_values.aacTagsToWrite);
-    const QStringList labels{m.TagArtist, m.TagAlbum, m.TagTitle, m.TagYear, m.TagTrackNo, m.TagGenre, m.TagComment};
+    SetComboValues(m_cbAACTagsToWrite,
+                   {{QStringLiteral("APEv2"), attwAPE},
+                    {QStringLiteral("ID3v2"), attwID3},
+                    {QStringLiteral("APEv2 & ID3v2"), atteBoth}},
+                   m_values.aacTagsToWrite);
+    const QStringList labels{m.TagArtist,  m.TagAlbum, m.TagTitle,  m.TagYear,
+                             m.TagTrackNo, m.TagGenre, m.TagComment};
     for (int i = 0; i < labels.size(); ++i)
         m_fieldLabels[i]->setText(labels[i]);
     m_btnTagFileName->setText(m.btnTagFileName);
@@ -198,15 +198,15 @@ void MetadataPanel::ApplyTexts(const TAppStrings& strings)
 
 void MetadataPanel::SetValues(const TagSettings& v)
 {
-    const QList<QObject*> all{m_cbTagSettings, m_cbMP3TagsToWrite, m_cbAACTagsToWrite, m_edTagArtist,
-                              m_edTagAlbum,    m_edTagTitle,       m_edTagYear,        m_edTagTrackNo,
-                              m_edTagTrackNo2, m_chTagAutoNumbering, m_cbTagGenres,    m_chTagAddEncoderInfo,
-                              m_meTagComment};
+    const QList<QObject*> all{
+        m_cbTagSettings, m_cbMP3TagsToWrite,    m_cbAACTagsToWrite, m_edTagArtist,   m_edTagAlbum,
+        m_edTagTitle,    m_edTagYear,           m_edTagTrackNo,     m_edTagTrackNo2, m_chTagAutoNumbering,
+        m_cbTagGenres,   m_chTagAddEncoderInfo, m_meTagComment};
     for (QObject* o : all)
         o->blockSignals(true);
-    m_cbTagSettings->setCurrentIndex(v.tagMode);
-    m_cbMP3TagsToWrite->setCurrentIndex(v.mp3TagsToWrite);
-    m_cbAACTagsToWrite->setCurrentIndex(v.aacTagsToWrite);
+    SelectComboValue(m_cbTagSettings, v.tagMode);
+    SelectComboValue(m_cbMP3TagsToWrite, v.mp3TagsToWrite);
+    SelectComboValue(m_cbAACTagsToWrite, v.aacTagsToWrite);
     m_edTagArtist->setText(v.artist);
     m_edTagAlbum->setText(v.album);
     m_edTagTitle->setText(v.title);

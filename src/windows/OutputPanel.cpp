@@ -2,6 +2,7 @@
 #include "windows/OutputPanel.h"
 
 #include "lang/AppStrings.h"
+#include "windows/ComboValues.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,16 +65,16 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
 
-    connect(m_cbOutDirMode, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.outDirMode = i;
+    connect(m_cbOutDirMode, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.outDirMode = ComboValue(m_cbOutDirMode, m_values.outDirMode);
         Q_EMIT Changed();
     });
     connect(m_cbOutDir, &QComboBox::currentTextChanged, this, [this](const QString& text) {
         m_values.outDir = text;
         Q_EMIT Changed();
     });
-    connect(m_cbOutputExists, &QComboBox::currentIndexChanged, this, [this](int i) {
-        m_values.outputExists = static_cast<TOverwriteParams>(i);
+    connect(m_cbOutputExists, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.outputExists = TOverwriteParams(ComboValue(m_cbOutputExists, m_values.outputExists));
         Q_EMIT Changed();
     });
     connect(m_chKeepDates, &QCheckBox::toggled, this, [this](bool on) {
@@ -87,17 +88,18 @@ void OutputPanel::ApplyTexts(const TAppStrings& strings)
     const TMainModuleStrings& m = strings.Main;
     setTitle(m.cpOutput);
     m_lblOutputDir->setText(m.OutputDir);
-    const QSignalBlocker b1(m_cbOutDirMode);
-    const QSignalBlocker b2(m_cbOutputExists);
-    const int mode = m_cbOutDirMode->currentIndex();
-    m_cbOutDirMode->clear();
-    m_cbOutDirMode->addItems({m.OutDirMode_TheSame, m.OutDirMode_Desktop, m.OutDirMode_MyMusic,
-                              m.OutDirMode_MyDocuments, m.OutDirMode_Custom});
-    m_cbOutDirMode->setCurrentIndex(mode < 0 ? m_values.outDirMode : mode);
-    const int exists = m_cbOutputExists->currentIndex();
-    m_cbOutputExists->clear();
-    m_cbOutputExists->addItems({m.cbOutputExists_Rename, m.cbOutputExists_Overwrite, m.cbOutputExists_Skip});
-    m_cbOutputExists->setCurrentIndex(exists < 0 ? static_cast<int>(m_values.outputExists) : exists);
+    SetComboValues(m_cbOutDirMode,
+                   {{m.OutDirMode_TheSame, kOutDirSameAsInput},
+                    {m.OutDirMode_Desktop, kOutDirDesktop},
+                    {m.OutDirMode_MyMusic, kOutDirMusic},
+                    {m.OutDirMode_MyDocuments, kOutDirDocuments},
+                    {m.OutDirMode_Custom, kOutDirCustom}},
+                   m_values.outDirMode);
+    SetComboValues(m_cbOutputExists,
+                   {{m.cbOutputExists_Rename, opRename},
+                    {m.cbOutputExists_Overwrite, opOverwrite},
+                    {m.cbOutputExists_Skip, opSkip}},
+                   m_values.outputExists);
     m_lblIfOutputExists->setText(m.lblIfOutputExists);
     m_chKeepDates->setText(m.chKeepDates);
     m_chKeepDates->setToolTip(m.KeepDates);
@@ -109,9 +111,9 @@ void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
     const QSignalBlocker b2(m_cbOutDir);
     const QSignalBlocker b3(m_cbOutputExists);
     const QSignalBlocker b4(m_chKeepDates);
-    m_cbOutDirMode->setCurrentIndex(values.outDirMode);
+    SelectComboValue(m_cbOutDirMode, values.outDirMode);
     m_cbOutDir->setCurrentText(values.outDir);
-    m_cbOutputExists->setCurrentIndex(static_cast<int>(values.outputExists));
+    SelectComboValue(m_cbOutputExists, values.outputExists);
     m_chKeepDates->setChecked(keepDates);
 }
 

@@ -1,12 +1,31 @@
 // The "Profile" panel.
 #include "windows/ProfilePanel.h"
 
+#include "common/Colors.h"
 #include "lang/AppStrings.h"
+#include "windows/ProfileEntryDelegate.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QListView>
+#include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+QColor ToQColor(TColor color)
+{
+    const TColor rgb = ColorToRGB(color);
+    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
+}
+
+TColor FromQColor(const QColor& color)
+{
+    return MakeColor(color.red(), color.green(), color.blue());
+}
+
+} // namespace
 
 ProfilePanel::ProfilePanel(QAction* loadSelected, QWidget* parent) : CollapsiblePanel(parent)
 {
@@ -15,6 +34,12 @@ ProfilePanel::ProfilePanel(QAction* loadSelected, QWidget* parent) : Collapsible
     m_cbProfileNew->setObjectName(QStringLiteral("cbProfileNew"));
     m_cbProfileNew->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cbProfileNew->setMinimumContentsLength(12);
+    // A list view of its own, so the entries' heights follow their texts in the opened list.
+    auto* view = new QListView(m_cbProfileNew);
+    view->setObjectName(QStringLiteral("lvProfiles"));
+    view->setUniformItemSizes(false);
+    m_cbProfileNew->setView(view);
+    m_cbProfileNew->setItemDelegate(new ProfileEntryDelegate(m_cbProfileNew));
     auto* button = new QToolButton(body());
     button->setObjectName(QStringLiteral("btnLoadSelectedProfile"));
     button->setDefaultAction(loadSelected);
@@ -22,6 +47,7 @@ ProfilePanel::ProfilePanel(QAction* loadSelected, QWidget* parent) : Collapsible
     row->addWidget(m_cbProfileNew, 1);
     row->addWidget(button);
     bodyLayout()->addLayout(row);
+    connect(m_cbProfileNew, &QComboBox::activated, this, &ProfilePanel::EntryChosen);
 }
 
 void ProfilePanel::ApplyTexts(const TAppStrings& strings)
@@ -35,9 +61,30 @@ void ProfilePanel::SetProfiles(const QList<TProfileInfo>& profiles, const TAppSt
     m_profiles = profiles;
     const QSignalBlocker block(m_cbProfileNew);
     const int current = m_cbProfileNew->currentIndex();
+    QStringList items = ProfileListItems(profiles, strings.Main);
+    ApplyLangToProfileItems(items, strings.Main);
+    const TColor styleBg = FromQColor(palette().base().color());
+    const TColor styleFont = FromQColor(palette().text().color());
     m_cbProfileNew->clear();
-    // A display name may hold line breaks; the box shows one line per entry.
-    for (const QString& item : ProfileListItems(profiles, strings.Main))
-        m_cbProfileNew->addItem(QString(item).replace(QChar('\n'), QChar(' ')).replace(QChar('\t'), QChar(' ')));
+    for (int i = 0; i < items.size(); ++i) {
+        ProfileEntryColors colors{styleBg, styleFont};
+        if (i >= kFirstProfileEntry)
+            colors = GetProfileEntryColors(profiles[i - kFirstProfileEntry], styleBg, styleFont);
+        m_cbProfileNew->addItem(items[i]);
+        m_cbProfileNew->setItemData(i, ToQColor(colors.bg), kProfileBgRole);
+        m_cbProfileNew->setItemData(i, ToQColor(colors.font), kProfileFontRole);
+        m_cbProfileNew->setItemData(i, i == kProfileEntryDefaults, kProfileBoldRole);
+    }
     m_cbProfileNew->setCurrentIndex(current >= 0 && current < m_cbProfileNew->count() ? current : 0);
+}
+
+int ProfilePanel::SelectedEntry() const
+{
+    return m_cbProfileNew->currentIndex();
+}
+
+void ProfilePanel::SelectEntry(int entry)
+{
+    const QSignalBlocker block(m_cbProfileNew);
+    m_cbProfileNew->setCurrentIndex(entry >= 0 && entry < m_cbProfileNew->count() ? entry : 0);
 }

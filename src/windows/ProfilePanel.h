@@ -16,8 +16,16 @@ class ProfilePanel : public CollapsiblePanel
     ProfilePanel(QAction* loadSelected, QWidget* parent = nullptr);
 
     void ApplyTexts(const TAppStrings& strings);
-    /// The list: the last session's and the default entries, then the profiles.
+    /// The list: the last session's and the default entries, then the profiles (the selection kept
+    /// when it still exists).
     void SetProfiles(const QList<TProfileInfo>& profiles, const TAppStrings& strings);
+    int SelectedEntry() const;
+    /// Selects an entry without applying it.
+    void SelectEntry(int entry);
+
+  Q_SIGNALS:
+    /// The user chose an entry in the list: it is applied at once.
+    void EntryChosen(int entry);
 
   private:
     QComboBox* m_cbProfileNew;

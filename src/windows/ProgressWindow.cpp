@@ -1,5 +1,6 @@
 // The conversion window.
 #include "windows/ProgressWindow.h"
+#include "windows/WindowLayering.h"
 
 #include "lang/AppStrings.h"
 #include "windows/CentreOnOwner.h"
@@ -50,6 +51,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("FormProgress"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    MarkAlwaysOnTop(this);
     setMinimumWidth(kMinimumWidth);
 
     auto* grid = new QGridLayout;

@@ -1,5 +1,6 @@
 // Audio tags written by us, read back by TagLib and by an independent reader (mutagen).
 #include "MediaFixtures.h"
+#include "SmallDisk.h"
 #include "analysis/Metadata.h"
 
 #include <QCryptographicHash>
@@ -755,6 +756,29 @@ TEST_F(Tags, ReadOnlyFilesAreNotWritten)
     EXPECT_EQ(Hash(file), before);
     TTagRec back;
     EXPECT_TRUE(ReadFileTags(file, back));
+}
+
+// TagLib does not check its own writes: on a full disk a save that grows the file says it succeeded
+// and leaves the file shortened. Every write that cannot go through must be reported.
+TEST_F(Tags, WritesOnAFullDiskAreReported)
+{
+    const SmallDisk disk(1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no small file system can be mounted here: " << disk.Reason().toStdString();
+    QStringList files;
+    for (const QString ext : {"mp3", "m4a", "wav"}) {
+        files << disk.Path() + "/plain." + ext;
+        ASSERT_TRUE(QFile::copy(Plain(ext), files.last()));
+    }
+    ASSERT_TRUE(disk.FillToTheBrim());
+    TTagRec record = FullRecord();
+    record.Comment = QString(20000, QChar('c')); // more than the free end of a file's last block
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        QString reason;
+        EXPECT_FALSE(WriteFileTags(file, record, ttAutomatic, &reason));
+        EXPECT_TRUE(reason.contains("No space left on device")) << reason.toStdString();
+    }
 }
 
 } // namespace

@@ -9,8 +9,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -120,6 +123,52 @@ TEST_F(Lifecycle, UnattendedCloseLeavesSettingsAndLastProfileAsTheyWere)
     EXPECT_EQ(ReadAll(Path("profiles/__Last.ini")), last);
 }
 
+// Two copies of the program on one folder: each writes only what it changed, so the one that closes
+// last does not undo the other's changes.
+TEST_F(Lifecycle, TwoCopiesOnOneFolderKeepEachOthersChanges)
+{
+    {
+        AppSession first;
+        StartUp(first, Env());
+        ShutDown(first); // a complete settings file, as after any earlier session
+    }
+    AppSession a;
+    AppSession b;
+    StartUp(a, Env());
+    StartUp(b, Env());
+    a.settings.keepFileDates = true;
+    a.encoder.volume = 150;
+    a.params.ArrListOutputDirectories = {{true, "/from/a"}};
+    b.settings.window.left = 321;
+    b.encoder.audioBitrate = "192";
+    ShutDown(a);
+    ShutDown(b);
+
+    AppSession c;
+    StartUp(c, Env());
+    EXPECT_TRUE(c.settings.keepFileDates);
+    EXPECT_EQ(c.settings.window.left, 321);
+    EXPECT_EQ(c.encoder.volume, 150);
+    EXPECT_EQ(c.encoder.audioBitrate, "192");
+    ASSERT_EQ(c.params.ArrListOutputDirectories.size(), 1);
+    EXPECT_EQ(c.params.ArrListOutputDirectories[0].ItemValue, "/from/a");
+}
+
+// A folder given with -outdir= is the output folder of the conversions the user starts too, for
+// this session: the settings file keeps the user's own choice.
+TEST_F(Lifecycle, OutdirParameterIsTheWindowsOutputFolderForTheSession)
+{
+    WriteText(Path("Vorcasta.ini"), "[MAIN]\nLeft=10\nOutDirMode=THESAME\nOutDir=/kept\n");
+    AppSession s;
+    StartUp(s, Env({"-outdir=" + Path("out")}));
+    EXPECT_EQ(s.settings.output.outDirMode, kOutDirCustom);
+    EXPECT_EQ(s.settings.output.outDir, Path("out"));
+    ShutDown(s);
+    const IniFile ini = IniFile::Load(Path("Vorcasta.ini"));
+    EXPECT_EQ(ini.ReadString("MAIN", "OutDirMode"), "THESAME");
+    EXPECT_EQ(ini.ReadString("MAIN", "OutDir"), "/kept");
+}
+
 TEST_F(Lifecycle, CommandLineOverridesStoredSettingsAndAddsCheckedRows)
 {
     const MediaFixtures& media = MediaFixtures::Get();
@@ -224,4 +273,89 @@ TEST_F(Lifecycle, InstalledProgramKeepsItsSettingsInTheConfigFolder)
     StartUp(again, env);
     EXPECT_EQ(again.encoder.volume, 140);
     EXPECT_EQ(again.params.LanguageIni, "German.ini");
+}
+
+// A settings file no program of ours wrote is set aside beside itself (the newest one kept), the
+// program starts on defaults and writes a new file at exit.
+TEST_F(Lifecycle, SpoiledSettingsFilesAreSetAsideAndKept)
+{
+    QByteArray huge = "[MAIN]\r\nLeft=10\r\n";
+    for (int i = 0; huge.size() <= 1024 * 1024; ++i)
+        huge += "[S" + QByteArray::number(i) + "]\r\nk=v\r\n";
+    QByteArray random(4096, 0);
+    QRandomGenerator gen(24);
+    for (char& c : random)
+        c = char(gen.bounded(256));
+    struct Case
+    {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {{"past the size bound", huge},
+                          {"random bytes", random},
+                          {"text without a section", "Left=10\nthis is a note, not settings\n"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(Path("Vorcasta.ini"), c.bytes);
+        AppSession s;
+        StartUp(s, Env());
+        EXPECT_TRUE(s.settingsFile.message.contains(Path("Vorcasta.ini.bad")))
+            << s.settingsFile.message.toStdString();
+        EXPECT_NE(s.settings.window.left, 10);
+        EXPECT_TRUE(ShutDown(s).settingsSaved);
+        EXPECT_EQ(ReadAll(Path("Vorcasta.ini.bad")), c.bytes);
+        EXPECT_TRUE(IniFile::Load(Path("Vorcasta.ini")).HasKey("MAIN", "Width"));
+
+        AppSession again; // the file written at exit is the program's own: nothing to say
+        StartUp(again, Env());
+        EXPECT_TRUE(again.settingsFile.message.isEmpty()) << again.settingsFile.message.toStdString();
+    }
+}
+
+// A settings file the user locked, or something that is not a file at all, is never replaced or
+// written; start-up says so once.
+TEST_F(Lifecycle, LockedOrSpecialSettingsFilesAreNeverWritten)
+{
+    const QByteArray locked = "[MAIN]\nLeft=10\n";
+    struct Case
+    {
+        const char* name;
+        std::function<void(const QString&)> make;
+    };
+    const Case cases[] = {
+        {"read-only file",
+         [&](const QString& ini) {
+             WriteText(ini, locked);
+             QFile::setPermissions(ini, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+         }},
+        {"FIFO", [](const QString& ini) { ASSERT_EQ(mkfifo(QFile::encodeName(ini).constData(), 0644), 0); }},
+        {"link to a device", [](const QString& ini) { ASSERT_TRUE(QFile::link("/dev/null", ini)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString ini = Path("Vorcasta.ini");
+        c.make(ini);
+        struct stat before
+        {
+        };
+        ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &before), 0);
+        AppSession s;
+        StartUp(s, Env());
+        EXPECT_TRUE(s.settingsFile.message.contains("not be saved")) << s.settingsFile.message.toStdString();
+        if (S_ISREG(before.st_mode))
+            EXPECT_EQ(s.settings.window.left, 10); // a locked file is still read
+        s.settings.window.left = 77;
+        EXPECT_FALSE(ShutDown(s).settingsSaved);
+        struct stat after
+        {
+        };
+        ASSERT_EQ(lstat(QFile::encodeName(ini).constData(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        if (S_ISREG(before.st_mode))
+            EXPECT_EQ(ReadAll(ini), locked);
+        EXPECT_FALSE(QFileInfo::exists(ini + ".bad"));
+        QFile::setPermissions(ini, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(ini);
+    }
 }

@@ -1,9 +1,9 @@
 // The settings file: round trip, the reading rules of every key kind, and failures that lose nothing.
 #include "app/SettingsFile.h"
 #include "TestFiles.h"
-#include "params/AppParams.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
+#include "params/AppParams.h"
 
 #include <QDir>
 #include <QFile>
@@ -422,3 +422,23 @@ TEST_F(SettingsFile, FullDiskLeavesTheOldFileIntact)
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files), QStringList({"Vorcasta.ini"}));
 }
 #endif
+
+// Sizes no screen has are cut to the screen when read, for the main and the progress window.
+TEST_F(SettingsFile, AbsurdWindowBoundsAreClampedToTheScreen)
+{
+    const MainWindowBounds defaults = m_settings.window;
+    Load("Left=-99999999\nTop=-99999999\nWidth=1000000000\nHeight=-5\n");
+    EXPECT_EQ(m_settings.window.left, 0);
+    EXPECT_EQ(m_settings.window.top, 0);
+    EXPECT_EQ(m_settings.window.width, kScreen.width());
+    EXPECT_EQ(m_settings.window.height, defaults.height);
+
+    WriteText(m_ini, "[PROGRESS]\nWidth=1000000000\n");
+    ProgressWindowSettings progress;
+    LoadProgressSettings(m_ini, progress, kScreen);
+    EXPECT_EQ(progress.width, kScreen.width());
+    WriteText(m_ini, "[PROGRESS]\nWidth=-5\n");
+    ProgressWindowSettings untouched;
+    LoadProgressSettings(m_ini, untouched, kScreen);
+    EXPECT_EQ(untouched.width, ProgressWindowSettings().width);
+}

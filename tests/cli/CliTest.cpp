@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <taglib/fileref.h>
@@ -30,17 +31,23 @@ QByteArray ReadAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// True when a running process has the text among its arguments.
-bool ProcessMentioning(const QString& text)
+// The running processes that have the text among their arguments.
+int ProcessesMentioning(const QString& text)
 {
     const QByteArray needle = text.toUtf8();
     const QStringList pids = QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    int count = 0;
     for (const QString& pid : pids) {
         QByteArray cmdline = ReadAll("/proc/" + pid + "/cmdline");
         if (cmdline.replace('\0', ' ').contains(needle))
-            return true;
+            ++count;
     }
-    return false;
+    return count;
+}
+
+bool ProcessMentioning(const QString& text)
+{
+    return ProcessesMentioning(text) > 0;
 }
 
 // What ffprobe says of the first stream and the format, as "key=value" lines.
@@ -138,6 +145,9 @@ TEST_F(Cli, HelpAndUnusableParameters)
     const CliRun help = Run({"-help"});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.out.contains("-autoconvert"));
+    // What a stop signal does to the file being written: it is dropped, not finished.
+    EXPECT_FALSE(help.out.contains("finished cleanly")) << help.out.toStdString();
+    EXPECT_TRUE(help.out.simplified().contains("file it was writing is dropped")) << help.out.toStdString();
 
     const CliRun bad = Run({"-autoconvert", "-overwrite=sometimes", MediaFixtures::Get().wav});
     EXPECT_EQ(bad.exitCode, 2);
@@ -241,6 +251,40 @@ TEST_F(Cli, ListingShowsTheCommandAndConvertsNothing)
     const QString videoOnly = m_work.filePath("picture.mp4");
     ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=1:size=160x120", videoOnly}));
     EXPECT_TRUE(Run({videoOnly}).out.contains("no audio stream"));
+
+    // A file of a media type that holds no media is said to be unreadable, and the run fails.
+    const CliRun garbage = Run({m.garbageFlv, m.flvMp3});
+    EXPECT_EQ(garbage.exitCode, 1) << garbage.out.toStdString();
+    EXPECT_TRUE(garbage.err.contains(m.garbageFlv + ": could not be read")) << garbage.err.toStdString();
+    EXPECT_FALSE(garbage.out.contains("Duration: 00:00:00")) << garbage.out.toStdString();
+    EXPECT_TRUE(garbage.out.contains("-c:a libmp3lame")) << garbage.out.toStdString();
+}
+
+// The listing analyses as many files at once as -jobs says, each with its own ffmpeg.
+TEST_F(Cli, ListingAnalysesWithTheJobCount)
+{
+    const QString marker = QStringLiteral("7301.5");
+    const QString tool = SlowTool(QStringLiteral("slow-ffmpeg"), marker);
+    WriteSettings(
+        "[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\nFileAnalysis=NONE\r\nffmpeg=" + tool.toUtf8() + "\r\n");
+    QStringList files{"-jobs=3"};
+    for (int i = 0; i < 6; ++i) {
+        files << m_work.filePath(QStringLiteral("clip%1.wav").arg(i));
+        ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, files.last()));
+    }
+    QProcess* p = Start(files);
+    ASSERT_TRUE(p->waitForStarted());
+    bool threeAtOnce = false;
+    for (int i = 0; i < 3000 && !threeAtOnce; ++i) {
+        threeAtOnce = ProcessesMentioning("sleep " + marker) >= 3;
+        QThread::msleep(20);
+    }
+    EXPECT_TRUE(threeAtOnce);
+    EXPECT_LE(ProcessesMentioning("sleep " + marker), 3);
+    ::kill(pid_t(p->processId()), SIGTERM);
+    ASSERT_TRUE(p->waitForFinished(30000));
+    EXPECT_EQ(p->exitCode(), 143);
+    EXPECT_EQ(ProcessesMentioning("sleep " + marker), 0) << "an analysis was left running";
 }
 
 TEST_F(Cli, ListingShowsEachChapterCommandAsTheConversionRunsIt)
@@ -330,7 +374,10 @@ TEST_F(Cli, TerminationStopsTheEncoderCleanly)
     ::kill(pid_t(p->processId()), SIGINT);
     ASSERT_TRUE(p->waitForFinished(20000));
     EXPECT_EQ(p->exitCode(), 130);
-    EXPECT_TRUE(QString::fromUtf8(p->readAllStandardOutput()).contains("Aborted\t" + longWav));
+    const QString out = QString::fromUtf8(p->readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Aborted\t" + longWav));
+    // The stopped row is counted as aborted, not as a failure.
+    EXPECT_TRUE(out.contains("0 converted, 0 skipped, 0 failed, 1 aborted")) << out.toStdString();
     // An aborted row leaves no cut file behind, under its name or a hidden one.
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
@@ -470,6 +517,24 @@ TEST_F(Cli, FoldersAndEveryMediaTypeNamed)
     EXPECT_TRUE(unreadable.out.contains("1 converted"));
 }
 
+// A file in a named folder whose name is not UTF-8 is named as refused, not left out in silence.
+TEST_F(Cli, FolderFileNamedInBytesThatAreNotUtf8IsReported)
+{
+    const QString media = m_work.filePath("media");
+    ASSERT_TRUE(QDir().mkpath(media));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, media + "/good.flv"));
+    const QByteArray bad = QFile::encodeName(media) + "/bad\xff\xfe.flv";
+    ASSERT_TRUE(
+        QFile::copy(MediaFixtures::Get().flvMp3, QFile::decodeName(QFile::encodeName(media) + "/x.flv")));
+    ASSERT_EQ(::rename(QFile::encodeName(media + "/x.flv").constData(), bad.constData()), 0);
+
+    const CliRun run = Run({media});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(media + "/bad")) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("not valid UTF-8")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(media + "/good.flv")) << run.out.toStdString();
+}
+
 // -version names the mode and where the settings are; an installed program keeps them under
 // $XDG_CONFIG_HOME/Vorcasta.
 TEST_F(Cli, VersionTellsTheModeAndWhereSettingsLive)
@@ -485,6 +550,11 @@ TEST_F(Cli, VersionTellsTheModeAndWhereSettingsLive)
     EXPECT_TRUE(portable.out.contains("Settings:   " + m_program.filePath("Vorcasta.ini") + "\n"));
     EXPECT_TRUE(portable.out.contains("ffmpeg version ")) << portable.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(config));
+    // The tool never writes: not even the profiles folder is made.
+    EXPECT_FALSE(QFileInfo::exists(m_program.filePath("profiles")));
+    EXPECT_EQ(Run({"-version"}, env).exitCode, 0);
+    EXPECT_EQ(Run({MediaFixtures::Get().wav}, env).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(m_program.filePath("profiles")));
 
     // A program folder the user cannot write, without a settings file of its own.
     QFile::remove(m_program.filePath("Vorcasta.ini"));
@@ -497,6 +567,6 @@ TEST_F(Cli, VersionTellsTheModeAndWhereSettingsLive)
     EXPECT_EQ(installed.exitCode, 0);
     EXPECT_TRUE(installed.out.contains("Mode:       installed")) << installed.out.toStdString();
     EXPECT_TRUE(installed.out.contains("Settings:   " + config + "/Vorcasta/Vorcasta.ini"));
-    EXPECT_TRUE(QFileInfo(config + "/Vorcasta/profiles").isDir());
+    EXPECT_FALSE(QFileInfo::exists(config + "/Vorcasta/profiles"));
     EXPECT_FALSE(QFileInfo::exists(m_program.filePath("profiles")));
 }

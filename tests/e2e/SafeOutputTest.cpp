@@ -3,12 +3,14 @@
 #include "ConversionHarness.h"
 
 #include "MediaFixtures.h"
+#include "SmallDisk.h"
 #include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <thread>
@@ -160,6 +162,60 @@ TEST(SafeOutput, AFullDiskIsAnErrorAndLeavesNoCutFile)
         rig.driver.ErrorLog().Text().contains(mounted ? "No space left on device" : "File too large"));
     EXPECT_FALSE(rig.driver.ErrorLog().Text().contains("built with"));
     EXPECT_TRUE(left.isEmpty()) << left.join(" ").toStdString();
+}
+
+// The disk fills up after the encoder has written its file and before the tags go in: the row fails
+// with the reason in the log, and the output is the encoder's file, whole.
+TEST(SafeOutput, ATagStepOnAFullDiskFailsTheRowAndKeepsTheEncodersFile)
+{
+    const SmallDisk disk(1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << "no small file system can be mounted here: " << disk.Reason().toStdString();
+    const QString ffmpeg = QStandardPaths::findExecutable("ffmpeg");
+    ASSERT_FALSE(ffmpeg.isEmpty());
+    QTemporaryDir work;
+    const QString encoded = work.filePath("encoded.mp3");
+    // An encoder that, once done, keeps a copy of what it wrote and then fills its output's disk.
+    const QString wrapper = work.filePath("ffmpeg-then-fill");
+    WriteText(wrapper, QStringLiteral("#!/bin/sh\n"
+                                      "\"$FFMPEG\" \"$@\"\n"
+                                      "code=$?\n"
+                                      "for a in \"$@\"; do case \"$a\" in \"$DISK\"/*) out=$a;; esac; done\n"
+                                      "if [ -n \"$out\" ]; then\n"
+                                      "  cp \"$out\" \"$ENCODED\"\n"
+                                      "  dd if=/dev/zero of=\"$DISK/filler\" bs=4096 2>/dev/null\n"
+                                      "  dd if=/dev/zero of=\"$DISK/filler2\" bs=1 2>/dev/null\n"
+                                      "fi\n"
+                                      "exit $code\n"));
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("FFMPEG", ffmpeg.toLocal8Bit());
+    qputenv("DISK", disk.Path().toLocal8Bit());
+    qputenv("ENCODED", encoded.toLocal8Bit());
+
+    ConversionRig rig;
+    rig.params.ffmpeg = wrapper;
+    const QList<TFileRow> rows = rig.RowsFor({MediaFixtures::Get().wav});
+    ASSERT_EQ(rows.size(), 1);
+    TConversionJob job = ConversionRig::Mp3JobInto(disk.Path());
+    job.tags.tagMode = kTagAddCustom;
+    job.tags.artist = "Typed";
+    job.tags.comment = QString(6000, QChar('c')); // the tag needs more room than a block
+    const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+    const QStringList left = AllFilesIn(disk.Path());
+    const QByteArray output =
+        ReadAll(disk.Path() + "/" + QFileInfo(MediaFixtures::Get().wav).completeBaseName() + ".mp3");
+
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Failed) << disk.Kind().toStdString();
+    EXPECT_TRUE(rig.observer.Status(0).startsWith("Error")) << rig.observer.Status(0).toStdString();
+    EXPECT_EQ(result.errorCount, 1);
+    const QString log = rig.driver.ErrorLog().Text();
+    EXPECT_TRUE(log.contains("the tags could not be written")) << log.toStdString();
+    EXPECT_TRUE(log.contains("No space left on device")) << log.toStdString();
+    EXPECT_EQ(rig.observer.errorWindowShown, 1);
+    ASSERT_FALSE(ReadAll(encoded).isEmpty());
+    EXPECT_TRUE(output == ReadAll(encoded))
+        << "output " << output.size() << " bytes, the encoder wrote " << ReadAll(encoded).size();
+    EXPECT_EQ(left.filter(".vorcasta").size(), 0) << left.join(" ").toStdString();
 }
 
 TEST(SafeOutput, LeftoversOfAKilledRunGoWhenTheOutputIsWrittenAgain)

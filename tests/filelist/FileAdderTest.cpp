@@ -7,8 +7,8 @@
 #include "filelist/FileListOps.h"
 
 #include "MediaFixtures.h"
-#include "params/AppParams.h"
 #include "lang/AppStrings.h"
+#include "params/AppParams.h"
 #include "process/ConRun.h"
 
 #include <QCoreApplication>
@@ -16,7 +16,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace {
 
@@ -119,6 +121,64 @@ TEST(FileAdder, DuplicatesMissingAndUnacceptedFilesAreSkipped)
 }
 
 #ifdef Q_OS_LINUX
+// A link or a second name of a listed file is the same file: one row, whichever name comes first.
+TEST(FileAdder, LinksToAListedFileAreDuplicates)
+{
+    QTemporaryDir tmp;
+    const QString file = tmp.filePath(QStringLiteral("clip.flv"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, file));
+    const QString symLink = tmp.filePath(QStringLiteral("link.flv"));
+    const QString hardLink = tmp.filePath(QStringLiteral("hard.flv"));
+    ASSERT_TRUE(QFile::link(file, symLink));
+    ASSERT_EQ(::link(file.toLocal8Bit().constData(), hardLink.toLocal8Bit().constData()), 0);
+    const QString other = tmp.filePath(QStringLiteral("other.flv"));
+    ASSERT_TRUE(QFile::copy(file, other));
+
+    Adder a(Context(faNone));
+    a.Procedure().AddFiles({symLink, file, hardLink, other});
+    ASSERT_EQ(a.model.RowCount(), 2);
+    EXPECT_EQ(a.model.Row(0).colFullFileName, symLink);
+    EXPECT_EQ(a.model.Row(1).colFullFileName, other);
+    // Once the row is gone, the file can be added again under another name.
+    a.model.RemoveRowsAt({0});
+    a.Procedure().AddFiles({hardLink, file});
+    ASSERT_EQ(a.model.RowCount(), 2);
+    EXPECT_EQ(a.model.Row(1).colFullFileName, hardLink);
+}
+
+// A name whose bytes are not UTF-8 cannot be handed to the tools: Add folder names it instead of
+// dropping it without a word.
+TEST(FileAdder, FolderNamesThatAreNotUtf8AreReported)
+{
+    QTemporaryDir tmp;
+    const QByteArray bad = QFile::encodeName(tmp.path()) + "/bad\xff\xfe.flv";
+    {
+        std::ofstream out(bad.toStdString());
+        out << "x";
+    }
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, tmp.filePath(QStringLiteral("good.flv"))));
+    std::atomic_bool stop{false};
+    QStringList notUtf8;
+    const QStringList files = CollectFolderFiles(tmp.path(), Context(faNone), stop, {}, &notUtf8);
+    EXPECT_EQ(files, QStringList{tmp.filePath(QStringLiteral("good.flv"))});
+    ASSERT_EQ(notUtf8.size(), 1);
+    EXPECT_TRUE(notUtf8[0].startsWith(tmp.path() + QStringLiteral("/bad"))) << notUtf8[0].toStdString();
+
+    Adder a(Context(faNone));
+    QStringList reported;
+    TAddHooks hooks;
+    hooks.addOne = [&a](const QString& f, bool checked) {
+        AddToList(a.model, f, checked, a.ctx, a.runner, nullptr);
+    };
+    hooks.fileError = [&reported](const QString& path, const QString& reason) {
+        reported << path + ": " + reason;
+    };
+    FileAddProcedure(a.ctx, a.stop, hooks).AddFolder(tmp.path());
+    EXPECT_EQ(a.model.RowCount(), 1);
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_TRUE(reported[0].contains(QStringLiteral("not valid UTF-8"))) << reported[0].toStdString();
+}
+
 TEST(FileAdder, NamesThatDifferOnlyInLetterCaseAreTwoFiles)
 {
     const MediaFixtures& media = MediaFixtures::Get();

@@ -82,3 +82,14 @@ TEST(FileListFile, FifoOrDeviceGivesAnErrorInsteadOfAHang)
         EXPECT_EQ(lines, QStringList{QStringLiteral("kept")});
     }
 }
+
+// A name with a line break would load back as two names: it is refused, the others load back as
+// they were.
+TEST(FileListFile, NamesWithALineBreakAreRefusedTheRestLoadBack)
+{
+    const QStringList names{"/m/a.flv", "/m/two\nlines.flv", "/m/cr\rname.flv", "/m/b.flv"};
+    QStringList refused;
+    const QStringList back = DecodeFileListLines(EncodeFileList(names, &refused));
+    EXPECT_EQ(back, (QStringList{"/m/a.flv", "/m/b.flv"}));
+    EXPECT_EQ(refused, (QStringList{"/m/two\nlines.flv", "/m/cr\rname.flv"}));
+}

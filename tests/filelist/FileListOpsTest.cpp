@@ -66,6 +66,18 @@ TEST(Footer, EmptyListAndDuration)
     EXPECT_TRUE(FooterText(f, TFileColumn::colStatus).isEmpty());
 }
 
+TEST(Footer, StreamSizeSumsThePositiveValuesOfCheckedRows)
+{
+    std::vector<TFileRow> rows{MakeRow(true), MakeRow(true), MakeRow(false), MakeRow(true)};
+    rows[0].colAudioStreamSize = 1048576;
+    rows[1].colAudioStreamSize = -5;
+    rows[2].colAudioStreamSize = 4194304;
+    rows[3].colAudioStreamSize = 524288;
+    const TFooterTexts f = CalcFooter(rows, QStringLiteral("AVG"), QLatin1Char('.'));
+    EXPECT_EQ(f.colAudioStreamSize, QStringLiteral("1.50 MB"));
+    EXPECT_EQ(FooterText(f, TFileColumn::colAudioStreamSize), f.colAudioStreamSize);
+}
+
 TEST(ListOps, RemoveChecked)
 {
     struct Case
@@ -321,4 +333,83 @@ TEST(FileIcons, OneRequestPerExtension)
     EXPECT_EQ(icons.GetFileIconIndex(QStringLiteral("/c/x.bad")), -1);
     EXPECT_EQ(icons.GetFileIconIndex(QStringLiteral("/d/y.BAD")), -1);
     EXPECT_EQ(source.requests, 2);
+}
+
+// The totals the footer and the enabling rules read are kept as rows change: after every kind of
+// change they equal a fresh count of the rows.
+TEST(ListOps, KeptTotalsFollowEveryChange)
+{
+    FileListModel m;
+    const auto expectFresh = [&m](const char* step) {
+        const TFooterTotals fresh = FooterTotals(m.Rows());
+        const TFooterTotals& kept = m.Totals();
+        EXPECT_EQ(kept.rows, fresh.rows) << step;
+        EXPECT_EQ(kept.checked, fresh.checked) << step;
+        EXPECT_EQ(kept.bitrateSum, fresh.bitrateSum) << step;
+        EXPECT_EQ(kept.bitrateCount, fresh.bitrateCount) << step;
+        EXPECT_NEAR(double(kept.size), double(fresh.size), 1e-6) << step;
+        EXPECT_NEAR(double(kept.duration), double(fresh.duration), 1e-6) << step;
+        EXPECT_EQ(FooterOfTotals(m.Totals(), "AVG", '.'), CalcFooter(m.Rows(), "AVG", '.')) << step;
+    };
+    std::vector<TFileRow> rows;
+    for (int i = 0; i < 300; ++i)
+        rows.push_back(MakeRow(i % 3 != 0, 1000.5 + i, i % 5 == 0 ? 0 : 96 + i, 61500.4 + i));
+    m.AppendRows(rows);
+    expectFresh("append");
+    m.SetChecked(1, false);
+    m.SetChecked(0, true);
+    expectFresh("one row checked");
+    m.SetRow(2, MakeRow(true, 7, 320, 5));
+    expectFresh("row replaced");
+    InvertSelection(m);
+    expectFresh("invert");
+    m.RemoveRowsAt({5, 6, 7, 100});
+    expectFresh("a few rows removed");
+    RemoveChecked(m);
+    expectFresh("checked rows removed");
+    UncheckAll(m);
+    EXPECT_EQ(m.Totals().size, 0);
+    EXPECT_EQ(FooterOfTotals(m.Totals(), "AVG", '.').colDuration, QString());
+    ClearFileList(m);
+    expectFresh("cleared");
+}
+
+// Scattered checked rows of a long list go in one pass (one reset), not one removal per row, and
+// exactly the checked rows go.
+TEST(ListOps, RemovingScatteredRowsOfALongListIsOnePass)
+{
+    FileListModel m;
+    std::vector<TFileRow> rows;
+    for (int i = 0; i < 20000; ++i)
+        rows.push_back(MakeRow(i % 2 == 0, i));
+    m.AppendRows(rows);
+    int removals = 0;
+    int resets = 0;
+    QObject::connect(&m, &QAbstractItemModel::rowsRemoved, [&removals] { ++removals; });
+    QObject::connect(&m, &QAbstractItemModel::modelReset, [&resets] { ++resets; });
+    RemoveChecked(m);
+    EXPECT_EQ(removals + resets, 1);
+    ASSERT_EQ(m.RowCount(), 10000);
+    for (int i = 0; i < m.RowCount(); ++i)
+        ASSERT_EQ(m.Row(i).colSize, 2 * i + 1);
+    EXPECT_FALSE(m.IsFileOnList(QStringLiteral("/m/f0.flv")));
+    EXPECT_TRUE(m.IsFileOnList(QStringLiteral("/m/f1.flv")));
+    EXPECT_EQ(m.Row(9999).colNo, 10000);
+}
+
+// The selection's ranges give the same counts as its rows.
+TEST(ListOps, GridInfoFromSelectedRanges)
+{
+    FileListModel m;
+    m.AppendRows({MakeRow(true), MakeRow(false), MakeRow(true), MakeRow(false), MakeRow(true)});
+    EXPECT_EQ(MergeRowRanges({{3, 4}, {0, 0}, {1, 1}, {4, 3}, {2, 2}}), (std::vector<TRowRange>{{0, 4}}));
+    EXPECT_EQ(MergeRowRanges({{3, 3}, {0, 1}}), (std::vector<TRowRange>{{0, 1}, {3, 3}}));
+    const TGridInfo fromRows = GetGridInfo(m, std::vector<int>{0, 1, 3});
+    const TGridInfo fromRanges = GetGridInfo(m, std::vector<TRowRange>{{3, 3}, {0, 1}, {9, 12}});
+    EXPECT_EQ(fromRanges.RowCount, fromRows.RowCount);
+    EXPECT_EQ(fromRanges.CheckedCount, fromRows.CheckedCount);
+    EXPECT_EQ(fromRanges.UncheckedCount, fromRows.UncheckedCount);
+    EXPECT_EQ(fromRanges.SelectedCount, fromRows.SelectedCount);
+    EXPECT_EQ(fromRanges.SelectedCheckedCount, fromRows.SelectedCheckedCount);
+    EXPECT_EQ(fromRanges.SelectedUncheckedCount, fromRows.SelectedUncheckedCount);
 }

@@ -11,7 +11,8 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 
 for f in bin/vorcasta-cli bin/vorcasta share/icons/hicolor/scalable/apps/vorcasta.svg \
          share/vorcasta/lang/English.ini share/applications/vorcasta.desktop \
-         share/man/man1/vorcasta-cli.1 share/man/man1/vorcasta.1; do
+         share/man/man1/vorcasta-cli.1.gz share/man/man1/vorcasta.1.gz \
+         share/doc/vorcasta/copyright share/doc/vorcasta/changelog.gz; do
   [[ -e $prefix/$f ]] || { echo "not installed: $f"; exit 1; }
 done
 
@@ -26,8 +27,9 @@ ffmpeg -hide_banner -loglevel error -f lavfi -i sine=frequency=440:duration=2 -c
 duration=$(ffprobe -v error -show_entries format=duration -of csv=p=0 "$media/clip.mp3")
 awk -v d="$duration" 'BEGIN { exit !(d > 1.8 && d < 2.3) }' || { echo "output lasts $duration s"; exit 1; }
 
-# Settings under the temporary home, languages from the installed data folder, nothing beside the programs.
-[[ -d $home/.config/Vorcasta/profiles ]] || { echo "no profiles folder under $home/.config/Vorcasta"; exit 1; }
+# Settings under the temporary home, languages from the installed data folder, nothing beside the
+# programs; the tool reads the settings there and writes nothing, not even the profiles folder.
+[[ ! -e $home/.config/Vorcasta/profiles ]] || { echo "the tool made $home/.config/Vorcasta/profiles"; exit 1; }
 version=$("$prefix/bin/vorcasta-cli" --version)
 expect() { grep -qF -- "$1" <<<"$version" || { echo "-version lacks \"$1\":"; echo "$version"; exit 1; }; }
 expect "Mode:       installed"

@@ -1,8 +1,8 @@
 // Converting from the window: files converted end to end with the progress window following,
 // Abort from the progress window, the error log window after a damaged file, a close while
 // converting, and the unattended run that ends the program.
-#include "ProgramFolder.h"
 #include "MediaFixtures.h"
+#include "ProgramFolder.h"
 #include "common/ProcessTools.h"
 #include "common/SystemActions.h"
 #include "filelist/FileListModel.h"
@@ -245,6 +245,31 @@ TEST_F(ConversionWindowTest, ADamagedFileOpensTheErrorWindowWithItsEntry)
     EXPECT_FALSE(errors.isVisible());
     showHide->trigger();
     EXPECT_TRUE(errors.isVisible());
+}
+
+TEST_F(ConversionWindowTest, TheListKeepsEachRowsOutcomeForItsColour)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {media.flvMp3, media.garbageFlv});
+    FileListModel& model = app->Model();
+    const auto outcome = [&](int row) {
+        return static_cast<TRowOutcome>(model.index(row, 0).data(FileListModel::kOutcomeRole).toInt());
+    };
+    EXPECT_EQ(outcome(0), TRowOutcome::NotStarted);
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    app->Converter().Convert();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(outcome(0), TRowOutcome::Ok);
+    EXPECT_EQ(outcome(1), TRowOutcome::Failed);
+
+    // Again: the first output is there now, so the row's file gets a numbered name.
+    app->Converter().Convert();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(outcome(0), TRowOutcome::OkRenamed);
+    EXPECT_EQ(model.Row(0).colStatus, app->Session().strings.Main.OK_Renamed);
+    EXPECT_EQ(outcome(1), TRowOutcome::Failed);
 }
 
 TEST_F(ConversionWindowTest, ClosingTheWindowDuringAConversionEndsTheProgramAfterIt)

@@ -60,7 +60,7 @@ TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
     for (const char* name : {"actConvert", "actSaveBAT", "actRemoveChecked", "actPlay", "actShowHideFileInfo",
                              "actSaveFileList", "actCheckAll", "actTagPaste"})
         EXPECT_FALSE(Action(*app, name)->isEnabled()) << name;
-    for (const char* name : {"actAddFiles", "actAddFolder", "actLoadFileList", "actShowOptions"})
+    for (const char* name : {"actAddFiles", "actAddFolder", "actLoadFileList"})
         EXPECT_TRUE(Action(*app, name)->isEnabled()) << name;
 
     // WAV output hides the metadata panel and leaves no bitrate mode; extract mode no sampling either.

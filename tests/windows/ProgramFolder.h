@@ -6,6 +6,9 @@
 #include "windows/MainWindow.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -76,6 +79,26 @@ class ProgramFolder : public ::testing::Test
         }
         return true;
     }
+
+    /// Closes every message box that comes up while it lives, keeping the last one's text.
+    class MessageCloser
+    {
+      public:
+        MessageCloser()
+        {
+            QObject::connect(&m_timer, &QTimer::timeout, [this] {
+                if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                    text = box->text();
+                    box->accept();
+                }
+            });
+            m_timer.start(20);
+        }
+        QString text;
+
+      private:
+        QTimer m_timer;
+    };
 
     QTemporaryDir m_dir;
 };

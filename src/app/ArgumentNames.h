@@ -1,4 +1,4 @@
-// File arguments of vorcasta-cli: names the tools cannot take, and names the file list left out.
+// File arguments of the programs: names the tools cannot take, and names the file list left out.
 #pragma once
 
 #include <QByteArray>

@@ -1,9 +1,10 @@
-// Checks on the file arguments of vorcasta-cli.
-#include "ArgumentNames.h"
+// Checks on the file arguments of the programs.
+#include "app/ArgumentNames.h"
 
-#include "app/RunParams.h"
-#include "filelist/FileListModel.h"
 #include "analysis/FileRow.h"
+#include "app/RunParams.h"
+#include "common/FileSearch.h"
+#include "filelist/FileListModel.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,35 +17,11 @@ bool RoundTrips(const QByteArray& raw)
     return QFile::encodeName(QFile::decodeName(raw)) == raw;
 }
 
-qsizetype Utf8Length(uchar lead)
-{
-    if (lead < 0x80)
-        return 1;
-    if (lead >= 0xF0)
-        return 4;
-    if (lead >= 0xE0)
-        return 3;
-    return lead >= 0xC0 ? 2 : 0;
-}
-
 } // namespace
 
 QString ShownBytes(const QByteArray& raw)
 {
-    QString shown;
-    for (qsizetype i = 0; i < raw.size();) {
-        const uchar lead = uchar(raw.at(i));
-        const qsizetype length = Utf8Length(lead);
-        const QByteArray piece = raw.mid(i, length);
-        if (length > 0 && piece.size() == length && RoundTrips(piece)) {
-            shown += QFile::decodeName(piece);
-            i += length;
-            continue;
-        }
-        shown += QStringLiteral("\\x") + QString::number(lead, 16).toUpper().rightJustified(2, QChar('0'));
-        ++i;
-    }
-    return shown;
+    return ShownNameBytes(raw);
 }
 
 QStringList NamesNotUtf8(int argc, char** argv)
