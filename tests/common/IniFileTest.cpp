@@ -35,6 +35,16 @@ TEST(IniFile, RawValueKeepsTheBlanksOfTheLine)
     EXPECT_EQ(ini.ReadRawString("MAIN", "missing", "def"), "def");
     ini.WriteString("MAIN", "Key", "None");
     EXPECT_EQ(ini.ReadRawString("MAIN", "Key"), "None");
+
+    // A long section is looked up through its index: the raw text follows the same entry.
+    QString text = QStringLiteral("[LONG]\n");
+    for (int i = 0; i < 40; ++i)
+        text += QStringLiteral("K%1= v%1 \n").arg(i);
+    IniFile longIni = IniFile::FromText(text + QStringLiteral("k39=later\n"));
+    EXPECT_EQ(longIni.ReadRawString("LONG", "k39"), " v39 ");
+    EXPECT_EQ(longIni.ReadRawString("LONG", "K2"), " v2 ");
+    longIni.WriteString("LONG", "K39", "new");
+    EXPECT_EQ(longIni.ReadRawString("LONG", "k39"), "new");
 }
 
 TEST(IniFile, TrimsOnlyBlanksUpToCode32)
