@@ -11,10 +11,10 @@
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"
 #include "filelist/FileListModel.h"
+#include "job/InputPath.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
-#include "job/InputPath.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

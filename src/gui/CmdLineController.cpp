@@ -3,8 +3,8 @@
 
 #include "app/AppLifecycle.h"
 #include "job/CmdLineView.h"
-#include "params/ToolLocator.h"
 #include "job/RowCommandView.h"
+#include "params/ToolLocator.h"
 
 #include <QMetaObject>
 

@@ -6,10 +6,10 @@
 #include "common/Files.h"
 #include "job/CmdLineView.h"
 #include "job/EncodingParams.h"
+#include "job/InputPath.h"
 #include "job/OutputFileName.h"
 #include "params/ToolLocator.h"
 #include "process/ConRun.h"
-#include "job/InputPath.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -19,8 +19,8 @@ namespace {
 
 // A folder that does not exist yet holds no file, so an empty stand-in folder names the output the
 // same way without the naming's side effect of making the folder.
-TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output, TRunParams run,
-                          const TMainModuleStrings& texts)
+TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output,
+                          TRunParams run, const TMainModuleStrings& texts)
 {
     std::optional<QTemporaryDir> standIn;
     QString realFolder;
@@ -38,7 +38,8 @@ TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputS
 }
 
 // What adding found serves while the file is unchanged; ffmpeg's view is asked for when it is missing.
-TVideoFileInfo RowFileInfo(const TFileRow& row, const QString& input, const ToolLocator& tools, ConRun& runner)
+TVideoFileInfo RowFileInfo(const TFileRow& row, const QString& input, const ToolLocator& tools,
+                           ConRun& runner)
 {
     const TSharedSources own = HoldingSources(row.analysis.sources, input);
     if (own && own->banner)

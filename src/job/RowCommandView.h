@@ -32,10 +32,10 @@ struct TRowCommandView
     QString text;   ///< the command, or the naming's message
 };
 
-/// Analyses the row's file (what adding found serves while the file is unchanged) and names its output as the conversion would with these settings, then
-/// builds the command for it (one per chapter row). An output folder that does not exist yet is not
-/// made: a stand-in empty folder names the output the same way. A stop request of the runner ends
-/// the analysis early; the caller decides whether to show the result.
+/// Analyses the row's file (what adding found serves while the file is unchanged) and names its output as the
+/// conversion would with these settings, then builds the command for it (one per chapter row). An output
+/// folder that does not exist yet is not made: a stand-in empty folder names the output the same way. A stop
+/// request of the runner ends the analysis early; the caller decides whether to show the result.
 TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& encoder,
                                     const OutputSettings& output, const TRunParams& run,
                                     const TMainModuleStrings& texts, const ToolLocator& tools, ConRun& runner,

@@ -4,9 +4,9 @@
 #include "analysis/FileRow.h"
 #include "analysis/MediaAnalysis.h"
 #include "job/EncodingParams.h"
+#include "job/InputPath.h"
 #include "params/ToolLocator.h"
 #include "process/ConRun.h"
-#include "job/InputPath.h"
 
 #include <QThread>
 

@@ -98,7 +98,8 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     back.styleManagerStyle = "Carbon";
     const SettingsTarget target{p, m_strings, back, e};
     ApplySettingsFollowUp(LoadSettingsFromIni(m_ini, target, kScreen), target); // [PROGRESS] too
-    back.progress->left = 5; // written, never read
+    // Written, never read.
+    back.progress->left = 5;
     back.progress->top = 6;
     back.progress->height = 400;
     EXPECT_EQ(back, s);
