@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QWidget>
 
 namespace {
 
@@ -53,7 +54,9 @@ void ProfileEntryDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
 QSize ProfileEntryDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QFontMetrics metrics(EntryFont(option, index));
-    const int width = std::max(option.rect.width(), 120) - 2 * kPadding;
+    // The list's own width: a name wraps only where the opened list is too narrow for it.
+    const int available = option.widget ? option.widget->width() : option.rect.width();
+    const int width = std::max(available, 200) - 2 * kPadding;
     const QRect text = metrics.boundingRect(QRect(0, 0, width, 10000), Qt::TextWordWrap | Qt::TextExpandTabs,
                                             index.data(Qt::DisplayRole).toString());
     return {text.width() + 2 * kPadding, std::max(text.height(), metrics.height()) + 2 * kPadding};

@@ -32,17 +32,20 @@ class CommandsTest : public ProgramFolder
         // The player never plays: it waits for its "q".
         const QString player = WriteScript("player.sh", "#!/bin/sh\nread -r key\n");
         WriteSettings("Jobs=1\r\nEscExit=1\r\nffplay=" + player.toUtf8() + "\r\n");
-        // The last session's settings, for the list's entry 0.
-        QDir().mkpath(Path("profiles"));
-        QFile last(Path("profiles/__Last.ini"));
-        ASSERT_TRUE(last.open(QIODevice::WriteOnly));
-        last.write("[AUDIO]\r\nVolume=80\r\n");
+
     }
 
     /// A program in a state where every command has something to change: two rows (the first
     /// checked, both selected), panels half open, a typed artist, a changed volume, a custom folder.
     std::unique_ptr<DesktopApp> Prepared()
     {
+        // The last session's settings, for the list's entry 0 (a command that closed the program
+        // before has saved its own).
+        QDir().mkpath(Path("profiles"));
+        QFile last(Path("profiles/__Last.ini"));
+        EXPECT_TRUE(last.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        last.write("[AUDIO]\r\nVolume=80\r\n");
+        last.close();
         auto app = Start();
         app->Window().SetUrlOpener([this](const QUrl& url) {
             m_opened << url.toString();
