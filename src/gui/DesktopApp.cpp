@@ -8,15 +8,15 @@
 #include "gui/FileAddController.h"
 #include "gui/PreviewController.h"
 #include "gui/TrackListController.h"
-#include "windows/AudioPanel.h"
-#include "windows/SettingsColumn.h"
 #include "run/ProgressParser.h"
+#include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/FileListView.h"
 #include "windows/HintDuration.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
+#include "windows/SettingsColumn.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -4,15 +4,15 @@
 
 #include "params/ToolLocator.h"
 
-#include "analysis/MediaAnalysis.h"
-#include "params/AppParams.h"
-#include "common/Files.h"
 #include "analysis/FileRow.h"
+#include "analysis/MediaAnalysis.h"
+#include "common/Files.h"
 #include "job/OutputFileName.h"
 #include "job/OutputTags.h"
 #include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
+#include "params/AppParams.h"
 #include "run/ConversionObserver.h"
 #include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
@@ -104,9 +104,9 @@ struct ConversionDriver::RowRun
     qint64 expectedSeconds = 0;
     std::optional<TFileTimes> times;
     ConRun runner;
-    bool streamsPending = false;      // info is MediaInfo's alone until the encoder's banner is read
-    bool redo = false;                // the banner asked for another command than the one running
-    QStringList lines;                // written by the encoder thread only
+    bool streamsPending = false;     // info is MediaInfo's alone until the encoder's banner is read
+    bool redo = false;               // the banner asked for another command than the one running
+    QStringList lines;               // written by the encoder thread only
     ProgressScanner progressScanner; // the progress display's reading of lines
 
     // Written by the encoder thread before `done`, read by the driver's thread after it.
@@ -505,8 +505,8 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
     }
     run.aborted = Aborting();
     if (!run.aborted)
-        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp), InputHasAudio(run.info),
-                                      LogTurnedDown(run.args.Arguments()));
+        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp),
+                                      InputHasAudio(run.info), LogTurnedDown(run.args.Arguments()));
     else if (run.exitCode != 0)
         run.verdict.failure = TEncoderFailure::Damaged;
     if (!run.verdict.Ok() || run.aborted)
@@ -638,8 +638,9 @@ void ConversionDriver::AnalyseRowFile(RowRun& run, const TConversionJob& job)
     auto prefetched = m_prefetch.Take(run.input);
     if (StreamsFromEncoder(job)) {
         // MediaInfo's view names the output and builds the command; the encoder's banner completes it.
-        run.info = prefetched ? std::move(*prefetched)
-                              : VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
+        run.info = prefetched
+                       ? std::move(*prefetched)
+                       : VideoFileInfoFromBanner(run.input, {}, ToolLocator(m_appParams).GetMediaInfoDll());
         run.streamsPending = true;
         return;
     }

@@ -2,15 +2,15 @@
 #pragma once
 
 #include "analysis/VideoFileInfo.h"
-#include "params/Types.h"
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
 #include "job/OutputClaims.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
-#include "run/AnalysisPrefetch.h"
+#include "params/Types.h"
 #include "process/ConRun.h"
+#include "run/AnalysisPrefetch.h"
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"

@@ -19,8 +19,8 @@ namespace {
 
 // A folder that does not exist yet holds no file, so an empty stand-in folder names the output the
 // same way without the naming's side effect of making the folder.
-TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output, TRunParams run,
-                          const TMainModuleStrings& texts)
+TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output,
+                          TRunParams run, const TMainModuleStrings& texts)
 {
     std::optional<QTemporaryDir> standIn;
     QString realFolder;
