@@ -244,13 +244,13 @@ int main(int argc, char** argv)
     ticks.stop();
     longestGap = std::max(longestGap, sinceTick.elapsed());
 
-    std::printf("%s: %lld files, %lld rows, %.1f s\n"
-                "  longest block of the window's event loop: %lld ms (ratio to the %.0f ms target: %.2f)\n"
-                "  most processor time the window's thread used between two ticks: %lld ms (ratio: %.2f); the rest "
-                "of a block is waiting for a processor other programs held\n",
-                phase->name, static_cast<long long>(files.size()),
-                static_cast<long long>(app.Model().RowCount()), total.elapsed() / 1000.0,
-                static_cast<long long>(longestGap), kTargetMs, longestGap / kTargetMs,
-                static_cast<long long>(longestBusy), longestBusy / kTargetMs);
+    std::printf(
+        "%s: %lld files, %lld rows, %.1f s\n"
+        "  longest block of the window's event loop: %lld ms (ratio to the %.0f ms target: %.2f)\n"
+        "  most processor time the window's thread used between two ticks: %lld ms (ratio: %.2f); the rest "
+        "of a block is waiting for a processor other programs held\n",
+        phase->name, static_cast<long long>(files.size()), static_cast<long long>(app.Model().RowCount()),
+        total.elapsed() / 1000.0, static_cast<long long>(longestGap), kTargetMs, longestGap / kTargetMs,
+        static_cast<long long>(longestBusy), longestBusy / kTargetMs);
     return 0;
 }

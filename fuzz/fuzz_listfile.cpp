@@ -3,8 +3,8 @@
 #include "app/ListFile.h"
 #include "filelist/FileListFile.h"
 
-#include <QDir>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -16,8 +16,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     EncodeFileList(names);
 
     // The folder list is read from a file: one per process, rewritten for every input.
-    static const QString path =
-        QDir::temp().filePath(QStringLiteral("vorcasta-fuzz-%1.dirlist").arg(QCoreApplication::applicationPid()));
+    static const QString path = QDir::temp().filePath(
+        QStringLiteral("vorcasta-fuzz-%1.dirlist").arg(QCoreApplication::applicationPid()));
     QFile file(path);
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         file.write(bytes);

@@ -4,8 +4,8 @@
 
 #include "app/RunParams.h"
 #include "app/Settings.h"
-#include "common/IniFile.h"
 #include "app/SettingsFileGuard.h"
+#include "common/IniFile.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 #include "lang/LangIniList.h"

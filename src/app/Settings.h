@@ -1,10 +1,10 @@
 // What the settings file holds besides the encoder panel: window, panels, output, tags, file list.
 #pragma once
 
-#include "params/Types.h"
 #include "filelist/ColumnLayout.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
+#include "params/Types.h"
 
 #include <QList>
 #include <QString>

@@ -1,8 +1,8 @@
 // What each file-list cell holds and how it is shown: raw values for sorting, texts for drawing.
 #pragma once
 
-#include "filelist/FileColumns.h"
 #include "analysis/FileRow.h"
+#include "filelist/FileColumns.h"
 
 #include <QString>
 #include <QVariant>

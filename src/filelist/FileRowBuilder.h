@@ -1,9 +1,9 @@
 // Turning one file's analysis into its list rows: the file row and, when split, its chapter rows.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "analysis/TagRec.h"
 #include "analysis/VideoFileInfo.h"
-#include "analysis/FileRow.h"
 
 #include <QString>
 #include <vector>

@@ -1,8 +1,8 @@
 // The file list's footer: row and checked counts, size and duration totals, average bitrate.
 #pragma once
 
-#include "filelist/FileColumns.h"
 #include "analysis/FileRow.h"
+#include "filelist/FileColumns.h"
 
 #include <QString>
 #include <vector>

@@ -32,7 +32,8 @@ void PreviewController::Play(const TFileRow& row, const EncoderSettings& setting
     if (m_pending++ == 0)
         Q_EMIT ActiveChanged(true);
     QMetaObject::invokeMethod(
-        m_context, [this, generation, row, settings, params] { PlayOnWorker(generation, row, settings, params); },
+        m_context,
+        [this, generation, row, settings, params] { PlayOnWorker(generation, row, settings, params); },
         Qt::QueuedConnection);
 }
 

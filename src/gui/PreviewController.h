@@ -3,8 +3,8 @@
 #pragma once
 
 #include "analysis/FileRow.h"
-#include "process/ConRun.h"
 #include "preview/Preview.h"
+#include "process/ConRun.h"
 
 #include <QElapsedTimer>
 #include <QObject>

@@ -43,7 +43,8 @@ void TrackListController::Request(const QString& fileName)
             ClearVideoFileInfo(info);
             const ToolLocator tools(params);
             try {
-                GetVideoFileInfo_FFmpeg(info, fileName, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), m_runner);
+                GetVideoFileInfo_FFmpeg(info, fileName, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
+                                        m_runner);
             } catch (const ConRunError&) {
                 // A tool that cannot start leaves the list at Auto; converting reports the tool.
             }

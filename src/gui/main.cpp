@@ -1,7 +1,7 @@
 // The desktop program's entry: checks for a display, then builds the program and runs the window.
 #include "gui/DesktopApp.h"
-#include "gui/ExitSignals.h"
 #include "gui/DesktopUsage.h"
+#include "gui/ExitSignals.h"
 #include "windows/MainWindow.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
 // The text of the command-line view: the encoder and its arguments for the selected file.
 #include "job/CmdLineView.h"
 
-#include "analysis/VideoFileInfo.h"
 #include "analysis/FileRow.h"
+#include "analysis/VideoFileInfo.h"
 #include "job/EncodingParams.h"
 
 QString CmdLineViewText(const TEncodingParams& ep, const EncoderSettings& settings,

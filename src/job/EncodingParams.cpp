@@ -237,8 +237,8 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     ep.StartOffsetSlowMs = -1;
     ep.ParamsAudio = GetAudioParamsStr(ep, settings, currentFileInfo);
     ep.ParamsAdditional = GetAdditionalParamsStr(ep, settings, row);
-    ep.SettingsInvalid = ep.ParamsAudio == QLatin1String(kParamsError) ||
-                         ep.ParamsAdditional == QLatin1String(kParamsError);
+    ep.SettingsInvalid =
+        ep.ParamsAudio == QLatin1String(kParamsError) || ep.ParamsAdditional == QLatin1String(kParamsError);
 
     QString quickSeek;
     QString slowSeek;

@@ -1,10 +1,10 @@
 // The ffmpeg job of one row: encoder settings and the analysed file turned into arguments.
 #pragma once
 
-#include "params/Types.h"
 #include "job/CommandLine.h"
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
+#include "params/Types.h"
 
 #include <QString>
 
@@ -25,8 +25,8 @@ struct TEncodingParams
     int AudioTrack = 0; // kept for the record; no step sets it
     TMP3BitrateMode MP3BitrateMode = bmCbr;
     int LamePreset = -1;
-    QString ParamsAudio;      // audio arguments, or exactly "ERROR" for invalid settings
-    QString ParamsAdditional; // range arguments ("-t ...") or empty
+    QString ParamsAudio;          // audio arguments, or exactly "ERROR" for invalid settings
+    QString ParamsAdditional;     // range arguments ("-t ...") or empty
     bool SettingsInvalid = false; // the settings give no arguments (ParamsAudio shows the marker)
     QString ParamsALL;
     QString ffmpeg; // resolved encoder path, empty when none was found

@@ -1,9 +1,9 @@
 // Output path of one row: folder mode or command-line target, chapter names, the existing-file rule.
 #include "job/OutputFileName.h"
 
+#include "analysis/FileRow.h"
 #include "common/Files.h"
 #include "common/Strings.h"
-#include "analysis/FileRow.h"
 #include "job/OutputClaims.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"

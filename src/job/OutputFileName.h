@@ -1,8 +1,8 @@
 // Output path of one row: folder mode or command-line target, chapter names, the existing-file rule.
 #pragma once
 
-#include "params/Types.h"
 #include "job/OutputSettings.h"
+#include "params/Types.h"
 
 #include <QString>
 

@@ -14,17 +14,17 @@ inline constexpr const char* kFileNamePlaceholder = "<FILE_NAME>";
 
 struct TagSettings
 {
-    TTagMode tagMode = kTagCopyFromSource; // cbTagSettings
-    QString artist;                   // edTagArtist
-    QString album;                    // edTagAlbum
-    QString title;                    // edTagTitle
-    QString year;                     // edTagYear
-    QString trackNo;                  // edTagTrackNo
-    QString trackCount;               // edTagTrackNo2
-    QString genre;                    // cbTagGenres
-    QString comment;                  // meTagComment, lines joined by CR LF
-    bool autoNumbering = true;        // chTagAutoNumbering
-    bool addEncoderInfo = true;       // chTagAddEncoderInfo
+    TTagMode tagMode = kTagCopyFromSource;     // cbTagSettings
+    QString artist;                            // edTagArtist
+    QString album;                             // edTagAlbum
+    QString title;                             // edTagTitle
+    QString year;                              // edTagYear
+    QString trackNo;                           // edTagTrackNo
+    QString trackCount;                        // edTagTrackNo2
+    QString genre;                             // cbTagGenres
+    QString comment;                           // meTagComment, lines joined by CR LF
+    bool autoNumbering = true;                 // chTagAutoNumbering
+    bool addEncoderInfo = true;                // chTagAddEncoderInfo
     TMP3TagsToWrite mp3TagsToWrite = mttwBoth; // cbMP3TagsToWrite
     TAACTagsToWrite aacTagsToWrite = attwAPE;  // cbAACTagsToWrite
 

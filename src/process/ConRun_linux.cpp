@@ -8,14 +8,14 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdint>
-#include <sched.h>
 #include <csignal>
-#include <sys/prctl.h>
+#include <cstdint>
 #include <fcntl.h>
 #include <linux/close_range.h>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <thread>
@@ -93,7 +93,9 @@ struct TPipe
     // The parent's handlers would run on shared memory: every caught signal goes back to its default
     // before the mask the parent blocked is lifted (the table is the child's own copy).
     for (int sig = 1; sig < NSIG; ++sig) {
-        struct sigaction action {};
+        struct sigaction action
+        {
+        };
         if (::sigaction(sig, nullptr, &action) != 0 || action.sa_handler == SIG_IGN ||
             action.sa_handler == SIG_DFL)
             continue;
@@ -153,7 +155,8 @@ pid_t StartChild(TChildStart& start)
     sigset_t all, old;
     sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
-    const pid_t pid = ::clone(ChildMain, reinterpret_cast<void*>(top), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
+    const pid_t pid =
+        ::clone(ChildMain, reinterpret_cast<void*>(top), CLONE_VM | CLONE_VFORK | SIGCHLD, &start);
     const int error = errno;
     ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     errno = error;
@@ -227,8 +230,13 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
     // A child that never reads its input must not block a writer on another thread.
     ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
 
-    TChildStart start{programBytes.constData(), argv.data(), folderBytes.constData(), input.read, output.write,
-                      errors.write, ::getpid()};
+    TChildStart start{programBytes.constData(),
+                      argv.data(),
+                      folderBytes.constData(),
+                      input.read,
+                      output.write,
+                      errors.write,
+                      ::getpid()};
     const pid_t pid = StartChild(start);
     if (pid < 0)
         ThrowSystemError(errno, program);

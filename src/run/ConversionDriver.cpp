@@ -4,19 +4,19 @@
 
 #include "params/ToolLocator.h"
 
-#include "analysis/MediaAnalysis.h"
-#include "params/AppParams.h"
-#include "common/Files.h"
 #include "analysis/FileRow.h"
+#include "analysis/MediaAnalysis.h"
+#include "common/Files.h"
+#include "job/InputPath.h"
 #include "job/OutputFileName.h"
 #include "job/OutputTags.h"
 #include "job/OutputTempName.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
+#include "params/AppParams.h"
 #include "run/ConversionObserver.h"
 #include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
-#include "job/InputPath.h"
 #include "run/OutputFilter.h"
 #include "run/ProgressParser.h"
 
@@ -126,9 +126,9 @@ struct ConversionDriver::RowRun
     qint64 expectedSeconds = 0;
     std::optional<TFileTimes> times;
     ConRun runner;
-    bool streamsPending = false;      // info is MediaInfo's alone until the encoder's banner is read
-    bool redo = false;                // the banner asked for another command than the one running
-    QStringList lines;                // written by the encoder thread only
+    bool streamsPending = false;     // info is MediaInfo's alone until the encoder's banner is read
+    bool redo = false;               // the banner asked for another command than the one running
+    QStringList lines;               // written by the encoder thread only
     ProgressScanner progressScanner; // the progress display's reading of lines
 
     // Written by the encoder thread before `done`, read by the driver's thread after it.
@@ -535,8 +535,8 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
     }
     run.aborted = Aborting();
     if (!run.aborted)
-        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp), InputHasAudio(run.info),
-                                      LogTurnedDown(run.args.Arguments()));
+        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp),
+                                      InputHasAudio(run.info), LogTurnedDown(run.args.Arguments()));
     else if (run.exitCode != 0)
         run.verdict.failure = TEncoderFailure::Damaged;
     if (!run.verdict.Ok() || run.aborted)

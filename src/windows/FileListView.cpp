@@ -106,11 +106,12 @@ FileListView::FileListView(FileListModel& model, const FileIconList& icons, cons
     // Row numbers grow with the list: the column widens so that none is cut.
     connect(&model, &QAbstractItemModel::rowsInserted, this, &FileListView::FitNumberColumn);
     connect(&model, &QAbstractItemModel::modelReset, this, &FileListView::FitNumberColumn);
-    connect(&model, &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from, const QModelIndex& to) {
-        const int column = static_cast<int>(TFileColumn::colNo);
-        if (from.column() <= column && to.column() >= column)
-            FitNumberColumn();
-    });
+    connect(&model, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) {
+                const int column = static_cast<int>(TFileColumn::colNo);
+                if (from.column() <= column && to.column() >= column)
+                    FitNumberColumn();
+            });
     BuildColumnMenu();
     ApplyLayout(FileListLayout());
 }

@@ -70,7 +70,8 @@ void ListCommands::ExploreDirectory()
         return;
     const QString dir = m_model.GetNgDirectory(row);
     if (!QFileInfo(dir).isDir()) {
-        ShowWarning(&m_window, QStringLiteral("Directory \"%1\" does not exists!").arg(QDir::toNativeSeparators(dir)),
+        ShowWarning(&m_window,
+                    QStringLiteral("Directory \"%1\" does not exists!").arg(QDir::toNativeSeparators(dir)),
                     QStringLiteral("Warning"));
         return;
     }
@@ -130,6 +131,7 @@ bool ListCommands::SaveFileListTo(QString fileName)
     }
     // A name with a line break would come back as two names: it is left out, and said.
     if (!refused.isEmpty())
-        ShowWarning(&m_window, FormatMsg(m_session.strings.Main.NamesLeftOutOfList, refused.join(QChar('\n'))));
+        ShowWarning(&m_window,
+                    FormatMsg(m_session.strings.Main.NamesLeftOutOfList, refused.join(QChar('\n'))));
     return true;
 }

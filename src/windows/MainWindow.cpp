@@ -79,8 +79,8 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     const MainActions& a = *m_actions;
     m_layering =
         new WindowLayering(*this, {a.actStayOnTop, a.actShowHideMainWindow, a.actMinimizeToTray, a.actExit});
-    m_listCommands =
-        new ListCommands(*this, m_session, m_model, *m_list, a, [this](const QUrl& url) { return m_openUrl(url); });
+    m_listCommands = new ListCommands(*this, m_session, m_model, *m_list, a,
+                                      [this](const QUrl& url) { return m_openUrl(url); });
     m_profileCommands = new ProfileCommands(*this, m_session, *m_settings->Profile(), a);
     WireCommands();
     // Text boxes take Ctrl+E as "end of line" before any shortcut sees it; see eventFilter.
@@ -327,8 +327,8 @@ void MainWindow::WirePanelCommands()
     connect(a.actExploreOutDir, &QAction::triggered, this, [this] {
         // A folder that does not exist (yet) opens the folder the program keeps its files in.
         const QString dir = m_session.settings.output.outDir;
-        m_openUrl(QUrl::fromLocalFile(QFileInfo(dir).isDir() ? dir
-                                                             : QFileInfo(m_session.params.IniName).absolutePath()));
+        m_openUrl(QUrl::fromLocalFile(
+            QFileInfo(dir).isDir() ? dir : QFileInfo(m_session.params.IniName).absolutePath()));
     });
     connect(m_settings->Output(), &OutputPanel::Changed, this, &MainWindow::UpdateActions);
     connect(m_settings->Audio(), &AudioPanel::Changed, this, &MainWindow::UpdateActions);

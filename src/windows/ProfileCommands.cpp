@@ -44,8 +44,8 @@ QString ProfileCommands::AskFile(bool save, const QString& folder)
     // "Ini files (*.INI)" with the pattern as Qt matches it.
     QString filter = save ? m.dlgSaveProfile_Filter : m.dlgOpenProfile_Filter;
     filter.replace(QStringLiteral("*.INI"), QStringLiteral("*.ini"));
-    QFileDialog dialog(&m_window, (save ? m_actions.actSaveProfile : m_actions.actLoadProfile)->text(), folder,
-                       filter);
+    QFileDialog dialog(&m_window, (save ? m_actions.actSaveProfile : m_actions.actLoadProfile)->text(),
+                       folder, filter);
     dialog.setObjectName(QStringLiteral("dlgProfile"));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);

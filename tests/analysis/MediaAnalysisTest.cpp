@@ -16,10 +16,10 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <atomic>
 #include <clocale>
 #include <cstdlib>
 #include <gtest/gtest.h>
-#include <atomic>
 #include <thread>
 
 namespace {

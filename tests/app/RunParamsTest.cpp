@@ -1,7 +1,7 @@
 // Command-line parameters: every row of the option table, quotes, case, order and ignored input.
 #include "app/RunParams.h"
-#include "params/AppParams.h"
 #include "common/IniFile.h"
+#include "params/AppParams.h"
 
 #include <QDir>
 #include <QFile>

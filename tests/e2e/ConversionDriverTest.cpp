@@ -35,11 +35,14 @@ bool WriteStandInEncoder(const QString& path, const QByteArray& otherRuns)
     QFile script(path);
     if (!script.open(QIODevice::WriteOnly))
         return false;
-    script.write("#!/bin/sh\n"
-                 "case \"$1\" in\n"
-                 "  -y) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; exec sleep 60 ;;\n"
-                 "  *) " + otherRuns + " ;;\n"
-                 "esac\n");
+    script.write(
+        "#!/bin/sh\n"
+        "case \"$1\" in\n"
+        "  -y) echo 'size=       1kB time=00:00:01.00 bitrate= 1.0kbits/s speed=1x'; exec sleep 60 ;;\n"
+        "  *) " +
+        otherRuns +
+        " ;;\n"
+        "esac\n");
     script.close();
     return script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -440,7 +443,7 @@ TEST_P(ParallelConversion, EveryRowRightWithLogAndNamesInRowOrder)
 
     EXPECT_EQ(result.errorCount, 1);
     for (int row = 0; row < 6; ++row)
-        EXPECT_EQ(rig.observer.Outcome(row), row == 3 ? TRowOutcome::Failed
+        EXPECT_EQ(rig.observer.Outcome(row), row == 3  ? TRowOutcome::Failed
                                              : row % 2 ? TRowOutcome::OkRenamed
                                                        : TRowOutcome::Ok)
             << row;
@@ -551,7 +554,8 @@ TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
         for (const QString& run : all)
             if (run.startsWith("-y "))
                 encoderRuns[fromEncoder] << QString(run).replace(out, "OUT");
-        EXPECT_EQ(all.size() - encoderRuns[fromEncoder].size(), fromEncoder ? 0 : 2) << all.join('\n').toStdString();
+        EXPECT_EQ(all.size() - encoderRuns[fromEncoder].size(), fromEncoder ? 0 : 2)
+            << all.join('\n').toStdString();
         for (const QString& f : FilesIn(out))
             bitrates[fromEncoder].insert(f, ProbeAudio(QDir(out).filePath(f)).value("bit_rate"));
     }

@@ -2,17 +2,17 @@
 // and an independent look at the outputs with ffprobe.
 #pragma once
 
-#include "params/AppParams.h"
 #include "filelist/FileAdder.h"
 #include "lang/AppStrings.h"
+#include "params/AppParams.h"
 #include "run/ConversionDriver.h"
 #include "run/ConversionObserver.h"
 
 #include <QList>
 #include <QMap>
+#include <QStringList>
 #include <algorithm>
 #include <atomic>
-#include <QStringList>
 #include <functional>
 
 #include "QtPrinters.h"

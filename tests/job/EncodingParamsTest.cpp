@@ -1,9 +1,9 @@
 // Encoder arguments: the worked cases, the edge rules, and what the argument list holds.
 #include "job/EncodingParams.h"
-#include "params/ToolLocator.h"
-#include "analysis/VideoFileInfo.h"
 #include "analysis/FileRow.h"
+#include "analysis/VideoFileInfo.h"
 #include "job/EncoderValues.h"
+#include "params/ToolLocator.h"
 
 #include <gtest/gtest.h>
 

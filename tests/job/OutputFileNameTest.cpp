@@ -1,7 +1,7 @@
 // Output naming: folder modes, command-line targets, chapter names and the existing-file rule.
 #include "job/OutputFileName.h"
-#include "common/Files.h"
 #include "analysis/FileRow.h"
+#include "common/Files.h"
 #include "lang/AppStrings.h"
 
 #include <QDir>

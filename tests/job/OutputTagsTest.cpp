@@ -1,8 +1,8 @@
 // Output metadata: the typed record of a row, the kinds per extension, the tag step on real MP3s.
 #include "job/OutputTags.h"
 #include "MediaFixtures.h"
-#include "analysis/Metadata.h"
 #include "analysis/FileRow.h"
+#include "analysis/Metadata.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -2,12 +2,12 @@
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -136,7 +136,8 @@ TEST_F(ToolsFolder, VersionFileInSharedFolderIgnoresCase)
 TEST_F(ToolsFolder, VersionFilesThatDoNotMatchAreSkipped)
 {
     AddVer("_common/a", "32");
-    WriteText(Root() + "/_common/b/ffmpeg.ver", "tool=ffmpeg\nbits=64\nver=N-90709-ga56580b117\n"); // no [MAIN]
+    WriteText(Root() + "/_common/b/ffmpeg.ver",
+              "tool=ffmpeg\nbits=64\nver=N-90709-ga56580b117\n"); // no [MAIN]
     Touch(Root() + "/_common/b/ffmpeg");
     WriteText(Root() + "/_common/c/ffmpeg.ver", VerText("ffmpeg", "64", "N-1"));
     Touch(Root() + "/_common/c/ffmpeg");

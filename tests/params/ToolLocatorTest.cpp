@@ -3,11 +3,11 @@
 #include "params/ToolLocator.h"
 #include "params/AppParams.h"
 
+#include "TestFiles.h"
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 #include <thread>

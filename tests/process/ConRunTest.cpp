@@ -1,6 +1,6 @@
 // Console runner: line rules on real child output, start failures, stdin, kill and the exit wait.
-#include "QtPrinters.h"
 #include "process/ConRun.h"
+#include "QtPrinters.h"
 #include "common/ProcessTools.h"
 
 #include <QCoreApplication>
@@ -58,19 +58,17 @@ TEST_P(ConRunLines, SplitsByCarriageReturn)
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, ConRunLines,
-    ::testing::Values(TLineCase{"CrLf", "a\\r\\nb\\r\\n", {"a", "b", ""}, {"a", "b", ""}},
-                      TLineCase{"Progress",
-                                "10%%\\r20%%\\r30%%\\r\\ndone\\r\\n",
-                                {"30%", "done", ""},
-                                {"10%", "20%", "30%", "done", ""}},
-                      TLineCase{"NoCr", "abc", {"abc"}, {"abc"}},
-                      // POSIX tools end lines with LF alone: each is a line of its own, empty ones too.
-                      TLineCase{"LfOnly", "x\\n\\ny\\n", {"x", "", "y", ""}, {"x", "", "y", ""}},
-                      TLineCase{"ProgressThenLf",
-                                "1%%\\r2%%\\ndone\\n",
-                                {"2%", "done", ""},
-                                {"1%", "2%", "done", ""}},
-                      TLineCase{"NothingAtAll", "", {""}, {""}}),
+    ::testing::Values(
+        TLineCase{"CrLf", "a\\r\\nb\\r\\n", {"a", "b", ""}, {"a", "b", ""}},
+        TLineCase{"Progress",
+                  "10%%\\r20%%\\r30%%\\r\\ndone\\r\\n",
+                  {"30%", "done", ""},
+                  {"10%", "20%", "30%", "done", ""}},
+        TLineCase{"NoCr", "abc", {"abc"}, {"abc"}},
+        // POSIX tools end lines with LF alone: each is a line of its own, empty ones too.
+        TLineCase{"LfOnly", "x\\n\\ny\\n", {"x", "", "y", ""}, {"x", "", "y", ""}},
+        TLineCase{"ProgressThenLf", "1%%\\r2%%\\ndone\\n", {"2%", "done", ""}, {"1%", "2%", "done", ""}},
+        TLineCase{"NothingAtAll", "", {""}, {""}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ConRun, LongLinesAreCutIntoPiecesAndNothingIsLost)

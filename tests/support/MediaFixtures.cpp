@@ -13,7 +13,8 @@ bool RunFfmpegForTest(const QStringList& args, QString* errorText)
 {
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral("ffmpeg"), QStringList{"-hide_banner", "-nostdin", "-y", "-loglevel", "error"} + args);
+    p.start(QStringLiteral("ffmpeg"),
+            QStringList{"-hide_banner", "-nostdin", "-y", "-loglevel", "error"} + args);
     if (!p.waitForStarted(10000)) {
         if (errorText)
             *errorText = QStringLiteral("ffmpeg could not start");
@@ -82,19 +83,41 @@ bool Make(MediaFixtures& m)
     const QList<QStringList> runs = {
         video + sine4 + h264 + QStringList{"-c:a", "libmp3lame", "-b:a", "128k", "-ac", "1", m.flvMp3},
         video + sine4 + h264 + QStringList{"-c:a", "aac", "-b:a", "96k", "-ac", "1", m.flvAac},
-        video + sine4 + QStringList{"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=48000:duration=4"} + h264 +
-            QStringList{"-map", "0:v", "-map", "1:a", "-map", "2:a", "-c:a", "aac", "-ac:a:0", "2", "-ac:a:1", "1",
-                        "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=pol", m.mp4TwoAudio},
+        video + sine4 + QStringList{"-f", "lavfi", "-i", "sine=frequency=880:sample_rate=48000:duration=4"} +
+            h264 +
+            QStringList{"-map", "0:v", "-map", "1:a", "-map", "2:a", "-c:a", "aac", "-ac:a:0", "2", "-ac:a:1",
+                        "1", "-metadata:s:a:0", "language=eng", "-metadata:s:a:1", "language=pol",
+                        m.mp4TwoAudio},
         QStringList{"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=9", "-i", meta,
                     "-map_metadata", "1", "-map_chapters", "1", "-c:a", "libvorbis", m.mkvChapters},
         QStringList{"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=9", "-i", meta,
                     "-map_metadata", "1", "-map_chapters", "1", "-c:a", "aac", m.mp4Chapters},
-        QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-ac", "2", "-c:a",
-                    "pcm_s16le", m.wav},
-        QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-c:a", "libmp3lame",
-                    "-b:a", "128k", "-id3v2_version", "3", "-metadata", "title=Tone", "-metadata",
-                    "artist=Test Artist", "-metadata", "album=Fixtures", "-metadata", "track=3",
-                    "-metadata", "genre=Pop", "-metadata", "date=2024", "-metadata", "comment=made by ffmpeg",
+        QStringList{"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=3", "-ac", "2",
+                    "-c:a", "pcm_s16le", m.wav},
+        QStringList{"-f",
+                    "lavfi",
+                    "-i",
+                    "sine=frequency=440:sample_rate=44100:duration=3",
+                    "-c:a",
+                    "libmp3lame",
+                    "-b:a",
+                    "128k",
+                    "-id3v2_version",
+                    "3",
+                    "-metadata",
+                    "title=Tone",
+                    "-metadata",
+                    "artist=Test Artist",
+                    "-metadata",
+                    "album=Fixtures",
+                    "-metadata",
+                    "track=3",
+                    "-metadata",
+                    "genre=Pop",
+                    "-metadata",
+                    "date=2024",
+                    "-metadata",
+                    "comment=made by ffmpeg",
                     m.mp3Tagged},
     };
     for (const QStringList& args : runs) {
@@ -114,8 +137,9 @@ bool Make(MediaFixtures& m)
         return false;
     const QByteArray aacBytes = aac.readAll();
     return WriteBytes(m.empty, {}) && WriteBytes(m.garbageFlv, garbage) &&
-           WriteBytes(m.truncatedFlv, aacBytes.left(aacBytes.size() / 2)) && QFile::copy(m.flvMp3, m.blanksName) &&
-           QFile::copy(m.flvMp3, m.quotesName) && QFile::copy(m.flvMp3, m.nonLatinName);
+           WriteBytes(m.truncatedFlv, aacBytes.left(aacBytes.size() / 2)) &&
+           QFile::copy(m.flvMp3, m.blanksName) && QFile::copy(m.flvMp3, m.quotesName) &&
+           QFile::copy(m.flvMp3, m.nonLatinName);
 }
 
 } // namespace

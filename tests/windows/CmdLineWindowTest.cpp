@@ -52,7 +52,7 @@ TEST_F(CmdLineWindowTest, ShowsTheCommandOfEachSelectedRow)
     const QStringList commands = window->Text().split(QStringLiteral("\n\n"));
     ASSERT_EQ(commands.size(), 2) << window->Text().toStdString();
     const std::pair<const char*, const char*> files[] = {{"first clip.flv", "first clip.mp3"},
-                                                          {"second.flv", "second.mp3"}};
+                                                         {"second.flv", "second.mp3"}};
     for (int i = 0; i < 2; ++i) {
         const QString& command = commands[i];
         EXPECT_TRUE(command.startsWith('"' + ffmpeg + "\" ")) << command.toStdString();

@@ -32,7 +32,6 @@ class CommandsTest : public ProgramFolder
         // The player never plays: it waits for its "q".
         const QString player = WriteScript("player.sh", "#!/bin/sh\nread -r key\n");
         WriteSettings("Jobs=1\r\nEscExit=1\r\nffplay=" + player.toUtf8() + "\r\n");
-
     }
 
     /// A program in a state where every command has something to change: two rows (the first
@@ -95,7 +94,8 @@ class CommandsTest : public ProgramFolder
         for (CollapsiblePanel* panel : app.Window().Settings().Panels())
             seen << QStringLiteral("panel %1 %2").arg(panel->objectName()).arg(panel->isExpanded());
         for (QAction* a : app.Window().Actions().All())
-            seen << QStringLiteral("command %1 %2 %3").arg(a->objectName()).arg(a->isEnabled()).arg(a->text());
+            seen
+                << QStringLiteral("command %1 %2 %3").arg(a->objectName()).arg(a->isEnabled()).arg(a->text());
         seen << QStringLiteral("preview %1 converting %2 ended %3")
                     .arg(app.Preview().IsActive())
                     .arg(app.Converter().IsConverting())
@@ -156,8 +156,8 @@ TEST_F(CommandsTest, EveryEnabledCommandDoesSomethingVisible)
 TEST_F(CommandsTest, CommandsWithoutTheirWindowYetAreNeverEnabled)
 {
     auto app = Prepared();
-    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate", "actShowHideFileInfo",
-                             "actEditOutputDirList"})
+    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate",
+                             "actShowHideFileInfo", "actEditOutputDirList"})
         EXPECT_FALSE(Action(*app, name)->isEnabled()) << name;
 }
 

@@ -32,7 +32,8 @@ TEST_P(ExitSignalsTest, AConversionStopsCleanlyAndNothingIsLeft)
     ASSERT_TRUE(QFile::copy(QStringLiteral(VORCASTA_BUILD_DIR "/bin/vorcasta"), exe));
     QFile::setPermissions(exe, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     QDir().mkpath(program.filePath("lang"));
-    QFile::copy(QStringLiteral(VORCASTA_BUILD_DIR "/bin/lang/English.ini"), program.filePath("lang/English.ini"));
+    QFile::copy(QStringLiteral(VORCASTA_BUILD_DIR "/bin/lang/English.ini"),
+                program.filePath("lang/English.ini"));
     const QByteArray settings = "[MAIN]\r\nLanguageIni=English.ini\r\nJobs=1\r\nAcceptAllMediaFiles=1\r\n";
     {
         QFile ini(program.filePath("Vorcasta.ini"));
@@ -43,7 +44,8 @@ TEST_P(ExitSignalsTest, AConversionStopsCleanlyAndNothingIsLeft)
     const QString media = work.filePath("media");
     QDir().mkpath(media);
     const QString input = media + "/long.wav";
-    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1800:sample_rate=22050", "-ac", "1", input}));
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1800:sample_rate=22050", "-ac", "1", input}));
 
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();

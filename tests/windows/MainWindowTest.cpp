@@ -1,12 +1,12 @@
 // The desktop program as a user meets it: commands and their rules, dropped folders, the column
 // layout kept across runs, a language file's captions.
+#include "windows/MainWindow.h"
+#include "MediaFixtures.h"
 #include "ProgramFolder.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
-#include "MediaFixtures.h"
 #include "widgets/CollapsiblePanel.h"
 #include "windows/FileListView.h"
-#include "windows/MainWindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,9 +17,9 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QRegularExpression>
 #include <QUrl>
 #include <gtest/gtest.h>
 #include <memory>
@@ -38,14 +38,21 @@ TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
     EXPECT_EQ(w.minimumSize(), QSize(600, 340));
 
     const std::pair<const char*, const char*> captions[] = {
-        {"actConvert", "Convert checked files..."}, {"actAddFiles", "Add files to list..."},
-        {"actAddFolder", "Add files from folder..."}, {"actShowCmdLine", "Show / hide FFmpeg command-line parameters..."},
-        {"actPlay", "Play"}, {"actCheckAll", "Check all"}, {"actTagPaste", "Paste metadata"}};
+        {"actConvert", "Convert checked files..."},
+        {"actAddFiles", "Add files to list..."},
+        {"actAddFolder", "Add files from folder..."},
+        {"actShowCmdLine", "Show / hide FFmpeg command-line parameters..."},
+        {"actPlay", "Play"},
+        {"actCheckAll", "Check all"},
+        {"actTagPaste", "Paste metadata"}};
     for (const auto& [name, caption] : captions)
         EXPECT_EQ(Action(*app, name)->text(), QString::fromLatin1(caption)) << name;
-    const std::pair<const char*, const char*> keys[] = {
-        {"actConvert", "Ctrl+E"}, {"actAddFiles", "Ctrl+O"}, {"actPlay", "F5"}, {"actShowCmdLine", "F2"},
-        {"actPanels_ShowAdditional", "Ctrl+Shift+4"}, {"actAbout", "Ctrl+Shift+F1"}};
+    const std::pair<const char*, const char*> keys[] = {{"actConvert", "Ctrl+E"},
+                                                        {"actAddFiles", "Ctrl+O"},
+                                                        {"actPlay", "F5"},
+                                                        {"actShowCmdLine", "F2"},
+                                                        {"actPanels_ShowAdditional", "Ctrl+Shift+4"},
+                                                        {"actAbout", "Ctrl+Shift+F1"}};
     for (const auto& [name, key] : keys)
         EXPECT_EQ(Action(*app, name)->shortcut(), QKeySequence(QString::fromLatin1(key))) << name;
 
@@ -54,7 +61,8 @@ TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
     for (QMenu* menu : w.menuBar()->findChildren<QMenu*>())
         reachable += menu->actions();
     for (QAction* a : w.Actions().All())
-        EXPECT_TRUE(reachable.contains(a) || a->associatedObjects().size() > 0) << a->objectName().toStdString();
+        EXPECT_TRUE(reachable.contains(a) || a->associatedObjects().size() > 0)
+            << a->objectName().toStdString();
 
     // An empty list: nothing to convert, play or save; adding is possible.
     for (const char* name : {"actConvert", "actSaveBAT", "actRemoveChecked", "actPlay", "actShowHideFileInfo",
@@ -158,14 +166,18 @@ TEST_F(WindowTest, CaptionsComeFromThePolishLanguageFile)
     EXPECT_EQ(Action(*app, "actAddFiles")->text(), QStringLiteral("Dodaj pliki do listy..."));
     EXPECT_EQ(w.findChild<QMenu*>(QStringLiteral("mnuFile"))->title(), QStringLiteral("Plik"));
     EXPECT_EQ(w.findChild<CollapsiblePanel*>(QStringLiteral("fpOutput"))->title(), QStringLiteral("Wyjście"));
-    EXPECT_EQ(app->Model().headerData(static_cast<int>(TFileColumn::colFileName), Qt::Horizontal).toString().trimmed(),
+    EXPECT_EQ(app->Model()
+                  .headerData(static_cast<int>(TFileColumn::colFileName), Qt::Horizontal)
+                  .toString()
+                  .trimmed(),
               QStringLiteral("Plik"));
     // The longer Polish column names fit the columns they start with.
     const QHeaderView* header = w.FileList()->horizontalHeader();
     for (int c = 0; c < kFileColumnCount; ++c) {
         const QString caption = app->Model().headerData(c, Qt::Horizontal).toString();
         if (!header->isSectionHidden(c))
-            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption)) << caption.toStdString();
+            EXPECT_GE(header->sectionSize(c), header->fontMetrics().horizontalAdvance(caption))
+                << caption.toStdString();
     }
 }
 

@@ -18,14 +18,20 @@ class PlayTest : public ProgramFolder
     /// The stand-in player: its arguments one a line into args.txt, "q" noted in quit.txt.
     QString WritePlayer()
     {
-        return WriteScript(QStringLiteral("player.sh"),
-                           "#!/bin/bash\n"
-                           "printf '%s\\n' \"$@\" > '" + Path("args.tmp").toUtf8() + "'\n"
-                           "mv '" + Path("args.tmp").toUtf8() + "' '" + Path("args.txt").toUtf8() + "'\n"
-                           "while IFS= read -r -n 1 key; do\n"
-                           "  if [[ $key == q ]]; then echo quit > '" + Path("quit.txt").toUtf8() + "'; exit 0; fi\n"
-                           "done\n"
-                           "exit 3\n");
+        return WriteScript(QStringLiteral("player.sh"), "#!/bin/bash\n"
+                                                        "printf '%s\\n' \"$@\" > '" +
+                                                            Path("args.tmp").toUtf8() +
+                                                            "'\n"
+                                                            "mv '" +
+                                                            Path("args.tmp").toUtf8() + "' '" +
+                                                            Path("args.txt").toUtf8() +
+                                                            "'\n"
+                                                            "while IFS= read -r -n 1 key; do\n"
+                                                            "  if [[ $key == q ]]; then echo quit > '" +
+                                                            Path("quit.txt").toUtf8() +
+                                                            "'; exit 0; fi\n"
+                                                            "done\n"
+                                                            "exit 3\n");
     }
 
     QStringList PlayerArguments() const
@@ -59,9 +65,17 @@ TEST_F(PlayTest, PlaysTheRowWithItsRangeAndVolumeAndClosingStopsThePlayerFirst)
     EXPECT_EQ(w.FileList()->SelectedRows(), std::vector<int>{0});
     ASSERT_TRUE(WaitUntil([&] { return QFileInfo::exists(Path("args.txt")); }));
     const QStringList args = PlayerArguments();
-    const QStringList expected{"-i",  clip,         "-ss",          "0001.000",
-                               "-t",  "0002.500",   "-af",          "volume=1.50",
-                               "-sn", "-window_title", "Vorcasta - talk.flv - Press Q to exit!"};
+    const QStringList expected{"-i",
+                               clip,
+                               "-ss",
+                               "0001.000",
+                               "-t",
+                               "0002.500",
+                               "-af",
+                               "volume=1.50",
+                               "-sn",
+                               "-window_title",
+                               "Vorcasta - talk.flv - Press Q to exit!"};
     EXPECT_EQ(args, expected);
 
     // The close is refused while the player runs; the player gets "q", then the window closes.

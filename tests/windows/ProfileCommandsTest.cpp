@@ -1,12 +1,12 @@
 // Profiles in the window: choosing an entry applies it at once, "<-- Load" applies the selected one,
 // Load and Save encoder settings go through their dialogs, saving into the profiles folder rebuilds
 // the list with the new profile selected, and a file that cannot be read is named in a message.
+#include "windows/ProfileCommands.h"
 #include "ProgramFolder.h"
 #include "profiles/Profile.h"
-#include "windows/ProfileCommands.h"
 
-#include <QApplication>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -26,8 +26,9 @@ class ProfileCommandsTest : public ProgramFolder
         WriteProfile("profiles/Speech.ini", "[MAIN]\r\nAppName=Vorcasta\r\nAppVer=1.3\r\nSortIndex=1\r\n"
                                             "DisplayName=Speech\\nmono\r\n[AUDIO]\r\nVolume=200\r\n"
                                             "AudioChannels=1\r\n");
-        WriteProfile("profiles/Loud.ini", "[MAIN]\r\nAppName=Vorcasta\r\nAppVer=1.3\r\nSortIndex=2\r\n"
-                                          "BgColor=#202020\r\nFontColor=#F0F0F0\r\n[AUDIO]\r\nVolume=250\r\n");
+        WriteProfile("profiles/Loud.ini",
+                     "[MAIN]\r\nAppName=Vorcasta\r\nAppVer=1.3\r\nSortIndex=2\r\n"
+                     "BgColor=#202020\r\nFontColor=#F0F0F0\r\n[AUDIO]\r\nVolume=250\r\n");
     }
 
     void WriteProfile(const QString& rel, const QByteArray& text)

@@ -40,7 +40,6 @@ TEST_F(SaveFileListTest, AFailureIsSaidAndTheOldListStaysWhole)
     const MessageCloser closer;
     EXPECT_FALSE(app->Window().List().SaveFileListTo(Path("blocker/list.lst")));
     EXPECT_TRUE(closer.text.contains(Path("blocker/list.lst"))) << closer.text.toStdString();
-
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "gui/FileAddController.h"
 
 #include <QComboBox>
-#include <QLineEdit>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
 
@@ -47,7 +47,8 @@ QJsonObject TagKinds(const QString& file)
 {
     QProcess python;
     // Debian's own interpreter, which has mutagen (a python3 earlier on PATH may not).
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), QString::fromLatin1(kKindsScript), file});
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QString::fromLatin1(kKindsScript), file});
     if (!python.waitForFinished(60000) || python.exitCode() != 0)
         return {{QStringLiteral("error"), QString::fromUtf8(python.readAllStandardError())}};
     return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
@@ -134,8 +135,9 @@ TEST_F(TagChoiceTest, EveryItemWritesItsKinds)
         SCOPED_TRACE(std::string(c.box) + " " + c.item);
         QDir(Path("out")).removeRecursively();
         const QJsonObject found =
-            c.aacSource ? ConvertWith(c.box, QString::fromLatin1(c.item), media.flvAac, QStringLiteral("Try extract"))
-                        : ConvertWith(c.box, QString::fromLatin1(c.item), media.flvMp3, QStringLiteral("MP3"));
+            c.aacSource
+                ? ConvertWith(c.box, QString::fromLatin1(c.item), media.flvAac, QStringLiteral("Try extract"))
+                : ConvertWith(c.box, QString::fromLatin1(c.item), media.flvMp3, QStringLiteral("MP3"));
         EXPECT_EQ(m_chosen, c.value);
         QStringList kinds = found.keys();
         EXPECT_EQ(kinds, c.kinds) << QJsonDocument(found).toJson().toStdString();

@@ -1,8 +1,8 @@
 // A bitrate or sampling rate typed into the Audio panel that is not a number: Convert says which box
 // holds what and converts nothing.
+#include "MediaFixtures.h"
 #include "ProgramFolder.h"
 #include "TestRows.h"
-#include "MediaFixtures.h"
 #include "filelist/FileListModel.h"
 #include "gui/ConversionController.h"
 
@@ -40,7 +40,9 @@ TEST_F(TypedNumbersTest, ConvertNamesTheBoxAndConvertsNothing)
         app->Window().SetValues();
         app->Window().show();
         app->Model().AppendRows({RowFor(Path("tone.wav"))});
-        app->Window().findChild<QComboBox*>(QString::fromLatin1(c.box))->setCurrentText(QString::fromLatin1(c.typed));
+        app->Window()
+            .findChild<QComboBox*>(QString::fromLatin1(c.box))
+            ->setCurrentText(QString::fromLatin1(c.typed));
         QString message;
         QTimer poll;
         QObject::connect(&poll, &QTimer::timeout, [&message] {
