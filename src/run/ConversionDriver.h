@@ -12,7 +12,6 @@
 #include "job/TagSettings.h"
 #include "params/Types.h"
 #include "process/ConRun.h"
-#include "run/AnalysisPrefetch.h"
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"

@@ -56,7 +56,8 @@ class ProfileCommandsTest : public ProgramFolder
 
     void CloseNextMessage()
     {
-        QTimer::singleShot(50, [this] {
+        // Tied to the fixture: a test that ends before the timer fires must not have it run later.
+        QTimer::singleShot(50, &m_timerOwner, [this] {
             if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
                 m_message = box->text();
                 box->accept();
@@ -66,6 +67,7 @@ class ProfileCommandsTest : public ProgramFolder
 
     QString m_dialogDir;
     QString m_message;
+    QObject m_timerOwner;
 };
 
 TEST_F(ProfileCommandsTest, ChoosingAnEntryAppliesItAndLoadAppliesTheSelectedOne)
