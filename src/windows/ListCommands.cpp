@@ -7,6 +7,7 @@
 #include "filelist/FileListOps.h"
 #include "filelist/MediaExtensions.h"
 #include "lang/FormatMsg.h"
+#include "windows/DialogFilter.h"
 #include "windows/FileListView.h"
 #include "windows/MainActions.h"
 #include "windows/MessageBoxes.h"
@@ -15,21 +16,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-
-namespace {
-
-QString DialogFilter(const QString& caption)
-{
-    // "Files (*.lst)" with Qt's blank-separated patterns.
-    const int open = caption.indexOf(QChar('('));
-    if (open < 0)
-        return caption;
-    QString patterns = caption.mid(open + 1).chopped(1).toLower();
-    patterns.replace(QChar(';'), QChar(' '));
-    return caption.left(open).trimmed() + QStringLiteral(" (") + patterns + QChar(')');
-}
-
-} // namespace
 
 ListCommands::ListCommands(QWidget& window, AppSession& session, FileListModel& model, FileListView& view,
                            const MainActions& actions, UrlOpener openUrl)

@@ -5,6 +5,7 @@
 #include "lang/FormatMsg.h"
 #include "profiles/Profile.h"
 #include "profiles/ProfileList.h"
+#include "windows/DialogFilter.h"
 #include "windows/MainActions.h"
 #include "windows/MessageBoxes.h"
 #include "windows/ProfilePanel.h"
@@ -41,9 +42,7 @@ ProfileCommands::ProfileCommands(QWidget& window, AppSession& session, ProfilePa
 QString ProfileCommands::AskFile(bool save, const QString& folder)
 {
     const TMainModuleStrings& m = m_session.strings.Main;
-    // "Ini files (*.INI)" with the pattern as Qt matches it.
-    QString filter = save ? m.dlgSaveProfile_Filter : m.dlgOpenProfile_Filter;
-    filter.replace(QStringLiteral("*.INI"), QStringLiteral("*.ini"));
+    const QString filter = DialogFilter(save ? m.dlgSaveProfile_Filter : m.dlgOpenProfile_Filter);
     QFileDialog dialog(&m_window, (save ? m_actions.actSaveProfile : m_actions.actLoadProfile)->text(),
                        folder, filter);
     dialog.setObjectName(QStringLiteral("dlgProfile"));
