@@ -38,20 +38,14 @@ QString RowText(const TRowCommandView& view)
 CmdLineController::CmdLineController(const AppSession& session, QObject* parent)
     : QObject(parent), m_session(session)
 {
-    m_thread.setObjectName(QStringLiteral("CmdLine"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
+    // An analysis tool may be running for the request in progress: ending ends it rather than waits.
+    m_worker.SetInterrupt([this] { m_runner.KillChild(); });
 }
 
 CmdLineController::~CmdLineController()
 {
     m_latest = 0;
-    m_thread.quit();
-    // An analysis tool may be running for the request in progress: end it rather than wait.
-    while (!m_thread.wait(50))
-        m_runner.KillChild();
+    m_worker.Stop();
 }
 
 void CmdLineController::Request(const QList<TFileRow>& rows)
@@ -66,27 +60,24 @@ void CmdLineController::Request(const QList<TFileRow>& rows)
                            m_session.params.RunParams,
                            m_session.strings.Main,
                            m_session.params};
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, generation, request = std::move(request)] {
-            QStringList commands;
-            const ToolLocator tools(request.params);
-            if (request.rows.isEmpty()) {
-                TVideoFileInfo none;
-                ClearVideoFileInfo(none);
-                commands << BuildCmdLineView(request.encoder, nullptr, none, tools);
-            }
-            for (const TFileRow& row : request.rows) {
-                if (m_latest != generation)
-                    break;
-                commands << RowText(BuildRowCommandView(row, request.encoder, request.output, request.run,
-                                                        request.texts, tools, m_runner));
-            }
-            QMetaObject::invokeMethod(this, [this, generation, text = commands.join(QStringLiteral("\n\n"))] {
-                --m_pending;
-                if (m_latest == generation)
-                    Q_EMIT Ready(text);
-            });
-        },
-        Qt::QueuedConnection);
+    m_worker.Post([this, generation, request = std::move(request)] {
+        QStringList commands;
+        const ToolLocator tools(request.params);
+        if (request.rows.isEmpty()) {
+            TVideoFileInfo none;
+            ClearVideoFileInfo(none);
+            commands << BuildCmdLineView(request.encoder, nullptr, none, tools);
+        }
+        for (const TFileRow& row : request.rows) {
+            if (m_latest != generation)
+                break;
+            commands << RowText(BuildRowCommandView(row, request.encoder, request.output, request.run,
+                                                    request.texts, tools, m_runner));
+        }
+        QMetaObject::invokeMethod(this, [this, generation, text = commands.join(QStringLiteral("\n\n"))] {
+            --m_pending;
+            if (m_latest == generation)
+                Q_EMIT Ready(text);
+        });
+    });
 }

@@ -3,11 +3,11 @@
 #pragma once
 
 #include "analysis/FileRow.h"
+#include "gui/WorkerThread.h"
 #include "process/ConRun.h"
 
 #include <QList>
 #include <QObject>
-#include <QThread>
 #include <atomic>
 
 struct AppSession;
@@ -33,9 +33,8 @@ class CmdLineController : public QObject
 
   private:
     const AppSession& m_session;
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives in m_thread; the requests run as its queued calls
     ConRun m_runner;
     std::atomic<quint64> m_latest{0};
     int m_pending = 0;
+    WorkerThread m_worker{QStringLiteral("CmdLine")}; // last: it ends before what its jobs use
 };

@@ -199,10 +199,10 @@ ConversionController::ConversionController(AppSession& session, FileListModel& m
 
 ConversionController::~ConversionController()
 {
-    if (!m_thread.joinable())
+    if (!m_converting)
         return;
     m_driver->RequestAbort();
-    m_thread.join();
+    m_worker.Stop();
 }
 
 bool ConversionController::Convert()
@@ -260,7 +260,8 @@ bool ConversionController::Start(TConversionJob job)
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
     m_driver->SetAbortTimings(m_escalateMs, m_quitWaitMs);
     const QList<TFileRow> rows(m_model.Rows().begin(), m_model.Rows().end());
-    m_thread = std::thread([this, rows, job = std::move(job)] {
+    m_converting = true;
+    m_worker.Post([this, rows, job = std::move(job)] {
         const TConversionResult result = m_driver->actConvertExecute(rows, job);
         m_relay->Post([result](ConversionController& c) { c.OnDriverReturned(result); });
     });
@@ -269,9 +270,8 @@ bool ConversionController::Start(TConversionJob job)
 
 void ConversionController::OnDriverReturned(TConversionResult result)
 {
-    // The worker posted this as its last step: it ends at once.
-    if (m_thread.joinable())
-        m_thread.join();
+    // The worker posted this as its last step: the driver has returned.
+    m_converting = false;
     m_windows.main.SetConverting(false);
     Q_EMIT Finished(result.checkedCount, result.errorCount, result.aborted);
 }
@@ -285,11 +285,12 @@ void ConversionController::Abort()
 
 void ConversionController::AbortAndWait()
 {
-    if (!m_thread.joinable())
+    if (!m_converting)
         return;
     m_dropReports = true;
     m_driver->RequestAbort();
-    m_thread.join();
+    m_worker.Stop();
+    m_converting = false;
 }
 
 void ConversionController::SetAbortTimings(int escalateMs, int quitWaitMs)

@@ -3,6 +3,7 @@
 // fill the list's status cells, the progress window and the error log window.
 #pragma once
 
+#include "gui/WorkerThread.h"
 #include "lang/AppStrings.h"
 #include "params/Types.h"
 #include "run/ConversionDriver.h"
@@ -11,7 +12,6 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <thread>
 
 struct AppSession;
 class ErrorLogWindow;
@@ -42,7 +42,7 @@ class ConversionController : public QObject
     bool Convert();
     /// Save BAT file: the checked rows' commands written as a script instead of run.
     bool SaveBat(const QString& fileName);
-    bool IsConverting() const { return m_thread.joinable(); }
+    bool IsConverting() const { return m_converting; }
     /// A row of the latest conversion failed or was aborted (known as its status arrives).
     bool RunHadFailures() const { return m_runFailed; }
     /// The progress window's Abort/Close command.
@@ -86,11 +86,12 @@ class ConversionController : public QObject
     TAppParams m_params;
     TAppStrings m_strings;
     std::unique_ptr<ConversionDriver> m_driver;
-    std::thread m_thread;
+    bool m_converting = false; // the driver runs on the worker or its last report is on its way
     int m_escalateMs = 1000;
     int m_quitWaitMs = 500;
     int m_modalDepth = 0;
     bool m_dropReports = false; // the program ends: what the driver still reports is not shown
     bool m_runFailed = false;
     std::deque<std::function<void()>> m_held;
+    WorkerThread m_worker{QStringLiteral("Convert")}; // last: it ends before what its jobs use
 };

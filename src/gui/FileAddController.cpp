@@ -15,16 +15,13 @@ FileAddController::FileAddController(AppSession& session, FileListModel& model, 
                                      QObject* parent)
     : QObject(parent), m_session(session), m_model(model), m_icons(icons)
 {
-    m_thread.setObjectName(QStringLiteral("FileAdd"));
-    m_thread.start();
 }
 
 FileAddController::~FileAddController()
 {
     Stop();
-    m_thread.quit();
-    m_thread.wait();
-    delete m_worker; // its thread has ended: nothing runs in it any more
+    m_worker.Stop();
+    delete m_adder; // its thread has ended: nothing runs in it any more
 }
 
 void FileAddController::AddFiles(const QStringList& names)
@@ -121,18 +118,17 @@ void FileAddController::StartNext()
     TAddContext ctx =
         MakeAddContext(m_session.params, m_session.strings, m_unattendedRun ? &m_session.encoder : nullptr);
     ctx.acceptAllMediaFiles = ctx.acceptAllMediaFiles || queued.everyMediaType;
-    m_worker = new FileAddWorker(ctx, m_stop, known);
-    m_worker->moveToThread(&m_thread);
+    m_adder = new FileAddWorker(ctx, m_stop, known);
+    m_adder->moveToThread(m_worker.Thread());
     m_added = 0;
-    connect(m_worker, &FileAddWorker::BatchReady, this, &FileAddController::OnBatch);
-    connect(m_worker, &FileAddWorker::LastUsedFolder, this,
+    connect(m_adder, &FileAddWorker::BatchReady, this, &FileAddController::OnBatch);
+    connect(m_adder, &FileAddWorker::LastUsedFolder, this,
             [this](const QString& dir) { m_session.settings.lastDir = dir; });
-    connect(m_worker, &FileAddWorker::FileError, this, [this](const QString& path, const QString& reason) {
+    connect(m_adder, &FileAddWorker::FileError, this, [this](const QString& path, const QString& reason) {
         m_errors << path + QStringLiteral(": ") + reason;
     });
-    connect(m_worker, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
-    QMetaObject::invokeMethod(
-        m_worker, [worker = m_worker, command] { command(worker); }, Qt::QueuedConnection);
+    connect(m_adder, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
+    m_worker.Post([worker = m_adder, command] { command(worker); });
 }
 
 void FileAddController::OnBatch(const QList<TPreparedFile>& batch)
@@ -146,8 +142,8 @@ void FileAddController::OnBatch(const QList<TPreparedFile>& batch)
 
 void FileAddController::OnFinished()
 {
-    m_worker->deleteLater();
-    m_worker = nullptr;
+    m_adder->deleteLater();
+    m_adder = nullptr;
     m_model.RenumNg();
     if (!m_stop)
         ReportLeftOut(std::exchange(m_named, {}));

@@ -4,9 +4,10 @@
 
 #include "filelist/FileAdder.h"
 
+#include "gui/WorkerThread.h"
+
 #include <QObject>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 #include <deque>
 #include <functional>
@@ -37,7 +38,7 @@ class FileAddController : public QObject
     /// among the errors.
     void AddNamed(const QStringList& names);
 
-    bool IsBusy() const { return m_worker != nullptr; }
+    bool IsBusy() const { return m_adder != nullptr; }
     /// The commands started from now on add rows for a conversion that follows with nothing shown
     /// before it (the analysis leaves ffmpeg's view to the encoder runs where it can).
     void SetUnattendedRun(bool on) { m_unattendedRun = on; }
@@ -68,12 +69,12 @@ class FileAddController : public QObject
     AppSession& m_session;
     FileListModel& m_model;
     TFileIcons& m_icons;
-    QThread m_thread;
     std::atomic_bool m_stop{false};
     std::deque<Queued> m_queue;
-    QStringList m_named; // of the command under way
-    FileAddWorker* m_worker = nullptr;
+    QStringList m_named;              // of the command under way
+    FileAddWorker* m_adder = nullptr; // of the command under way; lives in m_worker's thread
     int m_added = 0;
     QStringList m_errors;
     bool m_unattendedRun = false;
+    WorkerThread m_worker{QStringLiteral("FileAdd")}; // last: it ends before what its jobs use
 };

@@ -8,21 +8,15 @@
 
 PreviewController::PreviewController(QObject* parent) : QObject(parent)
 {
-    m_thread.setObjectName(QStringLiteral("Preview"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
     // The runner calls this every few tens of milliseconds while the analysis or the player runs,
     // so a stop takes effect on the preview's own thread and the window never waits for it.
     m_runner.SetIdleHook([this] { StopIfAsked(); });
-    m_thread.start();
 }
 
 PreviewController::~PreviewController()
 {
     m_stopped = m_started.load();
-    m_thread.quit();
-    m_thread.wait();
+    m_worker.Stop();
 }
 
 void PreviewController::Play(const TFileRow& row, const EncoderSettings& settings, const TAppParams& params)
@@ -31,10 +25,8 @@ void PreviewController::Play(const TFileRow& row, const EncoderSettings& setting
     const quint64 generation = ++m_started;
     if (m_pending++ == 0)
         Q_EMIT ActiveChanged(true);
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, generation, row, settings, params] { PlayOnWorker(generation, row, settings, params); },
-        Qt::QueuedConnection);
+    m_worker.Post(
+        [this, generation, row, settings, params] { PlayOnWorker(generation, row, settings, params); });
 }
 
 void PreviewController::Stop()

@@ -3,12 +3,12 @@
 #pragma once
 
 #include "analysis/FileRow.h"
+#include "gui/WorkerThread.h"
 #include "preview/Preview.h"
 #include "process/ConRun.h"
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QThread>
 #include <atomic>
 
 struct EncoderSettings;
@@ -42,8 +42,6 @@ class PreviewController : public QObject
     void StopIfAsked();
     void Finished();
 
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives in m_thread; the previews run as its queued calls
     ConRun m_runner;
     PreviewPlayer m_player{m_runner};
     std::atomic<quint64> m_started{0}; // the latest Play
@@ -51,4 +49,5 @@ class PreviewController : public QObject
     quint64 m_current = 0;             // worker thread: the Play being prepared or playing
     QElapsedTimer m_quitSent;          // worker thread: since "q" went to the current tool
     int m_pending = 0;
+    WorkerThread m_worker{QStringLiteral("Preview")}; // last: it ends before what its jobs use
 };

@@ -12,20 +12,14 @@
 TrackListController::TrackListController(const AppSession& session, QObject* parent)
     : QObject(parent), m_session(session)
 {
-    m_thread.setObjectName(QStringLiteral("TrackList"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
+    // The analysis in progress may run a tool: ending ends it rather than waits.
+    m_worker.SetInterrupt([this] { m_runner.KillChild(); });
 }
 
 TrackListController::~TrackListController()
 {
     m_latest = 0;
-    m_thread.quit();
-    // The analysis in progress may run a tool: end it rather than wait.
-    while (!m_thread.wait(50))
-        m_runner.KillChild();
+    m_worker.Stop();
 }
 
 void TrackListController::Request(const QString& fileName)
@@ -34,25 +28,21 @@ void TrackListController::Request(const QString& fileName)
     m_runner.KillChild();
     const TAppParams params = m_session.params;
     const TMainModuleStrings texts = m_session.strings.Main;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, generation, fileName, params, texts] {
-            if (m_latest != generation)
-                return;
-            TVideoFileInfo info;
-            ClearVideoFileInfo(info);
-            const ToolLocator tools(params);
-            try {
-                GetVideoFileInfo_FFmpeg(info, fileName, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
-                                        m_runner);
-            } catch (const ConRunError&) {
-                // A tool that cannot start leaves the list at Auto; converting reports the tool.
-            }
-            const QStringList items = AudioTrackListItems(info, texts);
-            QMetaObject::invokeMethod(this, [this, generation, items] {
-                if (m_latest == generation)
-                    Q_EMIT Ready(items);
-            });
-        },
-        Qt::QueuedConnection);
+    m_worker.Post([this, generation, fileName, params, texts] {
+        if (m_latest != generation)
+            return;
+        TVideoFileInfo info;
+        ClearVideoFileInfo(info);
+        const ToolLocator tools(params);
+        try {
+            GetVideoFileInfo_FFmpeg(info, fileName, tools.GetFFmpegExe(), tools.GetMediaInfoDll(), m_runner);
+        } catch (const ConRunError&) {
+            // A tool that cannot start leaves the list at Auto; converting reports the tool.
+        }
+        const QStringList items = AudioTrackListItems(info, texts);
+        QMetaObject::invokeMethod(this, [this, generation, items] {
+            if (m_latest == generation)
+                Q_EMIT Ready(items);
+        });
+    });
 }

@@ -2,11 +2,11 @@
 // of its own and the list is refilled with the file's audio streams, so a second track can be chosen.
 #pragma once
 
+#include "gui/WorkerThread.h"
 #include "process/ConRun.h"
 
 #include <QObject>
 #include <QStringList>
-#include <QThread>
 #include <atomic>
 
 struct AppSession;
@@ -30,8 +30,7 @@ class TrackListController : public QObject
 
   private:
     const AppSession& m_session;
-    QThread m_thread;
-    QObject* m_context = nullptr; // lives in m_thread; the requests run as its queued calls
     ConRun m_runner;
     std::atomic<quint64> m_latest{0};
+    WorkerThread m_worker{QStringLiteral("TrackList")}; // last: it ends before what its jobs use
 };
