@@ -2,8 +2,8 @@
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion, the
 # error log window, the command-line window, the opened profile list, the file list after a run
-# (finished, renamed and failed rows), its footer and its column menu in English, Polish and German
-# to build/screenshots/.
+# (finished, renamed and failed rows), its footer and its column menu in English, Polish and German,
+# and the main window in French and Czech, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -77,6 +77,11 @@ for lang in English Polish German; do
   shoot "$lang" 1 "main-folded-$lang" "$media"
   shoot "$lang" 0 "progress-$lang" "$media" -autoconvert "-ffmpeg=$standin"
   shoot "$lang" 0 "errors-$lang" "$damaged" -autoconvert
+done
+
+# The longest and the most accented of the other shipped translations.
+for lang in French Czech; do
+  shoot "$lang" 0 "main-$lang" "$media"
 done
 
 # The command-line window with two analysed files, and the file list after a run with its footer and

@@ -148,7 +148,8 @@ QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleS
     const auto message = [&texts](QString caption, const QString& text) {
         if (caption.endsWith(QChar(':')))
             caption.chop(1);
-        return FormatMsg(texts.NotANumber, caption, text.trimmed());
+        // French and some other languages set the colon off with a blank.
+        return FormatMsg(texts.NotANumber, caption.trimmed(), text.trimmed());
     };
     if (settings.outputFormat == kOutputFormatExtract)
         return {};

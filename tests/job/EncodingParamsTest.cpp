@@ -222,6 +222,28 @@ TEST(EncodingParams, InvalidSettingsAreFlaggedForTheConversion)
     }
 }
 
+// The message names the box by its label without the colon, also where a language puts a blank
+// before the colon (French writes "Débit :").
+TEST(EncodingParams, InvalidNumberMessageNamesTheBoxWithoutItsColon)
+{
+    const struct
+    {
+        QString label;
+        QString said;
+    } cases[] = {
+        {QStringLiteral("Bitrate:"), QStringLiteral("Bitrate \"12o\"")},
+        {QStringLiteral("D\u00e9bit\u00a0:"), QStringLiteral("D\u00e9bit \"12o\"")},
+        {QStringLiteral("Bitrate :"), QStringLiteral("Bitrate \"12o\"")},
+        {QStringLiteral("Bitrate"), QStringLiteral("Bitrate \"12o\"")},
+    };
+    TMainModuleStrings texts = TAppStrings().Main;
+    texts.NotANumber = QStringLiteral("%s \"%s\"");
+    for (const auto& c : cases) {
+        texts.lblAudioBitrate = c.label;
+        EXPECT_EQ(InvalidNumberMessage(Mp3Cbr("12o"), texts).toStdString(), c.said.toStdString());
+    }
+}
+
 TEST(EncodingParams, RangeEdgeCases)
 {
     struct Case

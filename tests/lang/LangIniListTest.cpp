@@ -158,3 +158,38 @@ TEST_F(LangFolder, OrdinaryStartTakesTheSettingsFileLanguageEvenWhenDeleted)
     EXPECT_EQ(languageIni, "German.ini");
     EXPECT_EQ(fresh.Main.Yes, "Yes");
 }
+
+// The names a system gives its locale (LANG=fr_FR.UTF-8 ...) lead a first start to the shipped file
+// of that language; a language the program does not ship stays English with no name stored.
+TEST(LanguageChoice, FirstStartFindsTheShippedFileOfTheSystemLanguage)
+{
+    const QString shipped = QStringLiteral(VORCASTA_TEST_DATA_DIR "/../../lang");
+    struct Case
+    {
+        const char* locale;
+        QString file;
+        QString languageName;
+    };
+    const std::vector<Case> cases{
+        {"fr_FR", "French.ini", "French"},
+        {"fr_CA", "French.ini", "French"},
+        {"cs_CZ", "Czech.ini", "Czech"},
+        {"pt_BR", "Portuguese_BR.ini", "Portuguese (Brazil)"},
+        {"pt_PT", "Portuguese_BR.ini", "Portuguese (Brazil)"},
+        {"es_ES", "Spanish.ini", "Spanish"},
+        {"es_MX", "Spanish.ini", "Spanish"},
+        {"it_IT", "Italian.ini", "Italian"},
+        {"de_AT", "German.ini", "German"},
+        {"pl_PL", "Polish.ini", "Polish"},
+        {"en_GB", "English.ini", "English"},
+        {"C", "English.ini", "English"},
+        {"sk_SK", "", "English"},
+    };
+    for (const Case& c : cases) {
+        TAppStrings s;
+        QString languageIni;
+        InitLang(s, shipped, QString(), true, QLocale(QString::fromLatin1(c.locale)), languageIni);
+        EXPECT_EQ(languageIni, c.file) << c.locale;
+        EXPECT_EQ(s.LanguageName, c.languageName) << c.locale;
+    }
+}
