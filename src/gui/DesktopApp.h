@@ -19,6 +19,7 @@ class FileAddController;
 class ISystemActions;
 class PreviewController;
 class TrackListController;
+class VisualStyles;
 class MainWindow;
 class ProgressWindow;
 
@@ -54,6 +55,10 @@ class DesktopApp
     /// window closes as usual. The program then ends with 128 + the signal's number.
     void StopForSignal(int signal);
     void SaySettingsFileState();
+    /// A style chosen by the user: stored as StyleName, put on screen and its colours given to
+    /// every window.
+    void ApplyStyle(const QString& name);
+    VisualStyles& Styles() { return *m_styles; }
 
   private:
     void Wire();
@@ -62,6 +67,7 @@ class DesktopApp
     void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();
     void End();
+    void ShowStyle(const QString& name);
 
     AppSession m_session;
     HintDuration m_hints;
@@ -70,6 +76,7 @@ class DesktopApp
     TFileIcons m_icons{&m_iconList};
     std::unique_ptr<ISystemActions> m_ownSystem;
     ISystemActions* m_system = nullptr;
+    std::unique_ptr<VisualStyles> m_styles;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<ErrorLogWindow> m_errors;

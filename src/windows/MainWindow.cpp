@@ -21,6 +21,7 @@
 #include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
 #include "windows/SettingsColumn.h"
+#include "windows/StyleLook.h"
 #include "windows/WindowLayering.h"
 
 #include <QAction>
@@ -371,6 +372,17 @@ void MainWindow::ApplyTexts()
             button->defaultAction()->setIconText(text);
     SetSettingsPanelHidden(m_settings->Folded());
     UpdateActions();
+}
+
+void MainWindow::SetStyleColors(const TStyleColorSet& colors)
+{
+    m_list->SetStyleColors(colors);
+    ApplyStyleColorsToControls(*this, colors);
+    if (IsPlatformColorSet(colors))
+        m_settings->Profile()->SetStyleColors({}, {});
+    else
+        m_settings->Profile()->SetStyleColors(ToQColor(colors[scGridCell]), ToQColor(colors[scGridFont]));
+    m_cmdLine->SetStyleColors(colors);
 }
 
 void MainWindow::SetValues()
