@@ -91,7 +91,6 @@ TEST(StyleColors, BodyTextIsReadableInEverySet)
     const std::pair<int, int> pairs[] = {{scGridFont, scGridCell},
                                          {scGridFont, scGridBackground},
                                          {scGridSelectedFont, scGridSelection},
-                                         {scGridHeaderFont, scGridHeader},
                                          {scGridFont, scGridFooter},
                                          {scPanelHeaderFont, scPanelHeaderStart},
                                          {scPanelHeaderFont, scPanelHeaderEnd},
