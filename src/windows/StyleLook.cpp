@@ -119,7 +119,8 @@ QPalette StylePalette(const TStyleColorSet& colors)
     p.setColor(QPalette::Link, Slot(colors, scLinkNormal));
     p.setColor(QPalette::LinkVisited, Slot(colors, scLinkVisited));
     p.setColor(QPalette::ToolTipBase, Slot(colors, scGridHeader));
-    p.setColor(QPalette::ToolTipText, Slot(colors, scGridHeaderFont));
+    p.setColor(QPalette::ToolTipText, ReadableOn(Slot(colors, scGridHeader), Slot(colors, scGridHeaderFont),
+                                                 Slot(colors, scGridFont)));
     p.setColor(QPalette::PlaceholderText, Slot(colors, scLinkDisabled));
     const QColor disabled = Slot(colors, scLinkDisabled);
     for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})

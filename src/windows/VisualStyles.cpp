@@ -12,6 +12,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QWidget>
 #include <algorithm>
 
 namespace {
@@ -36,6 +37,15 @@ bool IsValidDeclarations(const QString& body)
     return std::all_of(parts.begin(), parts.end(), [](const QString& part) {
         return part.trimmed().isEmpty() || declaration.match(part).hasMatch();
     });
+}
+
+/// Changing the base style or the sheet can leave widgets with the palette they were polished
+/// with: every widget that has no palette of its own takes the program's again.
+void RefreshInheritedPalettes()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (!widget->testAttribute(Qt::WA_SetPalette))
+            widget->setPalette(QPalette());
 }
 
 } // namespace
@@ -114,6 +124,7 @@ bool VisualStyles::SetStyle(const QString& name)
     const TStyleColorSet colors = GetStyleColors(listed);
     QApplication::setPalette(IsPlatformColorSet(colors) ? m_startPalette : StylePalette(colors));
     qApp->setStyleSheet(QString::fromUtf8(data));
+    RefreshInheritedPalettes();
     m_active = listed;
     return true;
 }
@@ -124,6 +135,7 @@ void VisualStyles::ApplyPlatformLook()
     if (QApplication::style()->name().compare(m_startStyle, Qt::CaseInsensitive) != 0)
         QApplication::setStyle(m_startStyle);
     QApplication::setPalette(m_startPalette);
+    RefreshInheritedPalettes();
     m_active = kWindowsStyle;
 }
 

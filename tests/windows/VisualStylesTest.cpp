@@ -195,7 +195,7 @@ TEST_F(VisualStylesTest, WindowsAfterADarkStyleRestoresTheStartColours)
     w.show();
     AddRows(*app);
     FileListView& list = *w.FileList();
-    const auto* panel = w.findChild<CollapsiblePanel*>(QStringLiteral("fpOutput"));
+    auto* panel = w.findChild<CollapsiblePanel*>(QStringLiteral("fpOutput"));
     ASSERT_NE(panel, nullptr);
     const auto startPixels = ListPixels(list);
     const QPalette startPalette = QApplication::palette();
@@ -213,6 +213,7 @@ TEST_F(VisualStylesTest, WindowsAfterADarkStyleRestoresTheStartColours)
     EXPECT_EQ(ListPixels(list), startPixels);
     EXPECT_EQ(QApplication::palette(), startPalette);
     EXPECT_EQ(QApplication::style()->name(), startStyle);
+    // Also inside the panels, which take their palette from the windows around them.
     EXPECT_EQ(panel->grab().toImage().pixelColor(panel->width() - 3, 2), startPanelHeader);
     EXPECT_EQ(app->Progress().findChild<QProgressBar*>()->styleSheet(), startBar);
     EXPECT_EQ(app->Session().params.StyleName, QStringLiteral("windows"));
