@@ -272,7 +272,7 @@ TStyleColorSet Expand(const FixedSet& fixed)
          {scProgressLevel2End, kErrorEnd.Color()},
          {scVolumeProgress, k.accentEnd.Color()},
          {scVolumeTrack, s[scGridCell]},
-         {scVolumeTrackBorder, k.border.Color()},
+         {scVolumeTrackBorder, k.disabled.Color()},
          {scVolumeThumb, k.headerStart.Color()},
          {scVolumeThumbBorder, k.border.Color()},
          {scVolumeThumbHot, k.accentStart.Color()},

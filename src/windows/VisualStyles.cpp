@@ -8,18 +8,48 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
 const char* const kSheetSuffix = ".qss";
-// The base style the sheets are drawn on: it honours palettes and sheets the same on every desktop.
-const char* const kSheetBaseStyle = "Fusion";
+
+/// The base the sheets are drawn on: Fusion honours palettes and sheets the same on every desktop.
+/// Its check and radio boxes are outlined in a shade of the window colour, which vanishes on a dark
+/// window: they get a frame in the text colour as well.
+class SheetBaseStyle : public QProxyStyle
+{
+  public:
+    SheetBaseStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override
+    {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (element != PE_IndicatorCheckBox && element != PE_IndicatorRadioButton)
+            return;
+        QColor frame = option->palette.color(QPalette::Text);
+        frame.setAlpha(option->state & State_Enabled ? 150 : 70);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(frame, 1));
+        painter->setBrush(Qt::NoBrush);
+        const QRectF box = QRectF(option->rect).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (element == PE_IndicatorRadioButton)
+            painter->drawEllipse(box);
+        else
+            painter->drawRoundedRect(box, 1, 1);
+        painter->restore();
+    }
+};
 
 QString WithoutComments(QString text)
 {
@@ -119,8 +149,10 @@ bool VisualStyles::SetStyle(const QString& name)
         return false;
     }
     // The base style first: changing it resets the palette.
-    if (QApplication::style()->name().compare(QLatin1String(kSheetBaseStyle), Qt::CaseInsensitive) != 0)
-        QApplication::setStyle(QLatin1String(kSheetBaseStyle));
+    if (!m_sheetBase) {
+        QApplication::setStyle(new SheetBaseStyle);
+        m_sheetBase = true;
+    }
     const TStyleColorSet colors = GetStyleColors(listed);
     QApplication::setPalette(IsPlatformColorSet(colors) ? m_startPalette : StylePalette(colors));
     qApp->setStyleSheet(QString::fromUtf8(data));
@@ -132,7 +164,7 @@ bool VisualStyles::SetStyle(const QString& name)
 void VisualStyles::ApplyPlatformLook()
 {
     qApp->setStyleSheet(m_startSheet);
-    if (QApplication::style()->name().compare(m_startStyle, Qt::CaseInsensitive) != 0)
+    if (std::exchange(m_sheetBase, false))
         QApplication::setStyle(m_startStyle);
     QApplication::setPalette(m_startPalette);
     RefreshInheritedPalettes();

@@ -47,4 +47,5 @@ class VisualStyles
     QString m_startStyle;
     QPalette m_startPalette;
     QString m_startSheet;
+    bool m_sheetBase = false; // the program's base style for the sheets is in use
 };
