@@ -14,6 +14,7 @@
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 #include <QWidget>
 #include <algorithm>
 #include <utility>
