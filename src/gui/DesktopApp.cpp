@@ -139,11 +139,11 @@ void DesktopApp::ApplyStyle(const QString& name)
 void DesktopApp::ShowStyle(const QString& name)
 {
     // A style that could not be shown leaves the platform's look, and its colours with it.
-    const TStyleColorSet colors =
+    m_styleColors =
         m_styles->SetStyle(name) ? GetStyleColors(m_styles->ActiveStyle()) : StyleColorSet(kPlatformColorSet);
-    m_window->SetStyleColors(colors);
-    m_progress->SetStyleColors(colors);
-    m_errors->SetStyleColors(colors);
+    m_window->SetStyleColors(m_styleColors);
+    m_progress->SetStyleColors(m_styleColors);
+    m_errors->SetStyleColors(m_styleColors);
 }
 
 int DesktopApp::ExitCode() const

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/AppLifecycle.h"
+#include "common/StyleColors.h"
 #include "filelist/FileIcons.h"
 #include "filelist/FileListModel.h"
 #include "windows/FileIconList.h"
@@ -59,6 +60,8 @@ class DesktopApp
     /// every window.
     void ApplyStyle(const QString& name);
     VisualStyles& Styles() { return *m_styles; }
+    /// The colours of the style on screen, for a window made later.
+    const TStyleColorSet& StyleColors() const { return m_styleColors; }
 
   private:
     void Wire();
@@ -77,6 +80,7 @@ class DesktopApp
     std::unique_ptr<ISystemActions> m_ownSystem;
     ISystemActions* m_system = nullptr;
     std::unique_ptr<VisualStyles> m_styles;
+    TStyleColorSet m_styleColors{};
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<ErrorLogWindow> m_errors;

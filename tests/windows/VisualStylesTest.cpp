@@ -4,6 +4,7 @@
 // keeps body text readable.
 #include "windows/VisualStyles.h"
 #include "ProgramFolder.h"
+#include "analysis/FileRow.h"
 #include "common/StyleColors.h"
 #include "filelist/FileColumns.h"
 #include "filelist/FileListModel.h"
@@ -134,6 +135,17 @@ TEST_F(VisualStylesTest, StyleFromTheSettingsAndASwitchColourTheMainWindowAsTheF
         EXPECT_TRUE(app->Progress().findChild<QProgressBar*>()->styleSheet().contains(
             ToQColor(set[scProgressLevel0End]).name()));
     }
+    // Unchecked rows in the set's colour with grey text; a failed row's colour still reads.
+    const TStyleColorSet carbon = GetStyleColors(QStringLiteral("Carbon"));
+    app->Model().SetChecked(1, false);
+    const auto [uncheckedBack, uncheckedText] = list.Delegate().CellColors(cell, false, true, -1);
+    EXPECT_EQ(uncheckedBack, ToQColor(carbon[scGridUncheckedCell]));
+    EXPECT_EQ(uncheckedText, QColor(130, 130, 130));
+    app->Model().SetChecked(1, true);
+    app->Model().SetStatus(1, QStringLiteral("Error"), TRowOutcome::Failed);
+    const auto [failedBack, failedText] = list.Delegate().CellColors(cell, false, true, -1);
+    EXPECT_GE(ContrastRatio(FromQColor(failedText), FromQColor(failedBack)), kBodyTextContrast);
+    EXPECT_GT(failedText.red(), failedText.green());
     // The dark style's palette is the program's: text boxes and buttons are dark too.
     EXPECT_LT(QApplication::palette().color(QPalette::Base).lightness(), 80);
     w.close();
@@ -144,6 +156,8 @@ TEST_F(VisualStylesTest, StyleFromTheSettingsAndASwitchColourTheMainWindowAsTheF
 
 TEST_F(VisualStylesTest, BrokenOrMissingSheetFallsBackToThePlatformLookWithALogLine)
 {
+    // A folder without sheets offers the platform's look only.
+    EXPECT_EQ(VisualStyles(Path("no styles here")).Names(), QStringList{VisualStyles::kWindowsStyle});
     WriteSettings("StyleName=Gone\r\n");
     std::unique_ptr<DesktopApp> app;
     const QPalette startPalette = QApplication::palette();
@@ -217,6 +231,35 @@ TEST_F(VisualStylesTest, WindowsAfterADarkStyleRestoresTheStartColours)
     EXPECT_EQ(panel->grab().toImage().pixelColor(panel->width() - 3, 2), startPanelHeader);
     EXPECT_EQ(app->Progress().findChild<QProgressBar*>()->styleSheet(), startBar);
     EXPECT_EQ(app->Session().params.StyleName, QStringLiteral("windows"));
+}
+
+TEST(ShippedStyles, SheetsAreCheckedBeforeTheyAreApplied)
+{
+    const struct
+    {
+        const char* text;
+        bool valid;
+    } cases[] = {
+        {"QMenu { color: #ffffff; background-color: #000000; }", true},
+        {"/* a: b { */ QMenu::item:selected, QToolBar QToolButton:hover { color: red }\n", true},
+        {"QProgressBar::chunk { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #fff, stop:1 "
+         "#000); }",
+         true},
+        {"QLabel { image: url(:/pictures/logo.png); padding: 2px 4px; }", true},
+        {"", false},
+        {"/* only a comment */", false},
+        {"QMenu { color: #fff; ", false},
+        {"QMenu color: #fff; }", false},
+        {"{ color: #fff; }", false},
+        {"QMenu { color #fff; }", false},
+        {"QMenu { QLabel { color: #fff; } }", false},
+        {"QMenu { color: ; }", false},
+        {"QMenu { color: #fff; } trailing words", false},
+        {"QMenu { color: #fff; } /* not closed", false},
+        {"QMenu { color: \xff\xfe; }", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(VisualStyles::IsValidSheet(QByteArray(c.text)), c.valid) << c.text;
 }
 
 TEST(ShippedStyles, AreReadableAndParseCleanly)
