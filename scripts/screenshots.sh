@@ -3,7 +3,8 @@
 # the main window (settings area open and folded), the progress window during a conversion, the
 # error log window, the command-line window, the opened profile list, the file list after a run
 # (finished, renamed and failed rows), its footer and its column menu in English, Polish and German,
-# and the main window in French and Czech, to build/screenshots/.
+# the main window in French and Czech, and the main and progress windows in the dark styles, to
+# build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -63,10 +64,10 @@ mkdir -p "$damaged"
 cp "$media/concert_2019.flv" "$damaged/"
 head -c 20000 /dev/urandom >"$damaged/broken recording.flv"
 
-shoot() { # language folded-flag picture-name media-folder [parameters...]
+shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style
   local app=$work/app-$1-$2-$3
   cp -r "$bin" "$app"
-  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\n' "$1" "$2" \
+  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\nStyleName=%s\r\n' "$1" "$2" "${STYLE_NAME:-Windows}" \
     >"$app/Vorcasta.ini"
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$4" "$out/$3.png" "${@:5}"
   echo "$out/$3.png"
@@ -82,6 +83,11 @@ done
 # The longest and the most accented of the other shipped translations.
 for lang in French Czech; do
   shoot "$lang" 0 "main-$lang" "$media"
+done
+
+for style in Carbon Auric Cobalt; do
+  STYLE_NAME=$style shoot English 0 "main-$style" "$media"
+  STYLE_NAME=$style shoot English 0 "progress-$style" "$media" -autoconvert "-ffmpeg=$standin"
 done
 
 # The command-line window with two analysed files, and the file list after a run with its footer and

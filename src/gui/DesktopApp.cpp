@@ -2,6 +2,7 @@
 #include "gui/DesktopApp.h"
 
 #include "app/SettingsFile.h"
+#include "common/StyleColors.h"
 #include "common/SystemActions.h"
 #include "gui/CmdLineController.h"
 #include "gui/ConversionController.h"
@@ -17,6 +18,8 @@
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/SettingsColumn.h"
+#include "windows/StyleLook.h"
+#include "windows/VisualStyles.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -50,6 +53,9 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_session.settings.progress = progress;
     StartUp(m_session, env);
 
+    // The platform's colours are read before any style changes them; "Windows" gives them back.
+    SetPlatformStyleColors(PlatformStyleColors(QApplication::palette()));
+    m_styles = std::make_unique<VisualStyles>(m_session.params.StylesDir);
     m_icons.AddIcon(QString::fromLatin1(TFileIcons::kChapterKey),
                     QVariant::fromValue(QApplication::style()->standardIcon(QStyle::SP_MediaSeekForward)));
     m_window = std::make_unique<MainWindow>(m_session, m_model, m_iconList);
@@ -70,6 +76,9 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_errors->ApplyTexts(m_session.strings);
     m_window->SetValues();
     m_progress->SetValues(*m_session.settings.progress);
+    // The program has a style manager: the name read from the settings file is written back.
+    m_session.settings.styleManagerStyle = m_session.params.StyleName;
+    ShowStyle(m_session.params.StyleName);
 
     m_adder->SetUnattendedRun(m_session.params.RunParams.bAutoConvert);
     QStringList files;
@@ -117,6 +126,24 @@ DesktopApp::~DesktopApp()
     m_errors.reset();
     m_progress.reset();
     m_window.reset();
+    m_styles.reset();
+}
+
+void DesktopApp::ApplyStyle(const QString& name)
+{
+    m_session.params.StyleName = name;
+    m_session.settings.styleManagerStyle = name;
+    ShowStyle(name);
+}
+
+void DesktopApp::ShowStyle(const QString& name)
+{
+    // A style that could not be shown leaves the platform's look, and its colours with it.
+    m_styleColors =
+        m_styles->SetStyle(name) ? GetStyleColors(m_styles->ActiveStyle()) : StyleColorSet(kPlatformColorSet);
+    m_window->SetStyleColors(m_styleColors);
+    m_progress->SetStyleColors(m_styleColors);
+    m_errors->SetStyleColors(m_styleColors);
 }
 
 int DesktopApp::ExitCode() const

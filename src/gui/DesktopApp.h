@@ -4,6 +4,7 @@
 #pragma once
 
 #include "app/AppLifecycle.h"
+#include "common/StyleColors.h"
 #include "filelist/FileIcons.h"
 #include "filelist/FileListModel.h"
 #include "windows/FileIconList.h"
@@ -19,6 +20,7 @@ class FileAddController;
 class ISystemActions;
 class PreviewController;
 class TrackListController;
+class VisualStyles;
 class MainWindow;
 class ProgressWindow;
 
@@ -54,6 +56,12 @@ class DesktopApp
     /// window closes as usual. The program then ends with 128 + the signal's number.
     void StopForSignal(int signal);
     void SaySettingsFileState();
+    /// A style chosen by the user: stored as StyleName, put on screen and its colours given to
+    /// every window.
+    void ApplyStyle(const QString& name);
+    VisualStyles& Styles() { return *m_styles; }
+    /// The colours of the style on screen, for a window made later.
+    const TStyleColorSet& StyleColors() const { return m_styleColors; }
 
   private:
     void Wire();
@@ -62,6 +70,7 @@ class DesktopApp
     void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();
     void End();
+    void ShowStyle(const QString& name);
 
     AppSession m_session;
     HintDuration m_hints;
@@ -70,6 +79,8 @@ class DesktopApp
     TFileIcons m_icons{&m_iconList};
     std::unique_ptr<ISystemActions> m_ownSystem;
     ISystemActions* m_system = nullptr;
+    std::unique_ptr<VisualStyles> m_styles;
+    TStyleColorSet m_styleColors{};
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<ProgressWindow> m_progress;
     std::unique_ptr<ErrorLogWindow> m_errors;

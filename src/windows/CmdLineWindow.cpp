@@ -1,5 +1,6 @@
 // The command-line window.
 #include "windows/CmdLineWindow.h"
+#include "windows/StyleLook.h"
 
 #include "lang/AppStrings.h"
 #include "windows/CentreOnOwner.h"
@@ -162,4 +163,9 @@ void CmdLineWindow::showEvent(QShowEvent* event)
 {
     CentreOnOwnerOnce(*this, m_placed);
     QWidget::showEvent(event);
+}
+
+void CmdLineWindow::SetStyleColors(const TStyleColorSet& colors)
+{
+    m_me->setStyleSheet(TextBoxSheet(colors));
 }

@@ -2,6 +2,8 @@
 // commands to copy them to the clipboard and to save them as a text file.
 #pragma once
 
+#include "common/StyleColors.h"
+
 #include <QWidget>
 
 class QAction;
@@ -20,6 +22,8 @@ class CmdLineWindow : public QWidget
     explicit CmdLineWindow(QWidget* owner);
 
     void ApplyTexts(const TAppStrings& strings);
+    /// The text box in the list's colours of a style (the platform's set: the look at start).
+    void SetStyleColors(const TStyleColorSet& colors);
     void SetMonospaceFont(const QFont& font);
 
     /// Empties the text box while the commands are being built.

@@ -1,5 +1,6 @@
 // The error log window.
 #include "windows/ErrorLogWindow.h"
+#include "windows/StyleLook.h"
 #include "windows/WindowLayering.h"
 
 #include "common/FileReplace.h"
@@ -109,4 +110,9 @@ void ErrorLogWindow::SaveLog()
     QString error;
     if (!SaveLogTo(dialog.selectedFiles().first(), &error))
         QMessageBox::warning(this, windowTitle(), error);
+}
+
+void ErrorLogWindow::SetStyleColors(const TStyleColorSet& colors)
+{
+    m_me->setStyleSheet(TextBoxSheet(colors));
 }

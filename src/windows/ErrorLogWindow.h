@@ -1,6 +1,8 @@
 // The error log window: the failed runs of the last conversion as text, to read, save or clear.
 #pragma once
 
+#include "common/StyleColors.h"
+
 #include <QDialog>
 
 class QPlainTextEdit;
@@ -18,6 +20,8 @@ class ErrorLogWindow : public QDialog
     explicit ErrorLogWindow(const QString& saveDir, QWidget* parent = nullptr);
 
     void ApplyTexts(const TAppStrings& strings);
+    /// The text box in the list's colours of a style (the platform's set: the look at start).
+    void SetStyleColors(const TStyleColorSet& colors);
     /// The log's text replaces the window's.
     void SetLog(const TErrorLog& log);
     QString Text() const;

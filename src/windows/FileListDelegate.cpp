@@ -3,20 +3,48 @@
 
 #include "analysis/FileRow.h"
 #include "common/Colors.h"
+#include "common/StyleColors.h"
 #include "filelist/FileColumns.h"
 #include "filelist/FileListModel.h"
 #include "params/Types.h"
 #include "windows/FileIconList.h"
+#include "windows/StyleLook.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QPainter>
 #include <QPalette>
+#include <QTableView>
 
 namespace {
 
-QColor ToQColor(TColor color)
+// Body text needs this contrast on its background.
+constexpr double kReadableContrast = 4.5;
+
+bool IsNumberColumn(int column)
 {
-    const TColor rgb = ColorToRGB(color);
-    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
+    using C = TFileColumn;
+    switch (static_cast<C>(column)) {
+    case C::colNo:
+    case C::colActive:
+    case C::colSize:
+    case C::colDuration:
+    case C::colAudioBitrate:
+    case C::colAudioStreamSize:
+        return true;
+    default:
+        return false;
+    }
+}
+
+/// A result colour chosen for white cells, lightened until it reads on a dark one.
+QColor ReadableResult(const QColor& color, const QColor& background)
+{
+    TColor c = FromQColor(color);
+    const TColor back = FromQColor(background);
+    for (int step = 0; step < 10 && ContrastRatio(c, back) < kReadableContrast; ++step)
+        c = RelativeLuminance(back) < 0.5 ? ColorLighten(c, 15) : ColorChangePercent(c, 15, false);
+    return ToQColor(c);
 }
 
 } // namespace
@@ -43,6 +71,11 @@ QColor FileListDelegate::OutcomeColor(int outcome) const
     return {};
 }
 
+void FileListDelegate::SetColors(const std::optional<FileGridColors>& colors)
+{
+    m_colors = colors;
+}
+
 void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
 {
     QStyledItemDelegate::initStyleOption(option, index);
@@ -67,4 +100,49 @@ void FileListDelegate::initStyleOption(QStyleOptionViewItem* option, const QMode
     const QColor color = OutcomeColor(index.data(FileListModel::kOutcomeRole).toInt());
     if (color.isValid())
         option->palette.setColor(QPalette::Text, color);
+}
+
+std::pair<QColor, QColor> FileListDelegate::CellColors(const QModelIndex& index, bool selected, bool focused,
+                                                       int sortColumn) const
+{
+    if (!m_colors)
+        return {};
+    const FileGridColors& c = *m_colors;
+    if (selected)
+        return focused ? std::pair{c.selection, c.selectedFont}
+                       : std::pair{c.selectionUnfocused, c.selectedFontUnfocused};
+    const QModelIndex active = index.siblingAtColumn(static_cast<int>(TFileColumn::colActive));
+    if (active.data(Qt::CheckStateRole).toInt() != Qt::Checked)
+        return {c.unchecked, c.uncheckedFont};
+    const QColor back = index.column() == sortColumn     ? c.sortShading
+                        : IsNumberColumn(index.column()) ? c.numberColumns
+                                                         : c.cell;
+    const QColor outcome = OutcomeColor(index.data(FileListModel::kOutcomeRole).toInt());
+    return {back, outcome.isValid() ? ReadableResult(outcome, back) : c.font};
+}
+
+void FileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                             const QModelIndex& index) const
+{
+    if (!m_colors) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const auto* view = qobject_cast<const QTableView*>(opt.widget);
+    const int sortColumn = view && view->horizontalHeader()->isSortIndicatorShown()
+                               ? view->horizontalHeader()->sortIndicatorSection()
+                               : -1;
+    const bool focused = view ? view->hasFocus() : (opt.state & QStyle::State_Active);
+    const auto [back, text] = CellColors(index, opt.state & QStyle::State_Selected, focused, sortColumn);
+    painter->fillRect(opt.rect, back);
+    // The cell is filled here; the style draws only the text and the picture, in our colour.
+    opt.state &= ~QStyle::State_Selected;
+    opt.backgroundBrush = Qt::NoBrush;
+    for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::HighlightedText})
+        opt.palette.setColor(role, text);
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 }

@@ -131,10 +131,20 @@ bool FileListFooter::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FileListFooter::SetColors(const std::optional<Colors>& colors)
+{
+    m_colors = colors;
+    update();
+}
+
 void FileListFooter::paintEvent(QPaintEvent*)
 {
     if (!m_view)
         return;
+    if (m_colors) {
+        PaintStyled(*m_colors);
+        return;
+    }
     QPainter painter(this);
     const QHeaderView* header = m_view->horizontalHeader();
     const int left = ViewportLeft();
@@ -168,5 +178,35 @@ void FileListFooter::paintEvent(QPaintEvent*)
                 ? Qt::AlignLeft | Qt::AlignVCenter
                 : Qt::AlignCenter;
         style()->drawControl(QStyle::CE_Header, &cell, &painter, this);
+    }
+}
+
+void FileListFooter::PaintStyled(const Colors& colors)
+{
+    QPainter painter(this);
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int left = ViewportLeft();
+    const int viewportRight = left + m_view->viewport()->width();
+    const QRect band(0, 0, width(), RowHeight());
+    painter.fillRect(band, colors.background);
+    painter.setPen(colors.border);
+    painter.drawRect(band.adjusted(0, 0, -1, -1));
+    painter.setClipRect(QRect(left, 0, std::max(0, viewportRight - left), RowHeight()));
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    for (int visual = 0; visual < header->count(); ++visual) {
+        const int column = header->logicalIndex(visual);
+        const QRect rect = CellRect(column);
+        if (rect.isEmpty() || rect.right() < left || rect.left() > viewportRight)
+            continue;
+        painter.setPen(colors.splitter);
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        const QString text =
+            column < kFileColumnCount ? FooterText(m_texts, static_cast<TFileColumn>(column)) : QString();
+        const bool leftAligned = column < kFileColumnCount &&
+                                 FileColumnDef(static_cast<TFileColumn>(column)).align == TColumnAlign::Left;
+        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
+        painter.setPen(colors.text);
+        painter.drawText(textRect, (leftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     }
 }

@@ -4,8 +4,10 @@
 
 #include "filelist/Footer.h"
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <optional>
 
 class QScrollBar;
 class QTableView;
@@ -17,6 +19,16 @@ class FileListFooter : public QWidget
   public:
     /// Follows the view's columns; place it right under the view in the same layout.
     explicit FileListFooter(QTableView& view, QWidget* parent = nullptr);
+
+    /// A style's colours for the band; without them the footer looks like the list's header.
+    struct Colors
+    {
+        QColor background;
+        QColor splitter;
+        QColor border;
+        QColor text;
+    };
+    void SetColors(const std::optional<Colors>& colors);
 
     void SetTexts(const TFooterTexts& texts);
     const TFooterTexts& Texts() const { return m_texts; }
@@ -37,6 +49,7 @@ class FileListFooter : public QWidget
 
   private:
     void FollowView();
+    void PaintStyled(const Colors& colors);
     void PlaceScrollBar();
     void SyncScrollBar();
     /// Distance from this widget's left edge to the list's first column at scroll position 0.
@@ -46,4 +59,5 @@ class FileListFooter : public QWidget
     QScrollBar* m_scrollBar;
     TFooterTexts m_texts;
     bool m_shown = true;
+    std::optional<Colors> m_colors;
 };

@@ -10,6 +10,7 @@
 #include "windows/FileListDelegate.h"
 #include "windows/FileListFooter.h"
 #include "windows/RowIndicatorHeader.h"
+#include "windows/StyleLook.h"
 
 #include <QAction>
 #include <QApplication>
@@ -415,4 +416,66 @@ void FileListView::dropEvent(QDropEvent* event)
 void FileListView::contextMenuEvent(QContextMenuEvent* event)
 {
     m_popupMenu->popup(event->globalPos());
+}
+
+void FileListView::SetStyleColors(const TStyleColorSet& colors)
+{
+    if (IsPlatformColorSet(colors)) {
+        setStyleSheet(QString());
+        m_delegate->SetColors(std::nullopt);
+        m_indicator->SetArrowColor(QColor());
+        if (m_footer)
+            m_footer->SetColors(std::nullopt);
+        viewport()->update();
+        return;
+    }
+    const auto c = [&colors](TStyleColorSlot slot) { return ToQColor(colors[slot]); };
+    const auto css = [&c](TStyleColorSlot slot) { return c(slot).name(); };
+    const bool dark = RelativeLuminance(colors[scGridCell]) < RelativeLuminance(colors[scGridFont]);
+    // Captions in whichever of the header and the cell font reads better on the header.
+    const QColor headerFont = ReadableOn(c(scGridHeader), c(scGridHeaderFont), c(scGridFont));
+    setStyleSheet(
+        QStringLiteral(
+            "QTableView#ng { background-color: %1; gridline-color: %2; border: 1px solid %3; }"
+            " QTableView#ng QHeaderView { background-color: %4; }"
+            " QTableView#ng QHeaderView::section:horizontal { background-color: %4; color: %5; border: none;"
+            " border-right: 1px solid %6; border-bottom: 1px solid %6; padding: 2px 4px; }"
+            " QTableView#ng QHeaderView#ngIndicator::section { background-color: %7; border: none;"
+            " border-right: 1px solid %8; border-bottom: 1px solid %8; }"
+            " QTableView#ng QTableCornerButton::section { background-color: %4; border: none;"
+            " border-right: 1px solid %6; border-bottom: 1px solid %6; }")
+            .arg(css(scGridBackground), css(scGridLines), css(scGridFooterBorder), css(scGridHeader),
+                 headerFont.name(), css(scGridHeaderLines), css(scGridIndicator), css(scGridIndicatorLines)));
+    FileGridColors grid;
+    grid.cell = c(scGridCell);
+    grid.unchecked = c(scGridUncheckedCell);
+    grid.numberColumns = c(scGridNumberColumns);
+    grid.sortShading = c(scGridSortShading);
+    grid.font = c(scGridFont);
+    // Unchecked rows read as greyed out: a fixed grey on dark grids, the disabled text elsewhere.
+    grid.uncheckedFont = dark ? QColor(130, 130, 130) : ToQColor(colors[scLinkDisabled]);
+    grid.selection = c(scGridSelection);
+    grid.selectedFont = c(scGridSelectedFont);
+    grid.selectionUnfocused = c(scGridSelectionUnfocused);
+    grid.selectedFontUnfocused = ReadableOn(grid.selectionUnfocused, grid.selectedFont, grid.font);
+    m_delegate->SetColors(grid);
+    m_indicator->SetArrowColor(ReadableOn(c(scGridIndicator), c(scGridIndicatorHotTriangle), headerFont));
+    if (m_footer)
+        m_footer->SetColors(
+            FileListFooter::Colors{c(scGridFooter), c(scGridFooterSplitter), c(scGridFooterBorder),
+                                   ReadableOn(c(scGridFooter), c(scGridFont), c(scGridHeaderFont))});
+    viewport()->update();
+}
+
+void FileListView::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // The selection changes colour with the focus.
+    viewport()->update();
+}
+
+void FileListView::focusOutEvent(QFocusEvent* event)
+{
+    QTableView::focusOutEvent(event);
+    viewport()->update();
 }

@@ -6,6 +6,7 @@
 #include "filelist/FileListOps.h"
 
 #include "app/Settings.h"
+#include "common/StyleColors.h"
 #include "windows/UrlOpener.h"
 
 #include <QPointer>
@@ -58,6 +59,10 @@ class FileListView : public QTableView
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     /// The drag data of the selected rows, as a drag started in this list carries it.
     QMimeData* RowDragData() const;
+    /// The grid, header, footer and row indicator in a style's colours (the platform's set: the
+    /// look the list had at start).
+    void SetStyleColors(const TStyleColorSet& colors);
+    FileListDelegate& Delegate() const { return *m_delegate; }
 
   Q_SIGNALS:
     /// Local files and folders dropped on the list, in the order given.
@@ -72,6 +77,8 @@ class FileListView : public QTableView
     void dropEvent(QDropEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void FitDefaultWidthsToCaptions();

@@ -21,6 +21,7 @@
 #include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
 #include "windows/SettingsColumn.h"
+#include "windows/StyleLook.h"
 #include "windows/WindowLayering.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPainter>
 #include <QScreen>
 #include <QSplitter>
 #include <QStatusBar>
@@ -45,6 +47,20 @@
 #include <algorithm>
 
 namespace {
+
+QIcon TintedIcon(const QIcon& icon, const QColor& color)
+{
+    QIcon tinted;
+    for (const int size : {16, 22, 24, 32}) {
+        QPixmap pixmap = icon.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
+}
 
 // How long a close refused for a running preview waits before it asks again.
 constexpr int kExitRetryMs = 200;
@@ -371,6 +387,26 @@ void MainWindow::ApplyTexts()
             button->defaultAction()->setIconText(text);
     SetSettingsPanelHidden(m_settings->Folded());
     UpdateActions();
+}
+
+void MainWindow::SetStyleColors(const TStyleColorSet& colors)
+{
+    m_list->SetStyleColors(colors);
+    ApplyStyleColorsToControls(*this, colors);
+    if (IsPlatformColorSet(colors))
+        m_settings->Profile()->SetStyleColors({}, {});
+    else
+        m_settings->Profile()->SetStyleColors(ToQColor(colors[scGridCell]), ToQColor(colors[scGridFont]));
+    m_cmdLine->SetStyleColors(colors);
+    // The black pictures of the toolbar vanish on a dark bar: they are drawn in the caption colour.
+    const bool dark = RelativeLuminance(colors[scMainToolbar]) < 0.2;
+    const MainActions& a = *m_actions;
+    const QList<std::pair<QAction*, QStyle::StandardPixmap>> black{
+        {a.actConvert, QStyle::SP_MediaPlay}, {a.actStayOnTop, QStyle::SP_TitleBarShadeButton}};
+    for (const auto& [action, picture] : black) {
+        const QIcon icon = style()->standardIcon(picture);
+        action->setIcon(dark ? TintedIcon(icon, ToQColor(colors[scPanelHeaderFont])) : icon);
+    }
 }
 
 void MainWindow::SetValues()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/FileRow.h"
+#include "common/StyleColors.h"
 #include "job/TagSettings.h"
 #include "windows/MainActions.h"
 #include "windows/UrlOpener.h"
@@ -41,6 +42,9 @@ class MainWindow : public QMainWindow
     void SetValues();
     /// Applies the enabling rules to the commands and controls.
     void UpdateActions();
+    /// The program's own colours of a style: the file list, the folding panels, the volume bar,
+    /// the profile list and the windows this one owns (the platform's set: the look at start).
+    void SetStyleColors(const TStyleColorSet& colors);
     /// Folds or unfolds the settings area to its thin bar.
     void SetSettingsPanelHidden(bool hidden);
     bool SettingsPanelHidden() const;

@@ -4,6 +4,7 @@
 #include "common/Colors.h"
 #include "lang/AppStrings.h"
 #include "windows/ProfileEntryDelegate.h"
+#include "windows/StyleLook.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -11,21 +12,6 @@
 #include <QStandardItemModel>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QColor ToQColor(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
-}
-
-TColor FromQColor(const QColor& color)
-{
-    return MakeColor(color.red(), color.green(), color.blue());
-}
-
-} // namespace
 
 ProfilePanel::ProfilePanel(QAction* loadSelected, QWidget* parent) : CollapsiblePanel(parent)
 {
@@ -63,19 +49,33 @@ void ProfilePanel::SetProfiles(const QList<TProfileInfo>& profiles, const TAppSt
     const int current = m_cbProfileNew->currentIndex();
     QStringList items = ProfileListItems(profiles, strings.Main);
     ApplyLangToProfileItems(items, strings.Main);
-    const TColor styleBg = FromQColor(palette().base().color());
-    const TColor styleFont = FromQColor(palette().text().color());
     m_cbProfileNew->clear();
     for (int i = 0; i < items.size(); ++i) {
-        ProfileEntryColors colors{styleBg, styleFont};
-        if (i >= kFirstProfileEntry)
-            colors = GetProfileEntryColors(profiles[i - kFirstProfileEntry], styleBg, styleFont);
         m_cbProfileNew->addItem(items[i]);
-        m_cbProfileNew->setItemData(i, ToQColor(colors.bg), kProfileBgRole);
-        m_cbProfileNew->setItemData(i, ToQColor(colors.font), kProfileFontRole);
         m_cbProfileNew->setItemData(i, i == kProfileEntryDefaults, kProfileBoldRole);
     }
+    ColorEntries();
     m_cbProfileNew->setCurrentIndex(current >= 0 && current < m_cbProfileNew->count() ? current : 0);
+}
+
+void ProfilePanel::SetStyleColors(const QColor& background, const QColor& font)
+{
+    m_styleBg = background;
+    m_styleFont = font;
+    ColorEntries();
+}
+
+void ProfilePanel::ColorEntries()
+{
+    const TColor styleBg = FromQColor(m_styleBg.isValid() ? m_styleBg : palette().base().color());
+    const TColor styleFont = FromQColor(m_styleFont.isValid() ? m_styleFont : palette().text().color());
+    for (int i = 0; i < m_cbProfileNew->count(); ++i) {
+        ProfileEntryColors colors{styleBg, styleFont};
+        if (i >= kFirstProfileEntry && i - kFirstProfileEntry < m_profiles.size())
+            colors = GetProfileEntryColors(m_profiles[i - kFirstProfileEntry], styleBg, styleFont);
+        m_cbProfileNew->setItemData(i, ToQColor(colors.bg), kProfileBgRole);
+        m_cbProfileNew->setItemData(i, ToQColor(colors.font), kProfileFontRole);
+    }
 }
 
 int ProfilePanel::SelectedEntry() const

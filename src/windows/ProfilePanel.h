@@ -4,6 +4,8 @@
 #include "profiles/ProfileList.h"
 #include "widgets/CollapsiblePanel.h"
 
+#include <QColor>
+
 class QAction;
 class QComboBox;
 class TAppStrings;
@@ -22,12 +24,18 @@ class ProfilePanel : public CollapsiblePanel
     int SelectedEntry() const;
     /// Selects an entry without applying it.
     void SelectEntry(int entry);
+    /// The entries' colours where a profile has none of its own (invalid: the list's palette).
+    void SetStyleColors(const QColor& background, const QColor& font);
 
   Q_SIGNALS:
     /// The user chose an entry in the list: it is applied at once.
     void EntryChosen(int entry);
 
   private:
+    void ColorEntries();
+
     QComboBox* m_cbProfileNew;
+    QColor m_styleBg;
+    QColor m_styleFont;
     QList<TProfileInfo> m_profiles;
 };

@@ -4,6 +4,7 @@
 
 #include "lang/AppStrings.h"
 #include "windows/CentreOnOwner.h"
+#include "windows/StyleLook.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -38,12 +39,6 @@ class ElidingLabel : public QLabel
         painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shown);
     }
 };
-
-QColor ToQColor(TColor color)
-{
-    const TColor rgb = ColorToRGB(color);
-    return {GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)};
-}
 
 } // namespace
 
@@ -115,6 +110,12 @@ QLabel* ProgressWindow::AddRow(QGridLayout* grid, int row, const char* descName,
     grid->addWidget(desc, row, 0);
     grid->addWidget(value, row, 1);
     return value;
+}
+
+void ProgressWindow::SetStyleColors(const TStyleColorSet& colors)
+{
+    m_barSheet = ProgressBarSheet(colors);
+    ApplyStyleColorsToControls(*this, colors);
 }
 
 void ProgressWindow::ApplyTexts(const TAppStrings& strings)
@@ -253,6 +254,7 @@ void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& conv
         auto* bar = new QProgressBar(m_jobs);
         bar->setObjectName(QStringLiteral("pbJob"));
         bar->setRange(0, 100);
+        bar->setStyleSheet(m_barSheet);
         bar->setValue(row.percent);
         bar->setMaximumWidth(160);
         auto* speed = new QLabel(row.speed, m_jobs);

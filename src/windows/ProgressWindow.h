@@ -4,6 +4,7 @@
 
 #include "app/Settings.h"
 #include "common/Colors.h"
+#include "common/StyleColors.h"
 #include "run/ConversionObserver.h"
 
 #include <QWidget>
@@ -24,6 +25,8 @@ class ProgressWindow : public QWidget
     explicit ProgressWindow(QWidget* parent = nullptr);
 
     void ApplyTexts(const TAppStrings& strings);
+    /// The progress bars in a style's colours (the platform's set: the look at start).
+    void SetStyleColors(const TStyleColorSet& colors);
     /// The stored width and "Close after conversion".
     void SetValues(const ProgressWindowSettings& settings);
     /// The window's position, width and check box written back.
@@ -80,6 +83,7 @@ class ProgressWindow : public QWidget
     QGridLayout* m_jobsGrid = nullptr;
     QCheckBox* m_chCloseAfterConversion = nullptr;
     QPushButton* m_btnAbort = nullptr;
+    QString m_barSheet; // the style's sheet for the bars of the running files, made later
     bool m_severalJobs = false;
     bool m_placed = false;
     int m_jobLines = 0;

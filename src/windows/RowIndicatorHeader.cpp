@@ -26,6 +26,12 @@ void RowIndicatorHeader::SetCurrentRow(int row)
     viewport()->update();
 }
 
+void RowIndicatorHeader::SetArrowColor(const QColor& color)
+{
+    m_arrow = color;
+    viewport()->update();
+}
+
 QSize RowIndicatorHeader::sizeHint() const
 {
     // Only the width counts for a vertical header; the rows give the height.
@@ -51,7 +57,7 @@ void RowIndicatorHeader::paintSection(QPainter* painter, const QRect& rect, int 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(palette().color(QPalette::ButtonText));
+    painter->setBrush(m_arrow.isValid() ? m_arrow : palette().color(QPalette::ButtonText));
     painter->drawPolygon(arrow);
     painter->restore();
 }

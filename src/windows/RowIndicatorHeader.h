@@ -14,6 +14,8 @@ class RowIndicatorHeader : public QHeaderView
     /// The row that carries the arrow (-1: none).
     void SetCurrentRow(int row);
     int CurrentRow() const { return m_currentRow; }
+    /// The arrow's colour (invalid: the palette's button text).
+    void SetArrowColor(const QColor& color);
 
     QSize sizeHint() const override;
 
@@ -22,4 +24,5 @@ class RowIndicatorHeader : public QHeaderView
 
   private:
     int m_currentRow = -1;
+    QColor m_arrow;
 };
