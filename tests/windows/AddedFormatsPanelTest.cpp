@@ -81,9 +81,13 @@ TEST_F(AddedFormatsPanelTest, ChosenFormatConvertsAndComesBackAfterARestart)
         Choose(*app, kOutputFormatFlac);
         Quality(*app)->setValue(8);
         app->Model().AppendRows({RowFor(Path("tone.wav"))});
+        app->Window().UpdateActions();
         QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+        MessageCloser closer;
+        ASSERT_TRUE(Action(*app, "actConvert")->isEnabled());
         Action(*app, "actConvert")->trigger();
-        ASSERT_TRUE(finished.wait(kWaitMs));
+        ASSERT_TRUE(finished.wait(kWaitMs)) << closer.text.toStdString();
+        EXPECT_EQ(closer.text, QString());
         app->Window().close();
     }
     QProcess probe;
