@@ -329,13 +329,17 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     ep.ParamsALL = ep.ParamsAudio + QChar(' ') + ep.ParamsAdditional;
 
     ep.OnePass = CommandLine();
-    ep.OnePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
-        .AddPath(ep.fIn)
-        .AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio);
-    // The filter chain holds characters a shell reads as its own, so scripts must quote it.
+    ep.OnePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ")).AddPath(ep.fIn);
+    // The filter chain holds characters a shell reads as its own, so scripts must quote it; without
+    // one the options stay a single piece, as the blank-collapsing and option removal expect.
+    const QString tail = QChar(' ') + ep.ParamsAdditional + QChar(' ');
     if (!ep.AudioFilter.isEmpty() && !ep.SettingsInvalid)
-        ep.OnePass.AddOptions(QStringLiteral(" -af ")).AddValue(ep.AudioFilter);
-    ep.OnePass.AddOptions(QChar(' ') + ep.ParamsAdditional + QChar(' ')).AddPath(ep.fOut);
+        ep.OnePass.AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + QStringLiteral(" -af "))
+            .AddValue(ep.AudioFilter)
+            .AddOptions(tail);
+    else
+        ep.OnePass.AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + tail);
+    ep.OnePass.AddPath(ep.fOut);
     ep.Params_OnePass = ep.OnePass.Render();
 }
 
