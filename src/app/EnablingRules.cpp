@@ -52,7 +52,8 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     e.cbAudioBitrate = e.lblAudioBitrate = cbrOrAbr;
     e.cbBitrateMode = e.lblBitrateMode = mp3;
     e.cbPresets = e.lblLamePreset = mp3 && in.bitrateMode >= kBitrateModePreset;
-    e.cbAudioSampling = e.lblAudioSampling = !extract;
+    // Opus is always written at 48 kHz (the panel says so).
+    e.cbAudioSampling = e.lblAudioSampling = !extract && in.outputFormat != kOutputFormatOpus;
     e.cbAudioChannels = e.lblAudioChannels = !extract;
     e.tbAudioVolume = e.lblAudioVolume = !extract;
     e.cbAudioTrackNo = true;
@@ -61,7 +62,7 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     e.udTimeStartH = e.udTimeStartM = e.udTimeStartS = e.udTimeStartMs = in.timeStart;
     e.udTimeEndH = e.udTimeEndM = e.udTimeEndS = e.udTimeEndMs = in.timeEnd;
 
-    const bool tagged = mp3 || extract;
+    const bool tagged = in.outputFormat != kOutputFormatWav;
     const bool customTags = tagged && in.tagMode == kTagAddCustom;
     e.cbTagSettings = tagged;
     e.edTagArtist = e.edTagAlbum = e.edTagTitle = e.edTagYear = e.btnTagFileName = customTags;
@@ -119,7 +120,7 @@ TEnablingResult EnablingRules(const TEnablingInput& in, const TMainModuleStrings
     result.convertCaption = texts.actConvert;
     result.showHideMainWindowCaption =
         in.mainWindowVisible ? texts.actMinimizeToTray : texts.actShowMainWindow;
-    result.tagPanelVisible = in.outputFormat == kOutputFormatMp3 || in.outputFormat == kOutputFormatExtract;
+    result.tagPanelVisible = in.outputFormat != kOutputFormatWav;
     result.tagPanelCaption = texts.cpTag + QStringLiteral(" - ") + TagModeText(in.tagMode, texts);
     if (in.selectedRowValid)
         result.exploreDirectoryCaption = FormatMsg(texts.actExploreDirectory, in.selectedRowFolder);

@@ -86,11 +86,21 @@ Setter RangePoint(TimeRangePoint EncoderSettings::*field, const QString& value)
     return [field, point](RunSettings& s) { s.encoder.*field = point; };
 }
 
+// A whole number within the bounds into an encoder field.
+Setter Number(int EncoderSettings::*field, const QString& value, int minimum, int maximum)
+{
+    const auto n = WholeNumber(value.trimmed(), minimum, maximum);
+    if (!n)
+        return {};
+    return [field, n = *n](RunSettings& s) { s.encoder.*field = n; };
+}
+
 // The order is the order of -help.
 const std::array kOptions = {
-    OptionRow{"format", "mp3|wav|copy", "output format (copy: the source's audio stream as it is)",
+    OptionRow{"format", "mp3|wav|copy|opus|aac|flac|vorbis|alac",
+              "output format (copy: the source's audio stream as it is; aac and alac: .m4a)",
               [](const QString& v) -> Setter {
-                  const auto i = IndexOf(v, {"mp3", "wav", "copy"});
+                  const auto i = IndexOf(v, {"mp3", "wav", "copy", "opus", "aac", "flac", "vorbis", "alac"});
                   if (!i)
                       return {};
                   return [f = TOutputFormat(*i)](RunSettings& s) { s.encoder.outputFormat = f; };
@@ -115,6 +125,22 @@ const std::array kOptions = {
                 return {};
             return [p = *i](RunSettings& s) { s.encoder.lamePreset = p; };
         }},
+    OptionRow{"opusbitrate", "6-510", "Opus bitrate in kbit/s, variable (default 128; 64 suits mono speech)",
+              [](const QString& v) {
+                  return Number(&EncoderSettings::opusBitrate, v, kMinOpusBitrate, kMaxOpusBitrate);
+              }},
+    OptionRow{"aacbitrate", "16-512", "AAC bitrate in kbit/s (default 192)",
+              [](const QString& v) {
+                  return Number(&EncoderSettings::aacBitrate, v, kMinAacBitrate, kMaxAacBitrate);
+              }},
+    OptionRow{"flaclevel", "0-8", "FLAC compression level (default 5; 8 smallest, slowest)",
+              [](const QString& v) {
+                  return Number(&EncoderSettings::flacLevel, v, kMinFlacLevel, kMaxFlacLevel);
+              }},
+    OptionRow{"vorbisquality", "-1-10", "Ogg Vorbis quality (default 5; 10 best)",
+              [](const QString& v) {
+                  return Number(&EncoderSettings::vorbisQuality, v, kMinVorbisQuality, kMaxVorbisQuality);
+              }},
     OptionRow{
         "sampling", "auto|8000|11025|12000|16000|22050|24000|32000|44100|48000", "sampling rate in Hz",
         [](const QString& v) { return ListText(v, AudioSamplingItems(), &EncoderSettings::audioSampling); }},

@@ -88,7 +88,9 @@ void FileAddController::Stop()
 
 void FileAddController::Enqueue(Command command)
 {
-    Enqueue(Queued{std::move(command)});
+    Queued queued;
+    queued.run = std::move(command);
+    Enqueue(std::move(queued));
 }
 
 void FileAddController::Enqueue(Queued queued)

@@ -15,6 +15,10 @@ void SetDefaultParams(EncoderSettings& settings, const QString& autoText)
     settings.afterConversion = acDoNothing;
     settings.timeStart = {};
     settings.timeEnd = {};
+    settings.opusBitrate = kDefaultOpusBitrate;
+    settings.aacBitrate = kDefaultAacBitrate;
+    settings.flacLevel = kDefaultFlacLevel;
+    settings.vorbisQuality = kDefaultVorbisQuality;
 }
 
 bool IsAutoText(const QString& text, const QString& autoText)
@@ -51,4 +55,14 @@ QStringList LamePresetItems()
 QStringList OutputFormatItems(const QString& extractAudioStreamText)
 {
     return {"MP3 - MPEG-1 Layer 3", "WAV - Uncompressed audio", extractAudioStreamText};
+}
+
+QStringList MoreOutputFormatItems()
+{
+    return {"Opus", "AAC (.m4a)", "FLAC - Lossless", "Ogg Vorbis", "ALAC - Lossless (.m4a)"};
+}
+
+bool IsTaggedEncoderFormat(TOutputFormat format)
+{
+    return format != kOutputFormatWav && format != kOutputFormatExtract;
 }

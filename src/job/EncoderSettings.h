@@ -6,8 +6,19 @@
 #include <QString>
 #include <QStringList>
 
-/// The output format box: MP3, WAV, or the source's audio stream copied as it is.
-enum TOutputFormat : int { kOutputFormatMp3 = 0, kOutputFormatWav = 1, kOutputFormatExtract = 2 };
+/// The output format box: MP3, WAV, or the source's audio stream copied as it is; then the formats
+/// added after those three (their numbers follow, so stored values of the first three stay).
+enum TOutputFormat : int {
+    kOutputFormatMp3 = 0,
+    kOutputFormatWav = 1,
+    kOutputFormatExtract = 2,
+    kOutputFormatOpus = 3,
+    kOutputFormatAac = 4,
+    kOutputFormatFlac = 5,
+    kOutputFormatVorbis = 6,
+    kOutputFormatAlac = 7,
+};
+inline constexpr int kOutputFormatCount = 8;
 /// What happens once a conversion ended without errors: nothing, the program closes, the machine
 /// powers off.
 enum TAfterConversion : int { acDoNothing = 0, acCloseApplication = 1, acCloseWindows = 2 };
@@ -16,6 +27,18 @@ inline constexpr int kDefaultLamePreset = 3;
 inline constexpr int kDefaultVolume = 100;
 inline constexpr int kMinVolume = 1;
 inline constexpr int kMaxVolume = 300;
+inline constexpr int kDefaultOpusBitrate = 128; // kbit/s, VBR
+inline constexpr int kMinOpusBitrate = 6;
+inline constexpr int kMaxOpusBitrate = 510;
+inline constexpr int kDefaultAacBitrate = 192; // kbit/s
+inline constexpr int kMinAacBitrate = 16;
+inline constexpr int kMaxAacBitrate = 512;
+inline constexpr int kDefaultFlacLevel = 5;
+inline constexpr int kMinFlacLevel = 0;
+inline constexpr int kMaxFlacLevel = 8;
+inline constexpr int kDefaultVorbisQuality = 5;
+inline constexpr int kMinVorbisQuality = -1;
+inline constexpr int kMaxVorbisQuality = 10;
 
 /// One end of the time range: its check box and the four values.
 struct TimeRangePoint
@@ -45,6 +68,10 @@ struct EncoderSettings
     TimeRangePoint timeStart;                       // chTimeStart + udTimeStart*
     TimeRangePoint timeEnd;                         // chTimeEnd + udTimeEnd*
     TAfterConversion afterConversion = acDoNothing; // cbAfterConversion
+    int opusBitrate = kDefaultOpusBitrate;          // Opus, kbit/s
+    int aacBitrate = kDefaultAacBitrate;            // AAC, kbit/s
+    int flacLevel = kDefaultFlacLevel;              // FLAC compression level
+    int vorbisQuality = kDefaultVorbisQuality;      // Ogg Vorbis quality
     /// The language's Auto text that the lists show as their first item.
     QString autoText = QStringLiteral("Auto");
 
@@ -65,3 +92,8 @@ QStringList AudioChannelsItems();
 QStringList LamePresetItems();
 /// The three output formats; the third is the language's extract text.
 QStringList OutputFormatItems(const QString& extractAudioStreamText);
+/// The items of the formats added after the first three, in their value order (not translated).
+QStringList MoreOutputFormatItems();
+/// The format writes its audio through an encoder of its own (not WAV, not a stream copy) and
+/// takes tags: MP3 and the added formats.
+bool IsTaggedEncoderFormat(TOutputFormat format);

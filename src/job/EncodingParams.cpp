@@ -40,6 +40,43 @@ QString PresetArgument(int preset)
     return QStringLiteral(" -q:a ") + QString::number(preset - 1);
 }
 
+// Opus takes these channel layouts; the filter turns any other (5.1 with side channels, as AC-3
+// carries it) into the nearest one instead of the encoder refusing the file.
+const QString kOpusLayouts = QStringLiteral("aformat=channel_layouts=7.1|6.1|5.1|5.0|quad|3.0|stereo|mono");
+// Opus is always written at 48 kHz, the rate the format decodes to anyway.
+constexpr int kOpusSampling = 48000;
+
+// The quality arguments of an added format, after its codec.
+QString AddedFormatArguments(const EncoderSettings& settings)
+{
+    switch (settings.outputFormat) {
+    case kOutputFormatOpus:
+        return QStringLiteral(" -b:a ") + QString::number(settings.opusBitrate) + QChar('k');
+    case kOutputFormatAac:
+        return QStringLiteral(" -b:a ") + QString::number(settings.aacBitrate) + QChar('k');
+    case kOutputFormatFlac:
+        return QStringLiteral(" -compression_level ") + QString::number(settings.flacLevel);
+    case kOutputFormatVorbis:
+        return QStringLiteral(" -q:a ") + QString::number(settings.vorbisQuality);
+    default:
+        return {};
+    }
+}
+
+QString AddedFormatExt(TOutputFormat format)
+{
+    switch (format) {
+    case kOutputFormatOpus:
+        return QStringLiteral("opus");
+    case kOutputFormatFlac:
+        return QStringLiteral("flac");
+    case kOutputFormatVorbis:
+        return QStringLiteral("ogg");
+    default:
+        return QStringLiteral("m4a"); // AAC and ALAC
+    }
+}
+
 QString DurationArgument(int durationMs)
 {
     return QStringLiteral(" -t ") + MsToSecStr(durationMs, 0);
@@ -49,10 +86,24 @@ QString DurationArgument(int durationMs)
 
 QString GetAudioCodecStr(const EncoderSettings& settings)
 {
-    if (settings.outputFormat == kOutputFormatMp3)
+    switch (settings.outputFormat) {
+    case kOutputFormatMp3:
         return QStringLiteral("libmp3lame");
-    if (settings.outputFormat == kOutputFormatExtract)
+    case kOutputFormatExtract:
         return QStringLiteral("copy");
+    case kOutputFormatOpus:
+        return QStringLiteral("libopus");
+    case kOutputFormatAac:
+        return QStringLiteral("aac");
+    case kOutputFormatFlac:
+        return QStringLiteral("flac");
+    case kOutputFormatVorbis:
+        return QStringLiteral("libvorbis");
+    case kOutputFormatAlac:
+        return QStringLiteral("alac");
+    case kOutputFormatWav:
+        break;
+    }
     return {};
 }
 
@@ -73,7 +124,9 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     ep.MP3BitrateMode = settings.bitrateMode;
     ep.AudioBitrate = -1;
     ep.LamePreset = -1;
+    ep.AudioFilter.clear();
     const bool mp3 = settings.outputFormat == kOutputFormatMp3;
+    const bool opus = settings.outputFormat == kOutputFormatOpus;
     const bool bitrateApplies = ep.MP3BitrateMode == bmCbr || ep.MP3BitrateMode == bmAbr;
 
     if (mp3 && bitrateApplies) {
@@ -89,7 +142,9 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
 
     ep.AudioSampling = -1;
     const QString sampling = settings.audioSampling.trimmed();
-    if (!IsAutoText(sampling, settings.autoText)) {
+    if (opus) {
+        ep.AudioSampling = kOpusSampling;
+    } else if (!IsAutoText(sampling, settings.autoText)) {
         int value = 0;
         if (TryStrToInt(sampling, value))
             ep.AudioSampling = value;
@@ -115,20 +170,29 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     }
     if (mp3 && ep.MP3BitrateMode == bmPreset)
         acc += PresetArgument(settings.lamePreset);
+    acc += AddedFormatArguments(settings);
     if (ep.AudioSampling > 0)
         acc += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
     if (ep.AudioChannels > 0)
         acc += QStringLiteral(" -ac ") + QString::number(ep.AudioChannels);
-    if (ep.AudioVolume != kDefaultVolume)
-        acc += QStringLiteral(" -af volume=") + VolumeToStr(ep.AudioVolume);
+    const QString volume = ep.AudioVolume != kDefaultVolume
+                               ? QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume)
+                               : QString();
+    if (opus)
+        ep.AudioFilter = volume.isEmpty() ? kOpusLayouts : volume + QChar(',') + kOpusLayouts;
+    else if (!volume.isEmpty())
+        acc += QStringLiteral(" -af ") + volume;
     if (!ep.AudioCodec.isEmpty())
         acc = QStringLiteral("-c:a ") + ep.AudioCodec + acc;
     acc.remove(QChar('"'));
 
-    if (ep.AudioCodec == QStringLiteral("copy"))
+    if (ep.AudioCodec == QStringLiteral("copy")) {
         acc = QStringLiteral("-c:a copy");
-    else if (errors > 0)
+        ep.AudioFilter.clear();
+    } else if (errors > 0) {
+        ep.AudioFilter.clear();
         return QString::fromLatin1(kParamsError);
+    }
 
     if (settings.audioTrackNo > 0)
         acc += QChar(' ') + GetMapParams(settings, currentFileInfo);
@@ -155,7 +219,7 @@ QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleS
         return {};
     if (mp3 && bitrateApplies && unusable(settings.audioBitrate))
         return message(texts.lblAudioBitrate, settings.audioBitrate);
-    if (unusable(settings.audioSampling))
+    if (settings.outputFormat != kOutputFormatOpus && unusable(settings.audioSampling))
         return message(texts.lblAudioSampling, settings.audioSampling);
     return {};
 }
@@ -211,6 +275,8 @@ QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFil
         ext = QStringLiteral("mp3");
     } else if (settings.outputFormat == kOutputFormatWav) {
         ext = QStringLiteral("wav");
+    } else if (settings.outputFormat != kOutputFormatExtract) {
+        ext = AddedFormatExt(settings.outputFormat);
     } else {
         const int k = qMax(settings.audioTrackNo, 1);
         QString codec;
@@ -264,10 +330,17 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     ep.ParamsALL = ep.ParamsAudio + QChar(' ') + ep.ParamsAdditional;
 
     ep.OnePass = CommandLine();
-    ep.OnePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
-        .AddPath(ep.fIn)
-        .AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + QChar(' ') + ep.ParamsAdditional + QChar(' '))
-        .AddPath(ep.fOut);
+    ep.OnePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i ")).AddPath(ep.fIn);
+    // The filter chain holds characters a shell reads as its own, so scripts must quote it; without
+    // one the options stay a single piece, as the blank-collapsing and option removal expect.
+    const QString tail = QChar(' ') + ep.ParamsAdditional + QChar(' ');
+    if (!ep.AudioFilter.isEmpty() && !ep.SettingsInvalid)
+        ep.OnePass.AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + QStringLiteral(" -af "))
+            .AddValue(ep.AudioFilter)
+            .AddOptions(tail);
+    else
+        ep.OnePass.AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + tail);
+    ep.OnePass.AddPath(ep.fOut);
     ep.Params_OnePass = ep.OnePass.Render();
 }
 

@@ -26,6 +26,7 @@ struct TEncodingParams
     TMP3BitrateMode MP3BitrateMode = bmCbr;
     int LamePreset = -1;
     QString ParamsAudio;          // audio arguments, or exactly "ERROR" for invalid settings
+    QString AudioFilter;          // the "-af" filter chain when it must be one quoted argument, or empty
     QString ParamsAdditional;     // range arguments ("-t ...") or empty
     bool SettingsInvalid = false; // the settings give no arguments (ParamsAudio shows the marker)
     QString ParamsALL;
@@ -52,7 +53,7 @@ inline constexpr const char* kParamsError = "ERROR";
 /// Seconds before the start that the input is entered quickly; the rest is decoded exactly.
 inline constexpr int kSlowSeekSeconds = 40;
 
-/// "libmp3lame" for MP3, "copy" for extract mode, empty for WAV.
+/// "libmp3lame" for MP3, "copy" for extract mode, empty for WAV, the encoder of an added format.
 QString GetAudioCodecStr(const EncoderSettings& settings);
 /// "-map 0:<stream index>" of the chosen audio track when 1 <= track <= the file's audio streams.
 QString GetMapParams(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo);
@@ -65,8 +66,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
 QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleStrings& texts);
 /// The range arguments for the row (null: no row); fills StartOffsetMs, EndOffsetMs, DurationMs.
 QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row);
-/// Output extension: "mp3", "wav", or for extract mode the chosen stream's codec extension, with
-/// the upper-case "WAV" marking a stream that no known container takes.
+/// Output extension: "mp3", "wav", the added formats' ("opus", "m4a", "flac", "ogg"), or for extract mode the
+/// chosen stream's codec extension, with the upper-case "WAV" marking a stream that no known container takes.
 QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo, bool bIncludeDot);
 
 /// Builds every argument field of ep for the row (null: no row) from fIn, fOut (set by the caller)

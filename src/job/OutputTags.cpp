@@ -100,7 +100,7 @@ bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& p
 bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly)
 {
     // WAV output keeps no tags.
-    return !batchOnly && (outputFormat == kOutputFormatMp3 || outputFormat == kOutputFormatExtract);
+    return !batchOnly && outputFormat != kOutputFormatWav;
 }
 
 namespace {

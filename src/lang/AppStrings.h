@@ -197,7 +197,12 @@
     X(mnuColumns, "Columns") \
     X(actCheckUpdate, "Check for updates...") \
     XK(chKeepDates, chKeepFileDates, "Keep the dates of the original files") \
-    XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files")
+    XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files") \
+    X(lblFormatBitrate, "Bitrate (kbit/s):") \
+    X(lblFlacLevel, "Compression level:") \
+    X(lblVorbisQuality, "Quality:") \
+    X(OpusRateNote, "always 48 kHz") \
+    X(LosslessNote, "lossless")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \

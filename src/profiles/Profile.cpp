@@ -7,6 +7,7 @@
 #include "common/IniMerge.h"
 
 #include <QFileInfo>
+#include <array>
 
 namespace {
 
@@ -22,25 +23,24 @@ constexpr int kMaxTimeMinutes = 60;
 constexpr int kMaxTimeSeconds = 60;
 constexpr int kMaxTimeMs = 999;
 
+// The stored word of each format, in value order; an older version reads a word it does not know
+// as MP3.
+const std::array<QLatin1String, kOutputFormatCount> kFormatWords = {
+    QLatin1String("MP3"), QLatin1String("WAV"),  QLatin1String("extract"), QLatin1String("Opus"),
+    QLatin1String("AAC"), QLatin1String("FLAC"), QLatin1String("Vorbis"),  QLatin1String("ALAC")};
+
 QString OutputFormatWord(TOutputFormat outputFormat)
 {
-    switch (outputFormat) {
-    case kOutputFormatWav:
-        return QStringLiteral("WAV");
-    case kOutputFormatExtract:
-        return QStringLiteral("extract");
-    default:
-        return QStringLiteral("MP3");
-    }
+    const int i = int(outputFormat);
+    return i >= 0 && i < kOutputFormatCount ? QString(kFormatWords[i]) : QStringLiteral("MP3");
 }
 
 TOutputFormat OutputFormatFromWord(const QString& word)
 {
-    const QString w = word.trimmed().toLower();
-    if (w == QLatin1String("wav"))
-        return kOutputFormatWav;
-    if (w == QLatin1String("extract"))
-        return kOutputFormatExtract;
+    const QString w = word.trimmed();
+    for (int i = 0; i < kOutputFormatCount; ++i)
+        if (w.compare(kFormatWords[i], Qt::CaseInsensitive) == 0)
+            return TOutputFormat(i);
     return kOutputFormatMp3;
 }
 
@@ -114,6 +114,10 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
     WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
+    ini.WriteInteger(kAudio, QStringLiteral("OpusBitrate"), settings.opusBitrate);
+    ini.WriteInteger(kAudio, QStringLiteral("AacBitrate"), settings.aacBitrate);
+    ini.WriteInteger(kAudio, QStringLiteral("FlacLevel"), settings.flacLevel);
+    ini.WriteInteger(kAudio, QStringLiteral("VorbisQuality"), settings.vorbisQuality);
     return ini;
 }
 
@@ -159,5 +163,16 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     s.volume = ClampInt(ini.ReadInteger(kAudio, QStringLiteral("Volume"), s.volume), kMinVolume, kMaxVolume);
     ReadPoint(ini, QStringLiteral("TimeStart"), s.timeStart);
     ReadPoint(ini, QStringLiteral("TimeEnd"), s.timeEnd);
+    // Keys of the added formats: a profile written before them leaves these values as they are.
+    const auto number = [&ini](const char* key, int current, int fallback, int low, int high) {
+        const int v = ini.ReadInteger(kAudio, QLatin1String(key), current);
+        return v >= low && v <= high ? v : fallback;
+    };
+    s.opusBitrate =
+        number("OpusBitrate", s.opusBitrate, kDefaultOpusBitrate, kMinOpusBitrate, kMaxOpusBitrate);
+    s.aacBitrate = number("AacBitrate", s.aacBitrate, kDefaultAacBitrate, kMinAacBitrate, kMaxAacBitrate);
+    s.flacLevel = number("FlacLevel", s.flacLevel, kDefaultFlacLevel, kMinFlacLevel, kMaxFlacLevel);
+    s.vorbisQuality =
+        number("VorbisQuality", s.vorbisQuality, kDefaultVorbisQuality, kMinVorbisQuality, kMaxVorbisQuality);
     return true;
 }

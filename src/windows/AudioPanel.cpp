@@ -12,6 +12,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -70,6 +71,9 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     m_lblVolumeValue = Named(new QLabel(b), "lblAudioVolumeValue");
     m_lblVolumeValue->setMinimumWidth(
         m_lblVolumeValue->fontMetrics().horizontalAdvance(QStringLiteral("3.00x ")));
+    m_lblFormatQuality = Named(new QLabel(b), "lblFormatQuality");
+    m_sbFormatQuality = Named(new QSpinBox(b), "sbFormatQuality");
+    m_lblFormatNote = Named(new QLabel(b), "lblFormatNote");
     m_gbAudioTrackNo = Named(new QGroupBox(b), "gbAudioTrackNo");
     m_cbAudioTrackNo = Named(new QComboBox(m_gbAudioTrackNo), "cbAudioTrackNo");
     auto* trackLayout = new QVBoxLayout(m_gbAudioTrackNo);
@@ -78,6 +82,9 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     auto* bitrate = new QHBoxLayout;
     bitrate->addWidget(m_cbAudioBitrate, 1);
     bitrate->addWidget(m_btnBitratesInfo);
+    auto* quality = new QHBoxLayout;
+    quality->addWidget(m_sbFormatQuality);
+    quality->addWidget(m_lblFormatNote, 1);
     auto* volume = new QHBoxLayout;
     volume->addWidget(m_tbAudioVolume, 1);
     volume->addWidget(m_lblVolumeValue);
@@ -85,6 +92,8 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     int r = 0;
     grid->addWidget(m_lblOutputFormat, r, 0);
     grid->addWidget(m_cbOutputFormat, r++, 1);
+    grid->addWidget(m_lblFormatQuality, r, 0);
+    grid->addLayout(quality, r++, 1);
     grid->addWidget(m_lblBitrateMode, r, 0);
     grid->addWidget(m_cbBitrateMode, r++, 1);
     grid->addWidget(m_lblLamePreset, r, 0);
@@ -103,7 +112,14 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
 
     connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this] {
         m_values.outputFormat = TOutputFormat(ComboValue(m_cbOutputFormat, m_values.outputFormat));
+        UpdateQualityRow();
         Q_EMIT Changed();
+    });
+    connect(m_sbFormatQuality, &QSpinBox::valueChanged, this, [this](int v) {
+        if (int* field = QualityField()) {
+            *field = v;
+            Q_EMIT Changed();
+        }
     });
     connect(m_cbBitrateMode, &QComboBox::currentIndexChanged, this, [this] {
         m_values.bitrateMode = TMP3BitrateMode(ComboValue(m_cbBitrateMode, m_values.bitrateMode));
@@ -140,11 +156,11 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
 void AudioPanel::FillLists(const TAppStrings& strings)
 {
     const TMainModuleStrings& m = strings.Main;
-    const QStringList formats = OutputFormatItems(m.ExtractAudioStream);
-    SetComboValues(
-        m_cbOutputFormat,
-        {{formats[0], kOutputFormatMp3}, {formats[1], kOutputFormatWav}, {formats[2], kOutputFormatExtract}},
-        m_values.outputFormat);
+    const QStringList formats = OutputFormatItems(m.ExtractAudioStream) + MoreOutputFormatItems();
+    QList<std::pair<QString, int>> formatItems;
+    for (int i = 0; i < formats.size(); ++i)
+        formatItems.append({formats[i], i}); // the items are in value order
+    SetComboValues(m_cbOutputFormat, formatItems, m_values.outputFormat);
     SetComboValues(m_cbBitrateMode,
                    {{QStringLiteral("CBR"), bmCbr},
                     {QStringLiteral("ABR"), bmAbr},
@@ -187,7 +203,58 @@ void AudioPanel::ApplyTexts(const TAppStrings& strings)
     m_lblAudioChannels->setText(m.lblAudioChannels);
     m_lblAudioVolume->setText(m.lblAudioVolume);
     m_gbAudioTrackNo->setTitle(m.gbAudioTrackNo);
+    m_bitrateCaption = m.lblFormatBitrate;
+    m_flacCaption = m.lblFlacLevel;
+    m_vorbisCaption = m.lblVorbisQuality;
+    m_opusNote = m.OpusRateNote;
+    m_losslessNote = m.LosslessNote;
     FillLists(strings);
+    UpdateQualityRow();
+}
+
+int* AudioPanel::QualityField()
+{
+    switch (m_values.outputFormat) {
+    case kOutputFormatOpus:
+        return &m_values.opusBitrate;
+    case kOutputFormatAac:
+        return &m_values.aacBitrate;
+    case kOutputFormatFlac:
+        return &m_values.flacLevel;
+    case kOutputFormatVorbis:
+        return &m_values.vorbisQuality;
+    default:
+        return nullptr;
+    }
+}
+
+void AudioPanel::UpdateQualityRow()
+{
+    struct Row
+    {
+        QString caption;
+        int low, high;
+        QString note;
+    };
+    const TOutputFormat f = m_values.outputFormat;
+    const bool added = f >= kOutputFormatOpus && f < kOutputFormatCount;
+    m_lblFormatQuality->setVisible(added);
+    m_sbFormatQuality->setVisible(added && f != kOutputFormatAlac);
+    m_lblFormatNote->setVisible(added);
+    if (!added)
+        return;
+    const Row row =
+        f == kOutputFormatOpus     ? Row{m_bitrateCaption, kMinOpusBitrate, kMaxOpusBitrate, m_opusNote}
+        : f == kOutputFormatAac    ? Row{m_bitrateCaption, kMinAacBitrate, kMaxAacBitrate, {}}
+        : f == kOutputFormatFlac   ? Row{m_flacCaption, kMinFlacLevel, kMaxFlacLevel, m_losslessNote}
+        : f == kOutputFormatVorbis ? Row{m_vorbisCaption, kMinVorbisQuality, kMaxVorbisQuality, {}}
+                                   : Row{m_flacCaption, 0, 0, m_losslessNote}; // ALAC: nothing to choose
+    m_lblFormatQuality->setText(f == kOutputFormatAlac ? QString() : row.caption);
+    m_lblFormatNote->setText(row.note);
+    const QSignalBlocker block(m_sbFormatQuality);
+    m_sbFormatQuality->setRange(row.low, row.high);
+    if (const int* field = QualityField())
+        m_sbFormatQuality->setValue(*field);
 }
 
 void AudioPanel::SetValues(const EncoderSettings& v)
@@ -208,4 +275,5 @@ void AudioPanel::SetValues(const EncoderSettings& v)
     m_cbAudioTrackNo->setCurrentIndex(v.audioTrackNo < m_cbAudioTrackNo->count() ? v.audioTrackNo : 0);
     for (QObject* o : all)
         o->blockSignals(false);
+    UpdateQualityRow();
 }

@@ -8,6 +8,7 @@
 class QComboBox;
 class QGroupBox;
 class QLabel;
+class QSpinBox;
 class QToolButton;
 class TAppStrings;
 class VolumeBar;
@@ -34,6 +35,11 @@ class AudioPanel : public CollapsiblePanel
 
   private:
     void FillLists(const TAppStrings& strings);
+    /// The quality row follows the format: its caption, range and value, or hidden for the formats
+    /// whose settings are the rows above.
+    void UpdateQualityRow();
+    /// The added format's own setting that the quality box edits (null: none).
+    int* QualityField();
 
     EncoderSettings& m_values;
     QLabel* m_lblOutputFormat;
@@ -52,6 +58,10 @@ class AudioPanel : public CollapsiblePanel
     QLabel* m_lblAudioVolume;
     VolumeBar* m_tbAudioVolume;
     QLabel* m_lblVolumeValue;
+    QLabel* m_lblFormatQuality;
+    QSpinBox* m_sbFormatQuality;
+    QLabel* m_lblFormatNote;
+    QString m_bitrateCaption, m_flacCaption, m_vorbisCaption, m_opusNote, m_losslessNote;
     QGroupBox* m_gbAudioTrackNo;
     QComboBox* m_cbAudioTrackNo;
 };

@@ -52,6 +52,25 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& s) { return s.encoder.outputFormat == kOutputFormatExtract; }},
         GoodCase{
             "FormatWav", {"-format=wav"}, [](auto& s) { return s.encoder.outputFormat == kOutputFormatWav; }},
+        GoodCase{"FormatOpusWithItsBitrate",
+                 {"-format=opus", "-opusbitrate=64"},
+                 [](auto& s) {
+                     return s.encoder.outputFormat == kOutputFormatOpus && s.encoder.opusBitrate == 64;
+                 }},
+        GoodCase{
+            "FormatFlacWithItsLevel",
+            {"-format=FLAC", "-flaclevel=8"},
+            [](auto& s) { return s.encoder.outputFormat == kOutputFormatFlac && s.encoder.flacLevel == 8; }},
+        GoodCase{"FormatVorbisWithTheLowestQuality",
+                 {"-format=vorbis", "-vorbisquality=-1"},
+                 [](auto& s) {
+                     return s.encoder.outputFormat == kOutputFormatVorbis && s.encoder.vorbisQuality == -1;
+                 }},
+        GoodCase{"FormatAacAndAlac",
+                 {"-format=alac", "-aacbitrate=256"},
+                 [](auto& s) {
+                     return s.encoder.outputFormat == kOutputFormatAlac && s.encoder.aacBitrate == 256;
+                 }},
         GoodCase{"BitrateLeavesVbrForCbr",
                  {"-bitrate=128"},
                  [](auto& s) { return s.encoder.audioBitrate == "128" && s.encoder.bitrateMode == bmCbr; }},
@@ -131,7 +150,10 @@ TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
         const char* param;
         const char* says;
     } cases[] = {
-        {"-format=flac", "-format=flac: -format accepts mp3|wav|copy"},
+        {"-format=wma", "-format=wma: -format accepts mp3|wav|copy|opus|aac|flac|vorbis|alac"},
+        {"-flaclevel=9", "-flaclevel=9: -flaclevel accepts 0-8"},
+        {"-opusbitrate=5", "accepts 6-510"},
+        {"-vorbisquality=11", "accepts -1-10"},
         {"-bitrate=100", "-bitrate=100: -bitrate accepts auto|8|16|"},
         {"-bitratemode=vbr2", "accepts cbr|abr|vbr"},
         {"-preset=v10", "accepts insane|v0|"},

@@ -5,6 +5,7 @@
 #include "job/EncoderValues.h"
 #include "params/ToolLocator.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -416,4 +417,57 @@ TEST(EncoderSettings, DefaultsAndLists)
     EXPECT_EQ(LamePresetItems().size(), 11);
     EXPECT_EQ(LamePresetItems().at(8), "-V 7 :  80-120 kbit/s");
     EXPECT_EQ(AudioBitrateItems().size(), 17);
+}
+
+TEST(EncodingParams, AddedFormatsTakeTheirOwnSettings)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(EncoderSettings&)> set;
+        const char* audio; // the audio arguments
+        const char* ext;
+    } cases[] = {
+        {"opus ignores the sampling box",
+         [](auto& s) { s.outputFormat = kOutputFormatOpus, s.audioSampling = "22050"; },
+         "-vn -sn -c:a libopus -b:a 128k -ar 48000", "opus"},
+        {"aac",
+         [](auto& s) { s.outputFormat = kOutputFormatAac, s.aacBitrate = 256, s.audioChannels = "1 - Mono"; },
+         "-vn -sn -c:a aac -b:a 256k -ac 1", "m4a"},
+        {"flac", [](auto& s) { s.outputFormat = kOutputFormatFlac, s.flacLevel = 8, s.volume = 200; },
+         "-vn -sn -c:a flac -compression_level 8 -af volume=2.00", "flac"},
+        {"vorbis",
+         [](auto& s) {
+             s.outputFormat = kOutputFormatVorbis, s.vorbisQuality = -1, s.audioSampling = "44100";
+         },
+         "-vn -sn -c:a libvorbis -q:a -1 -ar 44100", "ogg"},
+        {"alac ignores the MP3 bitrate",
+         [](auto& s) { s.outputFormat = kOutputFormatAlac, s.audioBitrate = "320"; }, "-vn -sn -c:a alac",
+         "m4a"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EncoderSettings s = Mp3Cbr("Auto");
+        c.set(s);
+        const TEncodingParams ep = Build(s, FileWithAudio({{96, 1}}), nullptr);
+        EXPECT_EQ(ep.ParamsAudio.toStdString(), c.audio);
+        EXPECT_EQ(GetExt(s, FileWithAudio({{96, 1}}), false).toStdString(), c.ext);
+        EXPECT_FALSE(ep.SettingsInvalid);
+    }
+}
+
+TEST(EncodingParams, OpusChannelFilterIsOneArgumentAndQuotedInScripts)
+{
+    EncoderSettings s = Mp3Cbr("Auto");
+    s.outputFormat = kOutputFormatOpus;
+    s.volume = 150;
+    TEncodingParams ep;
+    ep.fIn = "/in/film.mkv";
+    ep.fOut = "/out/film.opus";
+    BuildEncodingParams(ep, s, FileWithAudio({{384, 1}}), nullptr);
+    const QString chain = "volume=1.50,aformat=channel_layouts=7.1|6.1|5.1|5.0|quad|3.0|stereo|mono";
+    const QStringList args = ep.OnePass.Arguments();
+    ASSERT_TRUE(args.contains(chain)) << args.join(' ').toStdString();
+    EXPECT_EQ(args.at(args.indexOf(chain) - 1), "-af");
+    EXPECT_TRUE(ep.OnePass.Render(TQuoting::PosixSingle).contains("'" + chain + "'"));
 }
