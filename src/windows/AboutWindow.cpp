@@ -153,6 +153,9 @@ void AboutWindow::ShowCredits(const QList<TCredit>& credits)
             m_creditsGrid->addWidget(new QLabel(this), row, colVersion);
             m_creditsGrid->addWidget(new QLabel(this), row, colLicence);
             m_creditsGrid->addWidget(link, row, colLink);
+            // Shown now rather than later by the layout, so the window's size takes them in.
+            for (int column = 0; column < kCreditColumns; ++column)
+                m_creditsGrid->itemAtPosition(row, column)->widget()->show();
         }
         auto* name = qobject_cast<QLabel*>(m_creditsGrid->itemAtPosition(row, colName)->widget());
         auto* version = qobject_cast<QLabel*>(m_creditsGrid->itemAtPosition(row, colVersion)->widget());
@@ -174,7 +177,8 @@ void AboutWindow::ShowCredits(const QList<TCredit>& credits)
 void AboutWindow::FitToTexts()
 {
     // A fixed-size dialog, grown where a language's texts or a long version need more room.
-    setFixedSize(minimumSizeHint().expandedTo(kClientSize));
+    layout()->activate();
+    setFixedSize(layout()->totalSizeHint().expandedTo(kClientSize));
 }
 
 void AboutWindow::showEvent(QShowEvent* event)

@@ -136,7 +136,8 @@ void CheckUpdateWindow::ApplyTexts(const TAppStrings& strings)
     // A fixed-size dialog, grown where a language's texts need more room.
     const bool downloadHidden = m_btnGoToDownloadPage->isHidden();
     m_btnGoToDownloadPage->show();
-    setFixedSize(minimumSizeHint().expandedTo(kClientSize));
+    layout()->activate();
+    setFixedSize(layout()->totalSizeHint().expandedTo(kClientSize));
     m_btnGoToDownloadPage->setHidden(downloadHidden);
 }
 
