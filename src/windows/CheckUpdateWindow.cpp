@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -61,6 +62,7 @@ CheckUpdateWindow::CheckUpdateWindow(QWidget* owner)
     m_me->setFrameShape(QFrame::NoFrame);
     m_me->setAutoFillBackground(true);
     m_me->viewport()->setAutoFillBackground(true);
+    m_me->document()->setDocumentMargin(6);
 
     m_actCheckNow = new QAction(this);
     m_actCheckNow->setObjectName(QStringLiteral("actCheckNow"));

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 #include <stdexcept>
 
@@ -39,6 +40,7 @@ ToolsInfoWindow::ToolsInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_me->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_me->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    m_me->document()->setDocumentMargin(6);
 
     m_busy = new QLabel(QStringLiteral("…"), this);
     m_busy->setObjectName(QStringLiteral("lblBusy"));

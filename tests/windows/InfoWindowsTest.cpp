@@ -87,9 +87,14 @@ class InfoWindowsTest : public ProgramFolder
             return true;
         });
         app->Window().show();
-        QApplication::setActiveWindow(&app->Window());
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&app->Window()));
         return app;
+    }
+
+    /// Keys go to the main window from here on.
+    static void Activate(DesktopApp& app)
+    {
+        QApplication::setActiveWindow(&app.Window());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&app.Window()));
     }
 
     /// Opens the update check against the address and waits for its outcome.
@@ -117,8 +122,7 @@ TEST_F(InfoWindowsTest, ToolsInfoShowsTheInstalledToolsFromItsCommandAndShortcut
     for (const bool byShortcut : {false, true}) {
         SCOPED_TRACE(byShortcut);
         window->hide();
-        QApplication::setActiveWindow(&app->Window());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&app->Window()));
+        Activate(*app);
         QSignalSpy shown(window, &ToolsInfoWindow::ReportShown);
         if (byShortcut)
             QTest::keyClick(&app->Window(), Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier);
@@ -146,6 +150,7 @@ TEST_F(InfoWindowsTest, AboutShowsTheVersionsFoundNowAndClosesWithItsOwnShortcut
     auto app = StartShown();
     AboutWindow* window = app->Window().About();
     QSignalSpy shown(window, &AboutWindow::CreditsShown);
+    Activate(*app);
     QTest::keyClick(&app->Window(), Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(shown.wait(kWaitMs));
     ASSERT_TRUE(window->isVisible());
@@ -256,6 +261,7 @@ TEST_F(InfoWindowsTest, UpdateCheckAgainstASilentServerKeepsTheProgramUsable)
     window->SetTimeoutMs(3000);
     QSignalSpy finished(window, &CheckUpdateWindow::CheckFinished);
     app->Session().settings.updateCheckUrl = silent.Url();
+    Activate(*app);
     QTest::keyClick(&app->Window(), Qt::Key_U, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_TRUE(window->isVisible());
     auto* checkNow = window->findChild<QPushButton*>(QStringLiteral("btnCheckNow"));
