@@ -113,6 +113,15 @@ bool MediaInfoLibLoaded()
     return Lib().module != nullptr;
 }
 
+QString MediaInfoLibVersion()
+{
+    std::lock_guard<std::mutex> lock(LibMutex());
+    const Library& lib = Lib();
+    if (!lib.module)
+        return {};
+    return FromWide(lib.Option(nullptr, L"Info_Version", L""));
+}
+
 MediaInfoSession::MediaInfoSession(const QString& fileName)
 {
     const Library& lib = Lib();

@@ -10,6 +10,8 @@
 /// True when the library is loaded. Safe to call from any thread.
 bool LoadMediaInfoLib(const QString& path);
 bool MediaInfoLibLoaded();
+/// The loaded library's own version text ("MediaInfoLib - v23.04"); empty when none is loaded.
+QString MediaInfoLibVersion();
 
 /// MediaInfo's stream kinds.
 enum class TMediaInfoStream : int {

@@ -10,6 +10,10 @@
 #include <QString>
 #include <optional>
 
+/// Where the update check finds the version file unless the settings name another address.
+inline constexpr const char* kDefaultVersionFileUrl =
+    "https://vorcasta.example.org/products/vorcasta/ver.ini";
+
 /// Expanded state of the five collapsible panels.
 struct PanelStates
 {
@@ -74,6 +78,8 @@ struct ProgressWindowSettings
 struct AppSettings
 {
     bool escExit = false; // read only: the Escape key closes the program
+    /// Read only: the update check's version file (https, or http to this machine for tests).
+    QString updateCheckUrl = QString::fromLatin1(kDefaultVersionFileUrl);
     PanelStates panels;
     TagSettings tags; // tagMode, addEncoderInfo, autoNumbering, mp3TagsToWrite, aacTagsToWrite
     OutputSettings output;

@@ -246,6 +246,9 @@ SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget t, c
     next.read = true;
     const IniFile ini = IniFile::FromText(text);
     t.settings.escExit = ini.ReadBool(kMain, QStringLiteral("EscExit"), false);
+    t.settings.updateCheckUrl =
+        ini.ReadString(kMain, QStringLiteral("UpdateCheckUrl"), QString::fromLatin1(kDefaultVersionFileUrl))
+            .trimmed();
     t.params.AcceptAllMediaFiles = ini.ReadBool(kMain, QStringLiteral("AcceptAllMediaFiles"), false);
     ReadToolsAndFolders(ini, t.params, next);
     ReadPanelsAndTags(ini, t.settings);

@@ -58,6 +58,18 @@ QString FindSystemTool(const QString& tool)
     const QString fileName = ToolFileName(tool);
     if (tool.compare(QStringLiteral("MediaInfo"), Qt::CaseInsensitive) != 0)
         return QStandardPaths::findExecutable(fileName);
+    for (const QString& folder : SystemLibraryFolders()) {
+        const QString path = folder + u'/' + fileName;
+        if (IsFile(path))
+            return path;
+    }
+    return {};
+}
+
+} // namespace
+
+QStringList SystemLibraryFolders()
+{
 #ifdef Q_OS_WIN
     return {};
 #else
@@ -68,16 +80,9 @@ QString FindSystemTool(const QString& tool)
     folders << QStringLiteral("/usr/lib");
     if (!triplet.isEmpty())
         folders << QStringLiteral("/lib/") + triplet;
-    for (const QString& folder : folders) {
-        const QString path = folder + u'/' + fileName;
-        if (IsFile(path))
-            return path;
-    }
-    return {};
+    return folders;
 #endif
 }
-
-} // namespace
 
 ToolLocator::ToolLocator(const TAppParams& params)
     : m_configured{params.ffmpeg, params.ffplay, params.ffprobe, params.MediaInfoDll},

@@ -4,6 +4,7 @@
 #include "params/Types.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 
@@ -38,6 +39,9 @@ class ToolLocator
     QString m_toolsDir;
     std::shared_ptr<const VerFileListing> m_verFiles;
 };
+
+/// Where the system keeps shared libraries, in the order they are looked at (empty on Windows).
+QStringList SystemLibraryFolders();
 
 /// The record's configured path of a tool (ffmpeg, ffplay, ffprobe, MediaInfoDll).
 QString& ConfiguredToolPath(TAppParams& params, TTool tool);

@@ -8,20 +8,25 @@
 #include "filelist/FileListModel.h"
 #include "filelist/FileListOps.h"
 #include "filelist/Footer.h"
+#include "windows/AboutWindow.h"
 #include "windows/AdditionalPanel.h"
 #include "windows/AudioPanel.h"
+#include "windows/CheckUpdateWindow.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
 #include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
 #include "windows/ListCommands.h"
+#include "windows/MessageBoxes.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
 #include "windows/OutputPanel.h"
+#include "windows/ProductLinks.h"
 #include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
 #include "windows/SettingsColumn.h"
 #include "windows/StyleLook.h"
+#include "windows/ToolsInfoWindow.h"
 #include "windows/WindowLayering.h"
 
 #include <QAction>
@@ -65,8 +70,6 @@ QIcon TintedIcon(const QIcon& icon, const QColor& color)
 // How long a close refused for a running preview waits before it asks again.
 constexpr int kExitRetryMs = 200;
 const char* const kTitle = "Vorcasta 1.3  [64-bit]";
-const char* const kHomePage = "https://vorcasta.example.org/";
-const char* const kDonationPage = "https://vorcasta.example.org/donate";
 const char* const kFacebookPage = "https://www.facebook.com/vorcasta";
 const char* const kTwitterPage = "https://twitter.com/vorcasta";
 const char* const kQuickStart = "https://vorcasta.example.org/quick-start";
@@ -86,6 +89,11 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_session.params.MonospaceFont = PickMonospaceFont();
     m_cmdLine = new CmdLineWindow(this);
     m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
+    m_toolsInfo = new ToolsInfoWindow(this);
+    m_toolsInfo->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
+    m_checkUpdate = new CheckUpdateWindow(this);
+    m_checkUpdate->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
+    m_about = new AboutWindow(this, m_actions->actAbout->shortcut());
     m_tmExit = new QTimer(this);
     m_tmExit->setObjectName(QStringLiteral("tmExit"));
     m_tmExit->setSingleShot(true);
@@ -109,6 +117,8 @@ void MainWindow::SetUrlOpener(UrlOpener openUrl)
 {
     m_openUrl = std::move(openUrl);
     m_list->SetUrlOpener(m_openUrl);
+    m_checkUpdate->SetUrlOpener(m_openUrl);
+    m_about->SetUrlOpener(m_openUrl);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -372,6 +382,9 @@ void MainWindow::ApplyTexts()
     m_settings->Additional()->ApplyTexts(s);
     m_tag->ApplyTexts(s);
     m_cmdLine->ApplyTexts(s);
+    m_toolsInfo->ApplyTexts(s);
+    m_checkUpdate->ApplyTexts(s);
+    m_about->ApplyTexts(s);
     m_settings->Profile()->SetProfiles(m_session.profiles, s);
     QStringList folders;
     for (const TListFileRec& rec : m_session.params.ArrListOutputDirectories)
@@ -523,8 +536,7 @@ void MainWindow::UpdateActions()
             action->setEnabled(r.enabled.otherCommands);
     // The windows these commands open are not part of the program yet: shown, never enabled.
     for (QAction* action :
-         {m_actions->actShowOptions, m_actions->actAbout, m_actions->actToolsInfo, m_actions->actCheckUpdate,
-          m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
+         {m_actions->actShowOptions, m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
         action->setEnabled(false);
 
     m_actions->actConvert->setText(r.convertCaption);
@@ -619,6 +631,20 @@ void MainWindow::WireWindowCommands()
             RefreshCmdLine();
     });
     connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
+    WireInfoWindows();
+}
+
+void MainWindow::WireInfoWindows()
+{
+    const MainActions& a = *m_actions;
+    connect(a.actToolsInfo, &QAction::triggered, this, [this] { m_toolsInfo->ShowReport(m_session.params); });
+    connect(m_toolsInfo, &ToolsInfoWindow::ReportFailed, this,
+            [this](const QString& message) { ShowWarning(this, message); });
+    connect(a.actCheckUpdate, &QAction::triggered, this, [this] {
+        m_checkUpdate->SetVersionFileUrl(QUrl(m_session.settings.updateCheckUrl));
+        m_checkUpdate->Open();
+    });
+    connect(a.actAbout, &QAction::triggered, this, [this] { m_about->Open(m_session.params); });
 }
 
 void MainWindow::ToggleCmdLine()

@@ -12,6 +12,8 @@
 #include <memory>
 
 struct AppSession;
+class AboutWindow;
+class CheckUpdateWindow;
 class CmdLineWindow;
 class FileIconList;
 class FileListModel;
@@ -24,6 +26,7 @@ class QSplitter;
 class QTimer;
 class QToolBar;
 class SettingsColumn;
+class ToolsInfoWindow;
 class WindowLayering;
 
 class MainWindow : public QMainWindow
@@ -63,6 +66,9 @@ class MainWindow : public QMainWindow
     bool CloseDeferred() const { return m_closeDeferred; }
 
     CmdLineWindow* CmdLine() const { return m_cmdLine; }
+    ToolsInfoWindow* ToolsInfo() const { return m_toolsInfo; }
+    CheckUpdateWindow* CheckUpdate() const { return m_checkUpdate; }
+    AboutWindow* About() const { return m_about; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
     /// Whether a preview is being prepared or plays: a close request stops it first.
@@ -110,6 +116,7 @@ class MainWindow : public QMainWindow
     void WirePanelCommands();
     void WireWindowCommands();
     void ToggleCmdLine();
+    void WireInfoWindows();
     void Play();
     /// Makes the window wide enough for the current texts, within the screen.
     void WidenForTexts();
@@ -141,5 +148,8 @@ class MainWindow : public QMainWindow
     QMenu* m_mnuEncoder = nullptr;
     QMenu* m_mnuHelp = nullptr;
     CmdLineWindow* m_cmdLine = nullptr;
+    ToolsInfoWindow* m_toolsInfo = nullptr;
+    CheckUpdateWindow* m_checkUpdate = nullptr;
+    AboutWindow* m_about = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

@@ -52,7 +52,9 @@ TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
                                                         {"actPlay", "F5"},
                                                         {"actShowCmdLine", "F2"},
                                                         {"actPanels_ShowAdditional", "Ctrl+Shift+4"},
-                                                        {"actAbout", "Ctrl+Shift+F1"}};
+                                                        {"actAbout", "Ctrl+Shift+F1"},
+                                                        {"actToolsInfo", "Ctrl+Shift+I"},
+                                                        {"actCheckUpdate", "Ctrl+Shift+U"}};
     for (const auto& [name, key] : keys)
         EXPECT_EQ(Action(*app, name)->shortcut(), QKeySequence(QString::fromLatin1(key))) << name;
 
