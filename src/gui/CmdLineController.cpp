@@ -6,8 +6,6 @@
 #include "job/RowCommandView.h"
 #include "params/ToolLocator.h"
 
-#include <QMetaObject>
-
 namespace {
 
 // What one request works from: the session's values when it was made.
@@ -38,37 +36,19 @@ QString RowText(const TRowCommandView& view)
 CmdLineController::CmdLineController(const AppSession& session, QObject* parent)
     : QObject(parent), m_session(session)
 {
-    m_thread.setObjectName(QStringLiteral("CmdLine"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
-}
-
-CmdLineController::~CmdLineController()
-{
-    m_latest = 0;
-    m_thread.quit();
-    // An analysis tool may be running for the request in progress: end it rather than wait.
-    while (!m_thread.wait(50))
-        m_runner.KillChild();
 }
 
 void CmdLineController::Request(const QList<TFileRow>& rows)
 {
-    const quint64 generation = ++m_latest;
-    // The request in progress is dropped: its running tool ends now, its later rows are not built.
-    m_runner.KillChild();
-    ++m_pending;
     CmdLineRequest request{rows,
                            m_session.encoder,
                            m_session.settings.output,
                            m_session.params.RunParams,
                            m_session.strings.Main,
                            m_session.params};
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, generation, request = std::move(request)] {
+    // The request in progress is dropped: its running tool ends now, its later rows are not built.
+    m_worker.Post(
+        [request = std::move(request)](ConRun& runner, const std::function<bool()>& current) {
             QStringList commands;
             const ToolLocator tools(request.params);
             if (request.rows.isEmpty()) {
@@ -77,16 +57,12 @@ void CmdLineController::Request(const QList<TFileRow>& rows)
                 commands << BuildCmdLineView(request.encoder, nullptr, none, tools);
             }
             for (const TFileRow& row : request.rows) {
-                if (m_latest != generation)
+                if (!current())
                     break;
                 commands << RowText(BuildRowCommandView(row, request.encoder, request.output, request.run,
-                                                        request.texts, tools, m_runner));
+                                                        request.texts, tools, runner));
             }
-            QMetaObject::invokeMethod(this, [this, generation, text = commands.join(QStringLiteral("\n\n"))] {
-                --m_pending;
-                if (m_latest == generation)
-                    Q_EMIT Ready(text);
-            });
+            return commands.join(QStringLiteral("\n\n"));
         },
-        Qt::QueuedConnection);
+        [this](const QString& text) { Q_EMIT Ready(text); });
 }

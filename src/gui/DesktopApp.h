@@ -13,6 +13,7 @@
 #include <memory>
 
 class CmdLineController;
+class FileInfoController;
 class ConversionController;
 class ErrorLogWindow;
 class FileAddController;
@@ -79,6 +80,7 @@ class DesktopApp
     std::unique_ptr<CmdLineController> m_cmdLine;
     std::unique_ptr<PreviewController> m_preview;
     std::unique_ptr<TrackListController> m_trackList;
+    std::unique_ptr<FileInfoController> m_fileInfo;
     bool m_shutDown = false;
     bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
     int m_exitCode = 0;

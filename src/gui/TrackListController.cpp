@@ -7,52 +7,27 @@
 #include "job/AudioTrackList.h"
 #include "params/ToolLocator.h"
 
-#include <QMetaObject>
-
 TrackListController::TrackListController(const AppSession& session, QObject* parent)
     : QObject(parent), m_session(session)
 {
-    m_thread.setObjectName(QStringLiteral("TrackList"));
-    m_context = new QObject;
-    m_context->moveToThread(&m_thread);
-    connect(&m_thread, &QThread::finished, m_context, &QObject::deleteLater);
-    m_thread.start();
-}
-
-TrackListController::~TrackListController()
-{
-    m_latest = 0;
-    m_thread.quit();
-    // The analysis in progress may run a tool: end it rather than wait.
-    while (!m_thread.wait(50))
-        m_runner.KillChild();
 }
 
 void TrackListController::Request(const QString& fileName)
 {
-    const quint64 generation = ++m_latest;
-    m_runner.KillChild();
     const TAppParams params = m_session.params;
     const TMainModuleStrings texts = m_session.strings.Main;
-    QMetaObject::invokeMethod(
-        m_context,
-        [this, generation, fileName, params, texts] {
-            if (m_latest != generation)
-                return;
+    m_worker.Post(
+        [fileName, params, texts](ConRun& runner, const std::function<bool()>&) {
             TVideoFileInfo info;
             ClearVideoFileInfo(info);
             const ToolLocator tools(params);
             try {
                 GetVideoFileInfo_FFmpeg(info, fileName, tools.GetFFmpegExe(), tools.GetMediaInfoDll(),
-                                        m_runner);
+                                        runner);
             } catch (const ConRunError&) {
                 // A tool that cannot start leaves the list at Auto; converting reports the tool.
             }
-            const QStringList items = AudioTrackListItems(info, texts);
-            QMetaObject::invokeMethod(this, [this, generation, items] {
-                if (m_latest == generation)
-                    Q_EMIT Ready(items);
-            });
+            return AudioTrackListItems(info, texts);
         },
-        Qt::QueuedConnection);
+        [this](const QStringList& items) { Q_EMIT Ready(items); });
 }

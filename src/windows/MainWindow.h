@@ -13,6 +13,8 @@
 struct AppSession;
 class CmdLineWindow;
 class FileIconList;
+class FileInfoWindow;
+class ListFileEditWindow;
 class FileListModel;
 class FileListView;
 class ListCommands;
@@ -59,6 +61,8 @@ class MainWindow : public QMainWindow
     bool CloseDeferred() const { return m_closeDeferred; }
 
     CmdLineWindow* CmdLine() const { return m_cmdLine; }
+    FileInfoWindow* FileInfo() const { return m_fileInfo; }
+    ListFileEditWindow* DirList() const { return m_dirList; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
     /// Whether a preview is being prepared or plays: a close request stops it first.
@@ -89,6 +93,8 @@ class MainWindow : public QMainWindow
     void Closing();
     /// Another row's file was selected: the audio track list is to show its streams.
     void TrackListRequested(const QString& fileName);
+    /// The file properties window wants this file read.
+    void FileInfoRequested(const QString& fileName);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,6 +112,10 @@ class MainWindow : public QMainWindow
     void WirePanelCommands();
     void WireWindowCommands();
     void ToggleCmdLine();
+    void ToggleFileInfo();
+    /// Asks for the selected row's file; unless forced, not again for the file already shown.
+    void RefreshFileInfo(bool force = false);
+    void EditOutputDirList();
     void Play();
     /// Makes the window wide enough for the current texts, within the screen.
     void WidenForTexts();
@@ -137,5 +147,7 @@ class MainWindow : public QMainWindow
     QMenu* m_mnuEncoder = nullptr;
     QMenu* m_mnuHelp = nullptr;
     CmdLineWindow* m_cmdLine = nullptr;
+    FileInfoWindow* m_fileInfo = nullptr;
+    ListFileEditWindow* m_dirList = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };
