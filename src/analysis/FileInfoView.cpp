@@ -197,9 +197,12 @@ QStringList FileReadProblems(const std::optional<QStringList>& banner, bool medi
             if (m.hasMatch() && !problems.contains(found) && problems.size() < kMaxComplaints)
                 problems << found;
         }
-        if (!opened && !banner->isEmpty()) {
+        QString reason;
+        for (const QString& line : *banner)
+            if (!line.trimmed().isEmpty())
+                reason = line.trimmed();
+        if (!opened && !reason.isEmpty()) {
             // ffmpeg names the file before its reason: "/path/name.flv: Invalid data found ...".
-            QString reason = banner->last().trimmed();
             const int colon = reason.lastIndexOf(QStringLiteral(": "));
             if (colon >= 0)
                 reason = reason.mid(colon + 2);

@@ -236,12 +236,7 @@ bool ListFileEditWindow::AddDirectoryToList(const QString& folder)
 
 void ListFileEditWindow::CommitEdit()
 {
-    // The cell being typed in keeps its text only once the editor hands it over.
-    if (QWidget* editor = m_ng->indexWidget(m_ng->currentIndex()))
-        m_ng->commitData(editor);
-    if (m_ng->state() == QAbstractItemView::EditingState)
-        m_ng->setCurrentItem(m_ng->currentItem());
-    m_ng->setFocus();
+    m_ng->CommitEdit();
 }
 
 void ListFileEditWindow::AddNewRow()

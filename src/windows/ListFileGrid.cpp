@@ -47,6 +47,19 @@ void ListFileGrid::MoveRows(QList<int> rows, int before)
         setCurrentCell(before, currentColumn() < 0 ? 0 : currentColumn(), QItemSelectionModel::NoUpdate);
 }
 
+void ListFileGrid::CommitEdit()
+{
+    if (state() != QAbstractItemView::EditingState)
+        return;
+    // A cell's editor is a child of the viewport for as long as the typing lasts.
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (!editor->isVisible())
+            continue;
+        commitData(editor);
+        closeEditor(editor, QAbstractItemDelegate::NoHint);
+    }
+}
+
 void ListFileGrid::dragEnterEvent(QDragEnterEvent* event)
 {
     if (event->mimeData()->hasUrls()) {

@@ -15,6 +15,8 @@ class ListFileGrid : public QTableWidget
     explicit ListFileGrid(QWidget* parent = nullptr);
     /// Moves the rows (any order) so they stand together before the row `before` (rowCount(): to the end).
     void MoveRows(QList<int> rows, int before);
+    /// Hands the text being typed in a cell over to the grid and ends the typing.
+    void CommitEdit();
 
   Q_SIGNALS:
     /// Local paths dropped from outside the grid.
