@@ -47,6 +47,7 @@ class DesktopApp
     /// was aborted, else 0.
     int ExitCode() const;
     PreviewController& Preview() { return *m_preview; }
+    FileInfoController& FileInfoReader() { return *m_fileInfo; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();

@@ -53,8 +53,8 @@ const std::pair<const char*, TextField> kPairTexts[] = {
     {"lblAudioStreamSize", &TFileInfoModuleStrings::lblAudioStreamSize},
     {"lblAudioEncodedLibrary", &TFileInfoModuleStrings::lblAudioEncodedLibrary},
     {"lblAudioStreamIndex", &TFileInfoModuleStrings::lblAudioStreamIndex},
-    {"lblFileNameDesc", &TFileInfoModuleStrings::lblFileName},
-    {"lblDirectoryDesc", &TFileInfoModuleStrings::lblDirectory}};
+    {"lblFileName", &TFileInfoModuleStrings::lblFileName},
+    {"lblDirectory", &TFileInfoModuleStrings::lblDirectory}};
 
 constexpr int kDesignWidth = 620;
 // The codec and language values in the light styles' colours.
@@ -192,11 +192,11 @@ QWidget* FileInfoWindow::BuildTop()
     };
     m_lblFileName = link("lblFileName");
     m_lblDirectory = link("lblDirectory");
-    const QList<std::pair<const char*, LinkLabel*>> rows{{"lblFileNameDesc", m_lblFileName},
-                                                         {"lblDirectoryDesc", m_lblDirectory}};
+    const QList<std::pair<const char*, LinkLabel*>> rows{{"lblFileName", m_lblFileName},
+                                                         {"lblDirectory", m_lblDirectory}};
     for (int row = 0; row < rows.size(); ++row) {
         auto* desc = new QLabel(top);
-        desc->setObjectName(QString::fromLatin1(rows[row].first));
+        desc->setObjectName(QString::fromLatin1(rows[row].first) + QStringLiteral("Desc"));
         grid->addWidget(desc, row, 0);
         grid->addWidget(rows[row].second, row, 1);
         m_pairs.append({rows[row].first, {desc, rows[row].second}});

@@ -6,6 +6,7 @@
 #include "ProgramFolder.h"
 #include "common/Conversion.h"
 #include "gui/FileAddController.h"
+#include "gui/FileInfoController.h"
 #include "windows/FileListView.h"
 
 #include <QClipboard>
@@ -47,11 +48,12 @@ class FileInfoWindowTest : public ProgramFolder
             EXPECT_TRUE(QFile::copy(source, Path(name)));
             names << Path(name);
         }
-        WriteSettings({}, language);
+        WriteSettings("AcceptAllMediaFiles=1\r\n", language);
         auto app = Start();
         QSignalSpy idle(&app->Adder(), &FileAddController::Idle);
         app->Adder().AddFiles(names);
         EXPECT_TRUE(idle.wait(kWaitMs));
+        EXPECT_EQ(app->Model().RowCount(), names.size());
         app->Window().show();
         return app;
     }
@@ -61,6 +63,8 @@ class FileInfoWindowTest : public ProgramFolder
         FileListView* list = app.Window().FileList();
         list->selectRow(row);
         list->setCurrentIndex(list->model()->index(row, 0));
+        // The enabling rules follow a selection change once the events of the moment are through.
+        app.Window().UpdateActions();
     }
 };
 
@@ -131,6 +135,22 @@ TEST_F(FileInfoWindowTest, OpensFromItsCommandAndKeyAndFollowsTheSelection)
     EXPECT_FALSE(window->isVisible());
 }
 
+// A row chosen while the previous one is still being read wins: the older reading is dropped.
+TEST_F(FileInfoWindowTest, ANewerSelectionReplacesTheReadingInProgress)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    auto app = StartWith({{media.mp4TwoAudio, "first.mp4"}, {media.wav, "second.wav"}});
+    FileInfoWindow* window = app->Window().FileInfo();
+    QSignalSpy filled(window, &FileInfoWindow::Filled);
+    SelectRow(*app, 0);
+    Action(*app, "actShowHideFileInfo")->trigger();
+    SelectRow(*app, 1);
+    EXPECT_EQ(window->FileName(), Path("second.wav"));
+    ASSERT_TRUE(WaitUntil([&] { return !app->FileInfoReader().IsBusy(); }));
+    ASSERT_EQ(filled.size(), 1);
+    EXPECT_EQ(window->Value("lblFileName"), QStringLiteral("second.wav"));
+}
+
 TEST_F(FileInfoWindowTest, CopiesAndSavesTheReport)
 {
     const MediaFixtures& media = MediaFixtures::Get();
@@ -157,7 +177,7 @@ TEST_F(FileInfoWindowTest, CopiesAndSavesTheReport)
         if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             proposed = dialog->selectedFiles().value(0);
             dialog->selectFile(Path("report.txt"));
-            dialog->accept();
+            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
         }
     });
     answer.start(20);

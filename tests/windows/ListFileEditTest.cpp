@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDropEvent>
+#include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -158,5 +159,36 @@ TEST_F(ListFileEditTest, EditsTheListAndOkKeepsItThroughDirectoriesIni)
     LoadListFile(m_listFile, written, true);
     EXPECT_EQ(Rows(written), kept);
 }
+
+class ListFileEditLanguage : public ListFileEditTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// The texts come from the language file and no button or header cuts its caption; the picture is
+// kept in build/screenshots (scripts/screenshots.sh runs this under Xvfb for the real look).
+TEST_P(ListFileEditLanguage, TextsFromTheLanguageFileFitTheWindow)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    WriteSettings("", language.toUtf8() + ".ini");
+    auto app = StartWithList();
+    const TDirectoryListModuleStrings& texts = app->Session().strings.DirectoryList;
+    Edit(*app, [&](ListFileEditWindow& editor) {
+        EXPECT_EQ(editor.windowTitle(), texts.Caption);
+        EXPECT_EQ(editor.ActionByName("actLoadList")->toolTip(), texts.actLoadList);
+        QCoreApplication::processEvents();
+        for (const QPushButton* button : editor.findChildren<QPushButton*>())
+            EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
+        auto* info = editor.findChild<QLabel*>(QStringLiteral("lblDragInfo"));
+        EXPECT_GE(info->width(), info->sizeHint().width());
+        editor.Grid()->selectRow(1);
+        const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
+        QDir().mkpath(shots);
+        EXPECT_TRUE(editor.grab().save(shots + "/dirlist-" + language + ".png"));
+        editor.reject();
+    });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ListFileEditLanguage, ::testing::Values("English", "Polish", "German"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
