@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -56,7 +57,8 @@ const std::pair<const char*, TextField> kPairTexts[] = {
     {"lblFileName", &TFileInfoModuleStrings::lblFileName},
     {"lblDirectory", &TFileInfoModuleStrings::lblDirectory}};
 
-constexpr int kDesignWidth = 620;
+constexpr int kDesignWidth = 700;
+constexpr int kStreamColumnWidth = 110;
 // The codec and language values in the light styles' colours.
 const QColor kCodecColor(0, 128, 0);
 const QColor kLanguageColor(0, 0, 255);
@@ -273,7 +275,7 @@ QWidget* FileInfoWindow::BuildBasicPage()
     m_ng->setRootIsDecorated(false);
     m_ng->setAlternatingRowColors(true);
     m_ng->header()->setStretchLastSection(true);
-    m_ng->setColumnWidth(0, 110);
+    m_ng->setColumnWidth(0, kStreamColumnWidth);
     m_ng->headerItem()->setTextAlignment(0, Qt::AlignCenter);
 
     auto* layout = new QVBoxLayout(page);
@@ -435,6 +437,9 @@ void FileInfoWindow::FillStreamList()
         item->setToolTip(1, row.details);
         m_ng->addTopLevelItem(item);
     }
+    // "Stream #0:1[0x2](eng)" is wider than the column's usual width: the stream column shows it whole.
+    m_ng->resizeColumnToContents(0);
+    m_ng->setColumnWidth(0, std::max(m_ng->columnWidth(0), kStreamColumnWidth));
 }
 
 void FileInfoWindow::FillDetailList()

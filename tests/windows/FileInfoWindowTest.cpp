@@ -244,6 +244,13 @@ TEST_P(FileInfoWindowLanguage, TextsFromTheLanguageFileFitTheWindow)
         EXPECT_GE(button->width(), button->sizeHint().width()) << button->objectName().toStdString();
     for (const QLabel* label : window->findChildren<QLabel*>(QRegularExpression(QStringLiteral("Desc$"))))
         EXPECT_GE(label->width(), label->sizeHint().width()) << label->objectName().toStdString();
+    // At its usual size the values of the generated file show whole.
+    window->resize(700, 660);
+    QCoreApplication::processEvents();
+    for (const char* name : {"lblAudioCodec", "lblAudioStreamSize", "lblFormat", "lblFileSize"}) {
+        const auto* value = window->findChild<QLabel*>(QString::fromLatin1(name));
+        EXPECT_GE(value->width(), value->sizeHint().width()) << name;
+    }
     const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
     QDir().mkpath(shots);
     EXPECT_TRUE(window->grab().save(shots + "/fileinfo-" + language + ".png"));
