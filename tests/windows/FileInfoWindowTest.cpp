@@ -8,6 +8,7 @@
 #include "gui/FileAddController.h"
 #include "gui/FileInfoController.h"
 #include "windows/FileListView.h"
+#include "windows/ListFileEditWindow.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -219,6 +220,24 @@ TEST_F(FileInfoWindowTest, ADamagedFileShowsWhatCouldBeReadAndSaysWhatCouldNot)
     ASSERT_EQ(tree->topLevelItemCount(), 2);
     EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("FORMAT"));
     EXPECT_EQ(tree->topLevelItem(1)->text(0), QStringLiteral("STREAMS (0)"));
+}
+
+// A language switch re-texts the main window and, through it, both windows of its own.
+TEST_F(FileInfoWindowTest, BothWindowsFollowALanguageSwitch)
+{
+    WriteSettings({});
+    auto app = Start();
+    MainWindow& main = app->Window();
+    ASSERT_TRUE(app->Session().strings.LoadFromFile(Path("lang/Polish.ini")));
+    main.ApplyTexts();
+    const TAppStrings& polish = app->Session().strings;
+    EXPECT_NE(polish.FileInfo.Caption, QStringLiteral("File properties"));
+    EXPECT_EQ(main.FileInfo()->windowTitle(), polish.FileInfo.Caption);
+    EXPECT_EQ(main.FileInfo()->findChild<QLabel*>(QStringLiteral("lblDurationDesc"))->text(),
+              polish.FileInfo.lblDuration);
+    EXPECT_EQ(main.DirList()->windowTitle(), polish.DirectoryList.Caption);
+    EXPECT_EQ(main.DirList()->findChild<QPushButton*>(QStringLiteral("btnCancel"))->text(),
+              polish.DirectoryList.actCancel);
 }
 
 class FileInfoWindowLanguage : public FileInfoWindowTest, public ::testing::WithParamInterface<const char*>
