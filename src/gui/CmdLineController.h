@@ -3,12 +3,10 @@
 #pragma once
 
 #include "analysis/FileRow.h"
-#include "gui/WorkerThread.h"
-#include "process/ConRun.h"
+#include "gui/LatestRequestThread.h"
 
 #include <QList>
 #include <QObject>
-#include <atomic>
 
 struct AppSession;
 
@@ -19,13 +17,11 @@ class CmdLineController : public QObject
   public:
     /// The session must outlive the controller; its values are copied at each request.
     explicit CmdLineController(const AppSession& session, QObject* parent = nullptr);
-    /// Ends the analysis in progress and waits for the thread.
-    ~CmdLineController() override;
 
     /// Builds the text for these rows with the session's settings of now; no row gives the command
     /// with the input and output placeholders. A newer request drops the older one's result.
     void Request(const QList<TFileRow>& rows);
-    bool IsBusy() const { return m_pending > 0; }
+    bool IsBusy() const { return m_worker.IsBusy(); }
 
   Q_SIGNALS:
     /// The text of the latest request.
@@ -33,8 +29,5 @@ class CmdLineController : public QObject
 
   private:
     const AppSession& m_session;
-    ConRun m_runner;
-    std::atomic<quint64> m_latest{0};
-    int m_pending = 0;
-    WorkerThread m_worker{QStringLiteral("CmdLine")}; // last: it ends before what its jobs use
+    LatestRequestThread m_worker{QStringLiteral("CmdLine")};
 };

@@ -7,12 +7,14 @@
 #include "gui/CmdLineController.h"
 #include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
+#include "gui/FileInfoController.h"
 #include "gui/PreviewController.h"
 #include "gui/TrackListController.h"
 #include "run/ProgressParser.h"
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
+#include "windows/FileInfoWindow.h"
 #include "windows/FileListView.h"
 #include "windows/HintDuration.h"
 #include "windows/MainWindow.h"
@@ -68,6 +70,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_cmdLine = std::make_unique<CmdLineController>(m_session);
     m_preview = std::make_unique<PreviewController>();
     m_trackList = std::make_unique<TrackListController>(m_session);
+    m_fileInfo = std::make_unique<FileInfoController>(m_session);
     Wire();
     WireConversion();
     m_converter->SetClosePreview([this] { m_preview->Stop(); });
@@ -122,6 +125,7 @@ DesktopApp::~DesktopApp()
     m_preview.reset();
     m_cmdLine.reset();
     m_trackList.reset();
+    m_fileInfo.reset();
     m_adder.reset();
     m_errors.reset();
     m_progress.reset();
@@ -251,6 +255,16 @@ void DesktopApp::Wire()
     QObject::connect(m_trackList.get(), &TrackListController::Ready, w,
                      [w](const QStringList& items) { w->Settings().Audio()->SetTrackItems(items); });
     QObject::connect(m_cmdLine.get(), &CmdLineController::Ready, w->CmdLine(), &CmdLineWindow::SetText);
+    FileInfoWindow* info = w->FileInfo();
+    QObject::connect(w, &MainWindow::FileInfoRequested, m_fileInfo.get(), &FileInfoController::Request);
+    QObject::connect(m_fileInfo.get(), &FileInfoController::Ready, info,
+                     [info](const TFileInfoData& data) { info->UpdateList(data, 1); });
+    QObject::connect(info, &FileInfoWindow::ReportRequested, m_fileInfo.get(),
+                     &FileInfoController::RequestReport);
+    QObject::connect(m_fileInfo.get(), &FileInfoController::ReportReady, info,
+                     &FileInfoWindow::ReportArrived);
+    QObject::connect(m_fileInfo.get(), &FileInfoController::ReportFailed, info,
+                     &FileInfoWindow::ReportFailed);
     QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
         m_preview->Play(row, m_session.encoder, m_session.params);
     });

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CmdLineController;
+class FileInfoController;
 class ConversionController;
 class ErrorLogWindow;
 class FileAddController;
@@ -48,6 +49,7 @@ class DesktopApp
     /// was aborted, else 0.
     int ExitCode() const;
     PreviewController& Preview() { return *m_preview; }
+    FileInfoController& FileInfoReader() { return *m_fileInfo; }
     AppSession& Session() { return m_session; }
     /// The shut-down steps (settings file, folder list, last profile); run once, on close.
     void ShutDown();
@@ -90,6 +92,7 @@ class DesktopApp
     std::unique_ptr<CmdLineController> m_cmdLine;
     std::unique_ptr<PreviewController> m_preview;
     std::unique_ptr<TrackListController> m_trackList;
+    std::unique_ptr<FileInfoController> m_fileInfo;
     bool m_shutDown = false;
     bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
     int m_exitCode = 0;

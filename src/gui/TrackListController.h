@@ -2,12 +2,10 @@
 // of its own and the list is refilled with the file's audio streams, so a second track can be chosen.
 #pragma once
 
-#include "gui/WorkerThread.h"
-#include "process/ConRun.h"
+#include "gui/LatestRequestThread.h"
 
 #include <QObject>
 #include <QStringList>
-#include <atomic>
 
 struct AppSession;
 
@@ -18,8 +16,6 @@ class TrackListController : public QObject
   public:
     /// The session must outlive the controller; its tools and texts are copied at each request.
     explicit TrackListController(const AppSession& session, QObject* parent = nullptr);
-    /// Ends the analysis in progress and waits for the thread.
-    ~TrackListController() override;
 
     /// Analyses the file; a newer request drops the older one's result.
     void Request(const QString& fileName);
@@ -30,7 +26,5 @@ class TrackListController : public QObject
 
   private:
     const AppSession& m_session;
-    ConRun m_runner;
-    std::atomic<quint64> m_latest{0};
-    WorkerThread m_worker{QStringLiteral("TrackList")}; // last: it ends before what its jobs use
+    LatestRequestThread m_worker{QStringLiteral("TrackList")};
 };

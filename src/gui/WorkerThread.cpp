@@ -22,12 +22,6 @@ void WorkerThread::Start()
         m_thread.start();
 }
 
-void WorkerThread::Post(std::function<void()> job)
-{
-    Start();
-    QMetaObject::invokeMethod(m_context.get(), std::move(job), Qt::QueuedConnection);
-}
-
 void WorkerThread::Stop()
 {
     if (!m_thread.isRunning())

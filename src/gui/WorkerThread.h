@@ -3,6 +3,7 @@
 // job runs: the owner's interrupt ends the tool, so the window never hangs on a slow file.
 #pragma once
 
+#include <QMetaObject>
 #include <QObject>
 #include <QThread>
 #include <functional>
@@ -20,7 +21,11 @@ class WorkerThread
     /// Called again and again while Stop waits for the job in progress, e.g. to end its tool.
     void SetInterrupt(std::function<void()> interrupt) { m_interrupt = std::move(interrupt); }
     /// Runs the job on the thread after the jobs posted before it; a stopped thread starts again.
-    void Post(std::function<void()> job);
+    template <typename Job> void Post(Job job)
+    {
+        Start();
+        QMetaObject::invokeMethod(m_context.get(), std::move(job), Qt::QueuedConnection);
+    }
     /// The thread objects that work on it are moved to.
     QThread* Thread() { return &m_thread; }
     /// Ends the thread once the job in progress has returned; jobs not begun yet are dropped.

@@ -252,7 +252,9 @@
     X(actCopy, "Copy to the Clipboard") \
     X(btnCopy, "Copy") \
     X(tabBasicInfo, "Basic info") \
-    X(tabDetailedInfo, "Detailed info")
+    X(tabDetailedInfo, "Detailed info") \
+    X(lblReadProblems, "Not everything in this file could be read:") \
+    X(NotReadBy, "%s could not read the file")
 
 #define VORCASTA_APPSTRINGS_OPTIONS(X, XK, XF) \
     X(Caption, "Options") \

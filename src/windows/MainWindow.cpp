@@ -5,6 +5,8 @@
 
 #include "app/AppLifecycle.h"
 #include "app/EnablingRules.h"
+#include "app/ListFile.h"
+#include "common/PathCompare.h"
 #include "filelist/FileListModel.h"
 #include "filelist/FileListOps.h"
 #include "filelist/Footer.h"
@@ -14,10 +16,12 @@
 #include "windows/CheckUpdateWindow.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/DroppedPaths.h"
+#include "windows/FileInfoWindow.h"
 #include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
 #include "windows/ListCommands.h"
 #include "windows/MessageBoxes.h"
+#include "windows/ListFileEditWindow.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
 #include "windows/OutputPanel.h"
@@ -94,6 +98,9 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_checkUpdate = new CheckUpdateWindow(this);
     m_checkUpdate->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
     m_about = new AboutWindow(this, m_actions->actAbout->shortcut());
+    m_fileInfo = new FileInfoWindow(this);
+    m_fileInfo->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
+    m_dirList = new ListFileEditWindow(this);
     m_tmExit = new QTimer(this);
     m_tmExit->setObjectName(QStringLiteral("tmExit"));
     m_tmExit->setSingleShot(true);
@@ -119,6 +126,7 @@ void MainWindow::SetUrlOpener(UrlOpener openUrl)
     m_list->SetUrlOpener(m_openUrl);
     m_checkUpdate->SetUrlOpener(m_openUrl);
     m_about->SetUrlOpener(m_openUrl);
+    m_fileInfo->SetUrlOpener(m_openUrl);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -385,12 +393,10 @@ void MainWindow::ApplyTexts()
     m_toolsInfo->ApplyTexts(s);
     m_checkUpdate->ApplyTexts(s);
     m_about->ApplyTexts(s);
+    m_fileInfo->ApplyTexts(s);
+    m_dirList->ApplyTexts(s);
     m_settings->Profile()->SetProfiles(m_session.profiles, s);
-    QStringList folders;
-    for (const TListFileRec& rec : m_session.params.ArrListOutputDirectories)
-        if (rec.Active)
-            folders << rec.ItemValue;
-    m_settings->Output()->SetFolderList(folders);
+    m_settings->Output()->SetFolderList(LoadComboList(m_session.params.ArrListOutputDirectories));
     const QList<std::pair<const char*, QString>> toolbarTexts{
         {"btnAdd", m.btnAdd},         {"btnAddFolder", m.btnAddFolder}, {"btnRemove", m.btnRemove},
         {"btnConvert", m.btnConvert}, {"btnFileInfo", m.btnFileInfo},   {"btnOptions", m.btnOptions}};
@@ -536,7 +542,7 @@ void MainWindow::UpdateActions()
             action->setEnabled(r.enabled.otherCommands);
     // The windows these commands open are not part of the program yet: shown, never enabled.
     for (QAction* action :
-         {m_actions->actShowOptions, m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
+         {m_actions->actShowOptions})
         action->setEnabled(false);
 
     m_actions->actConvert->setText(r.convertCaption);
@@ -645,6 +651,56 @@ void MainWindow::WireInfoWindows()
         m_checkUpdate->Open();
     });
     connect(a.actAbout, &QAction::triggered, this, [this] { m_about->Open(m_session.params); });
+    connect(a.actShowHideFileInfo, &QAction::triggered, this, &MainWindow::ToggleFileInfo);
+    // The key that opens the window closes it too, from the window itself.
+    m_fileInfo->addAction(a.actShowHideFileInfo);
+    connect(m_list, &FileListView::SelectionChanged, this, [this] {
+        if (m_fileInfo->isVisible())
+            RefreshFileInfo();
+    });
+    connect(a.actEditOutputDirList, &QAction::triggered, this, &MainWindow::EditOutputDirList);
+}
+
+void MainWindow::ToggleFileInfo()
+{
+    if (m_fileInfo->isVisible()) {
+        m_fileInfo->hide();
+        return;
+    }
+    m_fileInfo->show();
+    m_fileInfo->raise();
+    RefreshFileInfo(true);
+}
+
+void MainWindow::RefreshFileInfo(bool force)
+{
+    int row = m_list->currentIndex().row();
+    const std::vector<int> selected = m_list->SelectedRows();
+    if (!m_model.IsValidRowIndex(row) && !selected.empty())
+        row = selected.front();
+    if (!m_model.IsValidRowIndex(row))
+        return;
+    const QString file = m_model.GetNgFullFileName(row);
+    // The window keeps what it shows while the same file stays selected.
+    if (!force && file == m_fileInfo->FileName())
+        return;
+    m_fileInfo->ShowReading(file);
+    Q_EMIT FileInfoRequested(file);
+}
+
+void MainWindow::EditOutputDirList()
+{
+    QList<TListFileRec>& folders = m_session.params.ArrListOutputDirectories;
+    const bool ignoreCase = !FileSystemIsCaseSensitive();
+    RemoveDuplicateDirs(folders, ignoreCase);
+    m_dirList->SetFolders(m_session.params.DataDir, m_session.settings.output.outDir);
+    m_dirList->LoadGridData(folders, m_session.settings.output.outDir);
+    if (m_dirList->exec() != QDialog::Accepted)
+        return;
+    folders = m_dirList->SaveGridData();
+    RemoveDuplicateDirs(folders, ignoreCase);
+    m_settings->Output()->SetFolderList(LoadComboList(folders));
+    UpdateActions();
 }
 
 void MainWindow::ToggleCmdLine()

@@ -16,6 +16,8 @@ class AboutWindow;
 class CheckUpdateWindow;
 class CmdLineWindow;
 class FileIconList;
+class FileInfoWindow;
+class ListFileEditWindow;
 class FileListModel;
 class FileListView;
 class ListCommands;
@@ -69,6 +71,8 @@ class MainWindow : public QMainWindow
     ToolsInfoWindow* ToolsInfo() const { return m_toolsInfo; }
     CheckUpdateWindow* CheckUpdate() const { return m_checkUpdate; }
     AboutWindow* About() const { return m_about; }
+    FileInfoWindow* FileInfo() const { return m_fileInfo; }
+    ListFileEditWindow* DirList() const { return m_dirList; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
     /// Whether a preview is being prepared or plays: a close request stops it first.
@@ -99,6 +103,8 @@ class MainWindow : public QMainWindow
     void Closing();
     /// Another row's file was selected: the audio track list is to show its streams.
     void TrackListRequested(const QString& fileName);
+    /// The file properties window wants this file read.
+    void FileInfoRequested(const QString& fileName);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -117,6 +123,10 @@ class MainWindow : public QMainWindow
     void WireWindowCommands();
     void ToggleCmdLine();
     void WireInfoWindows();
+    void ToggleFileInfo();
+    /// Asks for the selected row's file; unless forced, not again for the file already shown.
+    void RefreshFileInfo(bool force = false);
+    void EditOutputDirList();
     void Play();
     /// Makes the window wide enough for the current texts, within the screen.
     void WidenForTexts();
@@ -151,5 +161,7 @@ class MainWindow : public QMainWindow
     ToolsInfoWindow* m_toolsInfo = nullptr;
     CheckUpdateWindow* m_checkUpdate = nullptr;
     AboutWindow* m_about = nullptr;
+    FileInfoWindow* m_fileInfo = nullptr;
+    ListFileEditWindow* m_dirList = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

@@ -73,9 +73,10 @@ TEST(AppStrings, LanguageFileKeysPerSection)
         ++counts[e.section];
     // MAIN: 175 keys of the string tables and five messages of our own (a list or profile that cannot
     // be saved or read, a typed number that is none, names left out of a list file), and five captions
-    // of the added output formats' quality row.
+    // of the added output formats' quality row. FileInfo: 41 keys of the string tables and two of our
+    // own (what a damaged file did not give).
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 185}, {"Errors", 5},    {"FileInfo", 41},      {"Options", 22},
+        {"INFO", 1},      {"MAIN", 185}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 22},
         {"Progress", 19}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
     EXPECT_EQ(counts, expected);
 }

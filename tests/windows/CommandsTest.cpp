@@ -161,7 +161,7 @@ TEST_F(CommandsTest, CommandsWithoutTheirWindowYetAreNeverEnabled)
             EXPECT_TRUE(Action(*app, name)->isEnabled()) << name;
     }
     auto app = Prepared();
-    for (const char* name : {"actShowOptions", "actShowHideFileInfo", "actEditOutputDirList"})
+    for (const char* name : {"actShowOptions"})
         EXPECT_FALSE(Action(*app, name)->isEnabled()) << name;
 }
 

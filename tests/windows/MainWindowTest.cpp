@@ -51,6 +51,7 @@ TEST_F(WindowTest, StartsWithEveryCommandAndAppliesTheEnablingRules)
                                                         {"actAddFiles", "Ctrl+O"},
                                                         {"actPlay", "F5"},
                                                         {"actShowCmdLine", "F2"},
+                                                        {"actShowHideFileInfo", "F10"},
                                                         {"actPanels_ShowAdditional", "Ctrl+Shift+4"},
                                                         {"actAbout", "Ctrl+Shift+F1"},
                                                         {"actToolsInfo", "Ctrl+Shift+I"},
