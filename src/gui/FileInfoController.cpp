@@ -2,6 +2,7 @@
 #include "gui/FileInfoController.h"
 
 #include "app/AppLifecycle.h"
+#include "app/ToolsReport.h"
 #include "common/Strings.h"
 #include "params/ToolLocator.h"
 #include "run/ProgressParser.h"
@@ -11,17 +12,12 @@
 
 namespace {
 
-// The tools section of the report: where each tool was found.
-QString ToolsReport(const ToolLocator& tools)
+// The tools section of the report: the tools info window's report, in the report's line ends.
+QString ToolsSection(const TAppParams& params)
 {
-    const std::pair<const char*, QString> rows[] = {{"FFmpeg:", tools.GetFFmpegExe()},
-                                                    {"FFprobe:", tools.GetFFprobeExe()},
-                                                    {"FFplay:", tools.GetFFplayExe()},
-                                                    {"MediaInfo:", tools.GetMediaInfoDll()}};
-    QStringList lines;
-    for (const auto& [label, path] : rows)
-        lines << QString::fromLatin1(label).leftJustified(20) + QDir::toNativeSeparators(path);
-    return lines.join(QStringLiteral("\r\n"));
+    QString text = BuildToolsReport(params);
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    return text.trimmed().replace(QChar('\n'), QStringLiteral("\r\n"));
 }
 
 // What a report request ends with: the text, or the reason it could not be made.
@@ -53,13 +49,14 @@ void FileInfoController::RequestReport(const QString& fileName)
 {
     const ToolLocator locator(m_session.params);
     const TAnalysisTools tools = AnalysisToolsFrom(locator);
-    const QString toolsReport = ToolsReport(locator);
     const TFileInfoModuleStrings texts = m_session.strings.FileInfo;
+    const TAppParams params = m_session.params;
     m_report.Post(
-        [fileName, tools, texts, toolsReport](ConRun& runner, const std::function<bool()>&) {
+        [fileName, tools, texts, params](ConRun& runner, const std::function<bool()>&) {
             try {
                 return ReportOutcome{
-                    ReadFileInfoReport(fileName, tools, runner, texts, ProgramTitle(), toolsReport), {}};
+                    ReadFileInfoReport(fileName, tools, runner, texts, ProgramTitle(), ToolsSection(params)),
+                    {}};
             } catch (const std::runtime_error& e) {
                 return ReportOutcome{{}, QString::fromUtf8(e.what())};
             }
