@@ -54,10 +54,17 @@ class DesktopApp
     /// window closes as usual. The program then ends with 128 + the signal's number.
     void StopForSignal(int signal);
     void SaySettingsFileState();
+    /// Switches to the listed language of that native name: LanguageIni and the texts change
+    /// (English under keys the file lacks) and every window takes them at once. A name that is not
+    /// listed changes nothing.
+    void SwitchLanguage(const QString& nativeName);
+    /// Every window's captions, hints and list items set from the current texts.
+    void ApplyTexts();
 
   private:
     void Wire();
     void WireConversion();
+    void WireOptions();
     void StartUnattended();
     void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();

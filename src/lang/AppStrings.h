@@ -197,7 +197,10 @@
     X(mnuColumns, "Columns") \
     X(actCheckUpdate, "Check for updates...") \
     XK(chKeepDates, chKeepFileDates, "Keep the dates of the original files") \
-    XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files")
+    XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files") \
+    X(actLoadSelectedProfile, "<-- Load") \
+    X(actGoToFacebook, "Facebook") \
+    X(actGoToTwitter, "Twitter")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \

@@ -17,6 +17,7 @@
 #include "windows/ListCommands.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
+#include "windows/OptionsWindow.h"
 #include "windows/OutputPanel.h"
 #include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
@@ -76,6 +77,8 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_tmExit->setInterval(kExitRetryMs);
     connect(m_tmExit, &QTimer::timeout, this, &QWidget::close);
     BuildUi();
+    m_options = new OptionsWindow(*m_list, m_session.params, m_session.languages, this);
+    m_options->SetCloseShortcut(m_actions->actShowOptions->shortcut());
     const MainActions& a = *m_actions;
     m_layering =
         new WindowLayering(*this, {a.actStayOnTop, a.actShowHideMainWindow, a.actMinimizeToTray, a.actExit});
@@ -344,6 +347,7 @@ void MainWindow::ApplyTexts()
 {
     const TAppStrings& s = m_session.strings;
     const TMainModuleStrings& m = s.Main;
+    m_options->ApplyTexts(s);
     m_actions->ApplyTexts(s);
     m_mnuFile->setTitle(m.mnuFile);
     m_mnuFileList->setTitle(m.mnuFileList);
@@ -486,9 +490,8 @@ void MainWindow::UpdateActions()
         if (!named.contains(action->objectName()) && action != m_actions->actEsc)
             action->setEnabled(r.enabled.otherCommands);
     // The windows these commands open are not part of the program yet: shown, never enabled.
-    for (QAction* action :
-         {m_actions->actShowOptions, m_actions->actAbout, m_actions->actToolsInfo, m_actions->actCheckUpdate,
-          m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
+    for (QAction* action : {m_actions->actAbout, m_actions->actToolsInfo, m_actions->actCheckUpdate,
+                            m_actions->actShowHideFileInfo, m_actions->actEditOutputDirList})
         action->setEnabled(false);
 
     m_actions->actConvert->setText(r.convertCaption);
@@ -583,6 +586,11 @@ void MainWindow::WireWindowCommands()
             RefreshCmdLine();
     });
     connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
+    connect(a.actShowOptions, &QAction::triggered, this, [this] {
+        m_options->show();
+        m_options->raise();
+        m_options->activateWindow();
+    });
 }
 
 void MainWindow::ToggleCmdLine()

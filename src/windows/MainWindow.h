@@ -17,6 +17,7 @@ class FileListModel;
 class FileListView;
 class ListCommands;
 class MetadataPanel;
+class OptionsWindow;
 class ProfileCommands;
 class QLabel;
 class QSplitter;
@@ -59,6 +60,7 @@ class MainWindow : public QMainWindow
     bool CloseDeferred() const { return m_closeDeferred; }
 
     CmdLineWindow* CmdLine() const { return m_cmdLine; }
+    OptionsWindow* Options() const { return m_options; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
     /// Whether a preview is being prepared or plays: a close request stops it first.
@@ -137,5 +139,6 @@ class MainWindow : public QMainWindow
     QMenu* m_mnuEncoder = nullptr;
     QMenu* m_mnuHelp = nullptr;
     CmdLineWindow* m_cmdLine = nullptr;
+    OptionsWindow* m_options = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

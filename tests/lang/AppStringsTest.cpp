@@ -71,10 +71,11 @@ TEST(AppStrings, LanguageFileKeysPerSection)
     QMap<QString, int> counts;
     for (const TAppStringEntry& e : TAppStrings().AllEntries())
         ++counts[e.section];
-    // MAIN: 175 keys of the string tables and five messages of our own (a list or profile that cannot
-    // be saved or read, a typed number that is none, names left out of a list file).
+    // MAIN: 175 keys of the string tables, five messages of our own (a list or profile that cannot
+    // be saved or read, a typed number that is none, names left out of a list file) and three
+    // captions of our own ("<-- Load", Facebook, Twitter).
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 180}, {"Errors", 5},    {"FileInfo", 41},      {"Options", 22},
+        {"INFO", 1},      {"MAIN", 183}, {"Errors", 5},    {"FileInfo", 41},      {"Options", 22},
         {"Progress", 19}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
     EXPECT_EQ(counts, expected);
 }

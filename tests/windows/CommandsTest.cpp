@@ -156,8 +156,8 @@ TEST_F(CommandsTest, EveryEnabledCommandDoesSomethingVisible)
 TEST_F(CommandsTest, CommandsWithoutTheirWindowYetAreNeverEnabled)
 {
     auto app = Prepared();
-    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate",
-                             "actShowHideFileInfo", "actEditOutputDirList"})
+    for (const char* name :
+         {"actAbout", "actToolsInfo", "actCheckUpdate", "actShowHideFileInfo", "actEditOutputDirList"})
         EXPECT_FALSE(Action(*app, name)->isEnabled()) << name;
 }
 
