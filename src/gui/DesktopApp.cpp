@@ -264,6 +264,7 @@ void DesktopApp::SwitchLanguage(const QString& nativeName)
     if (!::SwitchLanguage(m_session.strings, m_session.languages, nativeName, m_session.params.LanguageIni))
         return;
     ApplyTexts();
+    m_window->RefreshTrackList();
 }
 
 void DesktopApp::ApplyTexts()

@@ -503,6 +503,9 @@ void MainWindow::UpdateActions()
                                                       .replace(QStringLiteral("\"%s\""), QString())
                                                       .trimmed()
                                                 : r.exploreDirectoryCaption);
+    // Captions that follow the state carry their hints along, in the current language.
+    for (QAction* action : {m_actions->actShowHideMainWindow, m_actions->actExploreDirectory})
+        action->setToolTip(action->text());
     m_tag->setVisible(r.tagPanelVisible);
     m_tag->setTitle(r.tagPanelCaption);
     UpdateFooter();
@@ -612,6 +615,15 @@ void MainWindow::RefreshCmdLine()
             rows << m_model.Row(row);
     m_cmdLine->ShowBuilding();
     Q_EMIT CmdLineRequested(rows);
+}
+
+void MainWindow::RefreshTrackList()
+{
+    const int row = m_list->currentIndex().row();
+    if (!m_model.IsValidRowIndex(row))
+        return;
+    m_trackListFile = m_model.GetNgFullFileName(row);
+    Q_EMIT TrackListRequested(m_trackListFile);
 }
 
 void MainWindow::Play()

@@ -63,6 +63,8 @@ class MainWindow : public QMainWindow
     OptionsWindow* Options() const { return m_options; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
+    /// Asks for the current row's audio track list again (its items are worded in the texts).
+    void RefreshTrackList();
     /// Whether a preview is being prepared or plays: a close request stops it first.
     void SetPreviewActive(bool active) { m_previewActive = active; }
     /// Keeps the window above other programs' windows; the secondary windows stay above it.
