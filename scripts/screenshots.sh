@@ -2,8 +2,8 @@
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion, the
 # error log window, the command-line window, the opened profile list, the file list after a run
-# (finished, renamed and failed rows), its footer and its column menu in English, Polish and German
-# to build/screenshots/.
+# (finished, renamed and failed rows), its footer and its column menu, and the Options window in
+# English, Polish and German to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -84,8 +84,8 @@ done
 tests=$root/build/tests/test_windows
 if [[ -x $tests ]]; then
   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$tests" \
-    --gtest_filter='Languages/CmdLineWindowLanguage.*:Languages/FileListLanguage.*:Languages/ProfileListLanguage.*' >/dev/null
+    --gtest_filter='Languages/CmdLineWindowLanguage.*:Languages/FileListLanguage.*:Languages/ProfileListLanguage.*:Languages/OptionsWindowLanguage.*' >/dev/null
   for lang in English Polish German; do
-    for shot in cmdline list-after-run footer column-menu profiles-open; do echo "$out/$shot-$lang.png"; done
+    for shot in cmdline list-after-run footer column-menu profiles-open options; do echo "$out/$shot-$lang.png"; done
   done
 fi

@@ -9,11 +9,13 @@
 #include "windows/FileListView.h"
 #include "windows/OptionsWindow.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontComboBox>
 #include <QFontDatabase>
 #include <QHeaderView>
+#include <QLabel>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -49,10 +51,11 @@ class OptionsTest : public ProgramFolder
 {
   protected:
     /// The program with one analysed file in the list and the Options window open.
-    std::unique_ptr<DesktopApp> StartWithOptions(const QByteArray& mainKeys = {})
+    std::unique_ptr<DesktopApp> StartWithOptions(const QByteArray& mainKeys = {},
+                                                 const QByteArray& language = "English.ini")
     {
         EXPECT_TRUE(QFile::copy(MediaFixtures::Get().flvMp3, Path("clip.flv")));
-        WriteSettings(mainKeys);
+        WriteSettings(mainKeys, language);
         auto app = Start();
         QSignalSpy idle(&app->Adder(), &FileAddController::Idle);
         app->Adder().AddFiles({Path("clip.flv")});
@@ -307,5 +310,38 @@ TEST_F(OptionsTest, ShortcutButtonWritesOneValidLauncher)
     button->click();
     EXPECT_TRUE(QFileInfo::exists(launcher));
 }
+
+} // namespace
+
+namespace {
+
+class OptionsWindowLanguage : public OptionsTest, public ::testing::WithParamInterface<const char*>
+{
+};
+
+// Every caption fits its control in the language; the picture is kept in build/screenshots
+// (scripts/screenshots.sh runs this under Xvfb for the real look).
+TEST_P(OptionsWindowLanguage, TextsFitTheWindow)
+{
+    const QString language = QString::fromLatin1(GetParam());
+    auto app = StartWithOptions({}, language.toUtf8() + ".ini");
+    OptionsWindow* options = Options(*app);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(options->windowTitle(), app->Session().strings.Options.Caption);
+    for (const QWidget* w : options->findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(options) ||
+            !(qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w)))
+            continue;
+        EXPECT_GE(w->width(), w->sizeHint().width()) << w->objectName().toStdString();
+        EXPECT_TRUE(options->rect().contains(QRect(w->mapTo(options, QPoint(0, 0)), w->size())))
+            << w->objectName().toStdString();
+    }
+    const QString shots = QStringLiteral(VORCASTA_BUILD_DIR "/screenshots");
+    QDir().mkpath(shots);
+    EXPECT_TRUE(options->grab().save(shots + "/options-" + language + ".png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OptionsWindowLanguage, ::testing::Values("English", "Polish", "German"),
+                         [](const auto& info) { return std::string(info.param); });
 
 } // namespace
