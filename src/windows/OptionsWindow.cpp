@@ -12,8 +12,8 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFontComboBox>
 #include <QFontDatabase>
@@ -104,6 +104,8 @@ OptionsWindow::OptionsWindow(FileListView& list, TAppParams& params, const TLang
     WireOthers();
     FillLanguages();
     FillStyles();
+    SelectLanguage();
+    SelectStyle();
 }
 
 void OptionsWindow::BuildUi()
@@ -305,13 +307,18 @@ void OptionsWindow::FillLanguages()
     // Without a language folder the list keeps its one built-in entry.
     if (!QFileInfo(m_params.LangDir).isDir() || m_languages.Count() == 0) {
         m_cbLanguage->addItem(QStringLiteral("English"));
-        m_cbLanguage->setCurrentIndex(0);
         return;
     }
     for (const TLangIniListItem& item : m_languages.Items())
         m_cbLanguage->addItem(item.LangName_Native);
+}
+
+void OptionsWindow::SelectLanguage()
+{
+    const FillingGuard filling(m_filling);
     const TLangIniListItem* current = m_languages.GetItemByShortFileName(m_params.LanguageIni);
-    m_cbLanguage->setCurrentIndex(current ? int(current - m_languages.Items().constData()) : 0);
+    const int index = current ? int(current - m_languages.Items().constData()) : 0;
+    m_cbLanguage->setCurrentIndex(index < m_cbLanguage->count() ? index : 0);
 }
 
 QStringList OptionsWindow::StyleNames(const QString& stylesDir)
@@ -331,6 +338,11 @@ void OptionsWindow::FillStyles()
     const FillingGuard filling(m_filling);
     m_cbVisualStyles->clear();
     m_cbVisualStyles->addItems(StyleNames(m_params.StylesDir));
+}
+
+void OptionsWindow::SelectStyle()
+{
+    const FillingGuard filling(m_filling);
     int selected = -1;
     for (int i = 0; i < m_cbVisualStyles->count() && selected < 0; ++i)
         if (m_cbVisualStyles->itemText(i).compare(m_params.StyleName, Qt::CaseInsensitive) == 0)
@@ -355,8 +367,8 @@ void OptionsWindow::FillControls()
     m_chFileListIconClickOpen->setChecked(m_params.OpenFileAfterIconClick);
     m_cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(m_params.FileAnalysis));
     m_chSplitChapters->setChecked(m_params.SplitChapters);
-    FillLanguages();
-    FillStyles();
+    SelectLanguage();
+    SelectStyle();
 }
 
 void OptionsWindow::showEvent(QShowEvent* event)

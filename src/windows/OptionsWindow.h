@@ -55,8 +55,11 @@ class OptionsWindow : public QDialog
     QWidget* BuildRightColumn();
     void WireFileList();
     void WireOthers();
+    /// The lists are made once; each filling selects the current language and style in them.
     void FillLanguages();
     void FillStyles();
+    void SelectLanguage();
+    void SelectStyle();
     void FitSize();
 
     FileListView& m_list;
