@@ -7,7 +7,7 @@ PACKAGES=(
   qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev
   libgtest-dev libgmock-dev
   ffmpeg xvfb xauth python3-mutagen help2man lintian
-  fonts-dejavu-core clang-format
+  fonts-dejavu-core clang-format desktop-file-utils
 )
 
 missing=()

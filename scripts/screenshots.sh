@@ -3,9 +3,9 @@
 # the main window (settings area open and folded), the progress window during a conversion, the
 # error log window, the command-line window, the file properties window, the Directories editor, the
 # opened profile list, the file list after a run (finished, renamed and failed rows), its footer and
-# its column menu, and the tools info, update check and About windows in English, Polish and German,
-# the main window in French and Czech, and the main and progress windows in the dark styles, to
-# build/screenshots/.
+# its column menu, the Options window, and the tools info, update check and About windows in English,
+# Polish and German, the main window in French and Czech, and the main and progress windows in the
+# dark styles, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -96,9 +96,9 @@ done
 tests=$root/build/tests/test_windows
 if [[ -x $tests ]]; then
   xvfb-run -a -s "-screen 0 1280x800x24" env QT_QPA_PLATFORM=xcb "$tests" \
-    --gtest_filter='Languages/CmdLineWindowLanguage.*:Languages/FileListLanguage.*:Languages/ProfileListLanguage.*:Languages/InfoWindowsLanguage.*:Languages/FileInfoWindowLanguage.*:Languages/ListFileEditLanguage.*' >/dev/null
+    --gtest_filter='Languages/CmdLineWindowLanguage.*:Languages/FileListLanguage.*:Languages/ProfileListLanguage.*:Languages/InfoWindowsLanguage.*:Languages/FileInfoWindowLanguage.*:Languages/ListFileEditLanguage.*:Languages/OptionsWindowLanguage.*' >/dev/null
   for lang in English Polish German; do
-    for shot in cmdline list-after-run footer column-menu profiles-open toolsinfo checkupdate about fileinfo dirlist; do
+    for shot in cmdline list-after-run footer column-menu profiles-open toolsinfo checkupdate about fileinfo dirlist options; do
       echo "$out/$shot-$lang.png"
     done
   done

@@ -1,7 +1,9 @@
 // Operating-system actions: the interface and the freedesktop launcher text.
 #include "common/SystemActions.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 ISystemActions::~ISystemActions() = default;
 
@@ -50,7 +52,7 @@ QString QuoteExecArg(const QString& arg)
 } // namespace
 
 QString LinuxSystemActions::LauncherText(const QString& target, const QString& name,
-                                         const QString& description)
+                                         const QString& description, const QString& icon)
 {
     const QFileInfo info(target);
     QString text = QStringLiteral("[Desktop Entry]\nType=Application\nVersion=1.0\n");
@@ -59,6 +61,26 @@ QString LinuxSystemActions::LauncherText(const QString& target, const QString& n
         text += QStringLiteral("Comment=") + EscapeValue(description) + u'\n';
     text += QStringLiteral("Exec=") + EscapeValue(QuoteExecArg(info.absoluteFilePath())) + u'\n';
     text += QStringLiteral("Path=") + EscapeValue(info.absolutePath()) + u'\n';
+    if (!icon.isEmpty())
+        text += QStringLiteral("Icon=") + EscapeValue(icon) + u'\n';
     text += QStringLiteral("Terminal=false\n");
     return text;
+}
+
+QString LinuxSystemActions::LauncherIcon(const QString& target)
+{
+    const QFileInfo info(target);
+    const QString name = info.completeBaseName();
+    if (name.isEmpty())
+        return {};
+    for (const char* ext : {".svg", ".png"}) {
+        const QFileInfo picture(info.dir().filePath(name + QLatin1String(ext)));
+        if (picture.isFile())
+            return picture.absoluteFilePath();
+    }
+    // An installed program's icon lives in the hicolor theme, found by its name.
+    const QString themed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                  QStringLiteral("icons/hicolor/scalable/apps/") + name +
+                                                      QStringLiteral(".svg"));
+    return themed.isEmpty() ? QString() : name;
 }

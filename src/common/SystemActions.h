@@ -34,8 +34,13 @@ class LinuxSystemActions : public ISystemActions
 
     /// "Vorcasta.lnk" -> "Vorcasta.desktop"; other names unchanged.
     static QString LauncherFileName(const QString& linkName);
-    /// The text of a launcher that starts target with no arguments from its own folder.
-    static QString LauncherText(const QString& target, const QString& name, const QString& description);
+    /// The text of a launcher that starts target with no arguments from its own folder, with the
+    /// icon given (a file path or an icon-theme name; none when empty).
+    static QString LauncherText(const QString& target, const QString& name, const QString& description,
+                                const QString& icon = {});
+    /// The program's icon for a launcher: the picture beside it named as the program (.svg or
+    /// .png), else the icon theme's icon of that name when an installed theme has it; else empty.
+    static QString LauncherIcon(const QString& target);
 
   private:
     QString FolderOf(const QString& folderName) const;

@@ -63,8 +63,9 @@ void LinuxSystemActions::CreateShortcut(const QString& target, const QString& fo
         return;
     const QString fileName = LauncherFileName(linkName);
     const QString path = folder + u'/' + fileName;
-    if (!WriteFileReplacing(
-            path, LauncherText(target, QFileInfo(fileName).completeBaseName(), description).toUtf8()))
+    if (!WriteFileReplacing(path, LauncherText(target, QFileInfo(fileName).completeBaseName(), description,
+                                               LauncherIcon(target))
+                                      .toUtf8()))
         return;
     // Desktops start only launchers marked executable.
     QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ExeOwner | QFileDevice::ExeUser);

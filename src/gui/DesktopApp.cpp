@@ -10,6 +10,7 @@
 #include "gui/FileInfoController.h"
 #include "gui/PreviewController.h"
 #include "gui/TrackListController.h"
+#include "lang/LanguageChoice.h"
 #include "run/ProgressParser.h"
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
@@ -18,6 +19,7 @@
 #include "windows/FileListView.h"
 #include "windows/HintDuration.h"
 #include "windows/MainWindow.h"
+#include "windows/OptionsWindow.h"
 #include "windows/ProgressWindow.h"
 #include "windows/SettingsColumn.h"
 #include "windows/StyleLook.h"
@@ -73,10 +75,9 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_fileInfo = std::make_unique<FileInfoController>(m_session);
     Wire();
     WireConversion();
+    WireOptions();
     m_converter->SetClosePreview([this] { m_preview->Stop(); });
-    m_window->ApplyTexts();
-    m_progress->ApplyTexts(m_session.strings);
-    m_errors->ApplyTexts(m_session.strings);
+    ApplyTexts();
     m_window->SetValues();
     m_progress->SetValues(*m_session.settings.progress);
     // The program has a style manager: the name read from the settings file is written back.
@@ -280,6 +281,39 @@ void DesktopApp::Wire()
         ShutDown();
         End();
     });
+}
+
+void DesktopApp::WireOptions()
+{
+    OptionsWindow* options = m_window->Options();
+    QObject::connect(options, &OptionsWindow::LanguageChosen, options,
+                     [this](const QString& nativeName) { SwitchLanguage(nativeName); });
+    // Stored for the settings file, put on screen and given to every window at once.
+    QObject::connect(options, &OptionsWindow::StyleChosen, options,
+                     [this](const QString& name) { ApplyStyle(name); });
+    QObject::connect(options, &OptionsWindow::CreateShortcutRequested, options, [this] {
+        // Pressed again while the launcher is there, it does nothing and says nothing.
+        const QString desktop = QStringLiteral("Desktop");
+        const QString link = QStringLiteral("Vorcasta.lnk");
+        if (!m_system->ShortcutExists(desktop, link))
+            m_system->CreateShortcut(QCoreApplication::applicationFilePath(), desktop, link, ProgramTitle());
+    });
+}
+
+void DesktopApp::SwitchLanguage(const QString& nativeName)
+{
+    if (!::SwitchLanguage(m_session.strings, m_session.languages, nativeName, m_session.params.LanguageIni))
+        return;
+    ApplyTexts();
+    m_window->RefreshTrackList();
+}
+
+void DesktopApp::ApplyTexts()
+{
+    // The main window re-texts the windows it owns (options first, command line) and its footer.
+    m_window->ApplyTexts();
+    m_progress->ApplyTexts(m_session.strings);
+    m_errors->ApplyTexts(m_session.strings);
 }
 
 void DesktopApp::StopForSignal(int signal)

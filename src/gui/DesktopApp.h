@@ -64,10 +64,17 @@ class DesktopApp
     VisualStyles& Styles() { return *m_styles; }
     /// The colours of the style on screen, for a window made later.
     const TStyleColorSet& StyleColors() const { return m_styleColors; }
+    /// Switches to the listed language of that native name: LanguageIni and the texts change
+    /// (English under keys the file lacks) and every window takes them at once. A name that is not
+    /// listed changes nothing.
+    void SwitchLanguage(const QString& nativeName);
+    /// Every window's captions, hints and list items set from the current texts.
+    void ApplyTexts();
 
   private:
     void Wire();
     void WireConversion();
+    void WireOptions();
     void StartUnattended();
     void EndUnattendedWithoutFiles();
     void CloseSecondaryWindows();

@@ -202,7 +202,10 @@
     X(lblFlacLevel, "Compression level:") \
     X(lblVorbisQuality, "Quality:") \
     X(OpusRateNote, "always 48 kHz") \
-    X(LosslessNote, "lossless")
+    X(LosslessNote, "lossless") \
+    X(actLoadSelectedProfile, "<-- Load") \
+    X(actGoToFacebook, "Facebook") \
+    X(actGoToTwitter, "Twitter")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \

@@ -127,7 +127,8 @@ TProgressView IgnoredView()
 
 QString ProgramTitle()
 {
-    return QStringLiteral("Vorcasta 1.3  [64-bit]");
+    // The bitness of this build, as the program's title has always shown it.
+    return QStringLiteral("Vorcasta 1.3  [%1-bit]").arg(QT_POINTER_SIZE * 8);
 }
 
 struct ProgressScanner::State

@@ -170,11 +170,13 @@ void AudioPanel::FillLists(const TAppStrings& strings)
     SetItems(m_cbAudioBitrate, WithAuto(m.Auto, AudioBitrateItems()));
     SetItems(m_cbAudioSampling, WithAuto(m.Auto, AudioSamplingItems()));
     SetItems(m_cbAudioChannels, WithAuto(m.Auto, AudioChannelsItems()));
+    // The selected file's tracks stay listed (and chosen); only the automatic choice is a text.
     const QSignalBlocker block(m_cbAudioTrackNo);
-    const int track = m_cbAudioTrackNo->currentIndex();
-    m_cbAudioTrackNo->clear();
-    m_cbAudioTrackNo->addItem(m.Auto + QStringLiteral(" ") + m.FirstAudioTrack);
-    m_cbAudioTrackNo->setCurrentIndex(track > 0 && track < m_cbAudioTrackNo->count() ? track : 0);
+    const QString automatic = m.Auto + QStringLiteral(" ") + m.FirstAudioTrack;
+    if (m_cbAudioTrackNo->count() == 0)
+        m_cbAudioTrackNo->addItem(automatic);
+    else
+        m_cbAudioTrackNo->setItemText(0, automatic);
 }
 
 void AudioPanel::SetTrackItems(const QStringList& items)

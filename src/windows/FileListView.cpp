@@ -223,21 +223,60 @@ void FileListView::FitDefaultWidthToCaption(int column)
     header->resizeSection(column, std::max(width, needed));
 }
 
-void FileListView::ApplyListFont(const FileListLayout& layout)
+void FileListView::SetListFont(const QString& name, int size)
 {
+    m_fontName = name;
+    m_fontSize = std::clamp(size, kMinListFontSize, kMaxListFontSize);
     // A family this system lacks (the Windows default) leaves the desktop's own.
     QFont font = QApplication::font(this);
-    if (QFontDatabase::hasFamily(layout.fontName))
-        font.setFamily(layout.fontName);
-    font.setPointSize(std::clamp(layout.fontSize, kMinListFontSize, kMaxListFontSize));
+    if (QFontDatabase::hasFamily(name))
+        font.setFamily(name);
+    font.setPointSize(m_fontSize);
     setFont(font);
     m_footer->setFont(font);
-    horizontalHeader()->setFixedHeight(HeaderHeightForFontSize(layout.fontSize));
+    QHeaderView* header = horizontalHeader();
+    QFont headerFont = QApplication::font(header);
+    headerFont.setPointSize(m_fontSize);
+    header->setFont(headerFont);
+    header->setFixedHeight(HeaderHeightForFontSize(m_fontSize));
+}
+
+void FileListView::SetRowHeight(int height)
+{
+    // The vertical header gives every section the new default size, existing rows included.
+    m_indicator->setDefaultSectionSize(std::clamp(height, kMinRowHeight, kMaxRowHeight));
+}
+
+void FileListView::SetGridLines(bool on)
+{
+    setShowGrid(on);
+}
+
+void FileListView::SetRowIndicator(bool on)
+{
+    m_indicator->setHidden(!on);
+}
+
+void FileListView::SetFooterShown(bool on)
+{
+    m_footer->SetShown(on);
+}
+
+void FileListView::SetAllowRowMoving(bool on)
+{
+    m_allowRowMoving = on;
+    setDragEnabled(on);
+    setDragDropMode(on ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
+}
+
+void FileListView::SetAllowColumnMoving(bool on)
+{
+    horizontalHeader()->setSectionsMovable(on);
 }
 
 void FileListView::ApplyLayout(const FileListLayout& layout)
 {
-    ApplyListFont(layout);
+    SetListFont(layout.fontName, layout.fontSize);
     QHeaderView* header = horizontalHeader();
     QList<TColumnInfo> columns = layout.columns;
     std::stable_sort(columns.begin(), columns.end(),
@@ -251,14 +290,12 @@ void FileListView::ApplyLayout(const FileListLayout& layout)
         const int target = std::clamp(static_cast<int>(info.Position), 0, kFileColumnCount - 1);
         header->moveSection(header->visualIndex(logical), target);
     }
-    m_indicator->setDefaultSectionSize(layout.rowHeight);
-    m_indicator->setVisible(layout.rowIndicator);
-    setShowGrid(layout.gridLines);
-    header->setSectionsMovable(layout.allowColumnMoving);
-    m_allowRowMoving = layout.allowRowMoving;
-    setDragEnabled(layout.allowRowMoving);
-    setDragDropMode(layout.allowRowMoving ? QAbstractItemView::DragDrop : QAbstractItemView::DropOnly);
-    m_footer->SetShown(layout.gridFooter);
+    SetRowHeight(layout.rowHeight);
+    SetRowIndicator(layout.rowIndicator);
+    SetGridLines(layout.gridLines);
+    SetAllowColumnMoving(layout.allowColumnMoving);
+    SetAllowRowMoving(layout.allowRowMoving);
+    SetFooterShown(layout.gridFooter);
     FitDefaultWidthsToCaptions();
     FitNumberColumn();
 }
@@ -276,6 +313,14 @@ void FileListView::ReadLayout(FileListLayout& layout) const
         if (info.Visible)
             info.Width = header->sectionSize(logical);
     }
+    layout.fontName = m_fontName;
+    layout.fontSize = m_fontSize;
+    layout.rowHeight = m_indicator->defaultSectionSize();
+    layout.gridLines = showGrid();
+    layout.rowIndicator = !m_indicator->isHidden();
+    layout.gridFooter = m_footer->Shown();
+    layout.allowRowMoving = m_allowRowMoving;
+    layout.allowColumnMoving = header->sectionsMovable();
 }
 
 std::vector<int> FileListView::SelectedRows() const

@@ -40,8 +40,21 @@ class FileListView : public QTableView
     /// the check column stays shown. Also the list's font, row and header height, grid lines, row
     /// indicator, footer and whether rows and columns may be moved.
     void ApplyLayout(const FileListLayout& layout);
-    /// The columns' current positions, widths and visibility written into the layout.
+    /// The columns' current positions, widths and visibility written into the layout, with the
+    /// list's font, row height and the grid flags as they are now.
     void ReadLayout(FileListLayout& layout) const;
+
+    /// The list's font family (kept as chosen even when this system lacks it, which then shows the
+    /// desktop's own) and size; the header takes the size and keeps the desktop's family, and is
+    /// 22 pixels high below 14 points, 34 from there.
+    void SetListFont(const QString& name, int size);
+    /// Every row, the existing ones included, takes the height.
+    void SetRowHeight(int height);
+    void SetGridLines(bool on);
+    void SetRowIndicator(bool on);
+    void SetFooterShown(bool on);
+    void SetAllowRowMoving(bool on);
+    void SetAllowColumnMoving(bool on);
 
     /// The menu with one check item per column the user may show or hide.
     QMenu* ColumnMenu() const { return m_columnMenu; }
@@ -87,7 +100,6 @@ class FileListView : public QTableView
     void FitNumberColumn();
     void BuildColumnMenu();
     void RefreshColumnMenu();
-    void ApplyListFont(const FileListLayout& layout);
     void OpenFromIcon(const QModelIndex& index);
     bool IsOwnRowDrag(const QMimeData& data) const;
     void SortByColumn(int column, Qt::SortOrder order);
@@ -105,4 +117,6 @@ class FileListView : public QTableView
     UrlOpener m_openUrl;
     QStringList m_statusWords;
     bool m_allowRowMoving = true;
+    QString m_fontName;
+    int m_fontSize = 0;
 };

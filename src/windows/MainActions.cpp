@@ -92,8 +92,7 @@ void MainActions::ApplyTexts(const TAppStrings& strings)
     actExit->setText(m.actExit);
     actLoadProfile->setText(m.actLoadProfile);
     actSaveProfile->setText(m.actSaveProfile);
-    // The language files have no key for this button: an arrow and the English verb.
-    actLoadSelectedProfile->setText(QStringLiteral("<-- Load"));
+    actLoadSelectedProfile->setText(m.actLoadSelectedProfile);
     actSetDefaultEncoderSettings->setText(m.actSetDefaultEncoderSettings);
     actAddFiles->setText(m.actAddFiles);
     actAddFolder->setText(m.actAddFolder);
@@ -116,10 +115,10 @@ void MainActions::ApplyTexts(const TAppStrings& strings)
     actAbout->setText(m.actAbout);
     actHelp->setText(m.mnuHelp);
     actGoToHomePage->setText(m.actGoToHomePage);
-    // Brand names: the same in every language.
-    actGoToDonation->setText(QStringLiteral("Donation"));
-    actGoToFacebook->setText(QStringLiteral("Facebook"));
-    actGoToTwitter->setText(QStringLiteral("Twitter"));
+    // The donation link reads as the About window's.
+    actGoToDonation->setText(strings.About.Donation);
+    actGoToFacebook->setText(m.actGoToFacebook);
+    actGoToTwitter->setText(m.actGoToTwitter);
     actStayOnTop->setText(m.actStayOnTop);
     actPanelsExpand->setText(m.actPanelsExpand);
     actPanelsCollapse->setText(m.actPanelsCollapse);

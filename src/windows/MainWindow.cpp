@@ -20,10 +20,11 @@
 #include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
 #include "windows/ListCommands.h"
-#include "windows/MessageBoxes.h"
 #include "windows/ListFileEditWindow.h"
+#include "windows/MessageBoxes.h"
 #include "windows/MetadataPanel.h"
 #include "windows/MonospaceFont.h"
+#include "windows/OptionsWindow.h"
 #include "windows/OutputPanel.h"
 #include "windows/ProductLinks.h"
 #include "windows/ProfileCommands.h"
@@ -107,6 +108,8 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     m_tmExit->setInterval(kExitRetryMs);
     connect(m_tmExit, &QTimer::timeout, this, &QWidget::close);
     BuildUi();
+    m_options = new OptionsWindow(*m_list, m_session.params, m_session.languages, this);
+    m_options->SetCloseShortcut(m_actions->actShowOptions->shortcut());
     const MainActions& a = *m_actions;
     m_layering =
         new WindowLayering(*this, {a.actStayOnTop, a.actShowHideMainWindow, a.actMinimizeToTray, a.actExit});
@@ -378,6 +381,7 @@ void MainWindow::ApplyTexts()
 {
     const TAppStrings& s = m_session.strings;
     const TMainModuleStrings& m = s.Main;
+    m_options->ApplyTexts(s);
     m_actions->ApplyTexts(s);
     m_mnuFile->setTitle(m.mnuFile);
     m_mnuFileList->setTitle(m.mnuFileList);
@@ -540,10 +544,6 @@ void MainWindow::UpdateActions()
     for (QAction* action : m_actions->All())
         if (!named.contains(action->objectName()) && action != m_actions->actEsc)
             action->setEnabled(r.enabled.otherCommands);
-    // The windows these commands open are not part of the program yet: shown, never enabled.
-    for (QAction* action :
-         {m_actions->actShowOptions})
-        action->setEnabled(false);
 
     m_actions->actConvert->setText(r.convertCaption);
     if (QWidget* button = m_tbMain->findChild<QWidget*>(QStringLiteral("btnConvert")))
@@ -554,6 +554,9 @@ void MainWindow::UpdateActions()
                                                       .replace(QStringLiteral("\"%s\""), QString())
                                                       .trimmed()
                                                 : r.exploreDirectoryCaption);
+    // Captions that follow the state carry their hints along, in the current language.
+    for (QAction* action : {m_actions->actShowHideMainWindow, m_actions->actExploreDirectory})
+        action->setToolTip(action->text());
     m_tag->setVisible(r.tagPanelVisible);
     m_tag->setTitle(r.tagPanelCaption);
     UpdateFooter();
@@ -637,6 +640,11 @@ void MainWindow::WireWindowCommands()
             RefreshCmdLine();
     });
     connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
+    connect(a.actShowOptions, &QAction::triggered, this, [this] {
+        m_options->show();
+        m_options->raise();
+        m_options->activateWindow();
+    });
     WireInfoWindows();
 }
 
@@ -722,6 +730,15 @@ void MainWindow::RefreshCmdLine()
             rows << m_model.Row(row);
     m_cmdLine->ShowBuilding();
     Q_EMIT CmdLineRequested(rows);
+}
+
+void MainWindow::RefreshTrackList()
+{
+    const int row = m_list->currentIndex().row();
+    if (!m_model.IsValidRowIndex(row))
+        return;
+    m_trackListFile = m_model.GetNgFullFileName(row);
+    Q_EMIT TrackListRequested(m_trackListFile);
 }
 
 void MainWindow::Play()

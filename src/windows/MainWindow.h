@@ -22,6 +22,7 @@ class FileListModel;
 class FileListView;
 class ListCommands;
 class MetadataPanel;
+class OptionsWindow;
 class ProfileCommands;
 class QLabel;
 class QSplitter;
@@ -73,8 +74,11 @@ class MainWindow : public QMainWindow
     AboutWindow* About() const { return m_about; }
     FileInfoWindow* FileInfo() const { return m_fileInfo; }
     ListFileEditWindow* DirList() const { return m_dirList; }
+    OptionsWindow* Options() const { return m_options; }
     /// Builds the command-line window's text anew for the selected rows.
     void RefreshCmdLine();
+    /// Asks for the current row's audio track list again (its items are worded in the texts).
+    void RefreshTrackList();
     /// Whether a preview is being prepared or plays: a close request stops it first.
     void SetPreviewActive(bool active) { m_previewActive = active; }
     /// Keeps the window above other programs' windows; the secondary windows stay above it.
@@ -163,5 +167,6 @@ class MainWindow : public QMainWindow
     AboutWindow* m_about = nullptr;
     FileInfoWindow* m_fileInfo = nullptr;
     ListFileEditWindow* m_dirList = nullptr;
+    OptionsWindow* m_options = nullptr;
     QTimer* m_tmExit = nullptr; // asks to close again while the preview stops
 };

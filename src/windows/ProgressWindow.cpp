@@ -131,8 +131,11 @@ void ProgressWindow::ApplyTexts(const TAppStrings& strings)
     m_lblSpeedDesc->setText(p.lblSpeed);
     m_lblProgress->setText(p.lblProgress);
     m_chCloseAfterConversion->setText(p.chCloseAfterConversion);
-    if (m_btnAbort->text().isEmpty())
-        m_btnAbort->setText(strings.Main.Close);
+    // The button keeps its role (Abort while a run goes on, Close after it) in the new language.
+    const bool aborting = !m_btnAbort->text().isEmpty() && m_btnAbort->text() == m_abortText;
+    m_abortText = strings.Main.Abort;
+    m_closeText = strings.Main.Close;
+    m_btnAbort->setText(aborting ? m_abortText : m_closeText);
 }
 
 void ProgressWindow::SetValues(const ProgressWindowSettings& settings)

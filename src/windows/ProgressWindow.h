@@ -83,7 +83,9 @@ class ProgressWindow : public QWidget
     QGridLayout* m_jobsGrid = nullptr;
     QCheckBox* m_chCloseAfterConversion = nullptr;
     QPushButton* m_btnAbort = nullptr;
-    QString m_barSheet; // the style's sheet for the bars of the running files, made later
+    QString m_barSheet;  // the style's sheet for the bars of the running files, made later
+    QString m_abortText; // the button's two captions in the language of the last ApplyTexts
+    QString m_closeText;
     bool m_severalJobs = false;
     bool m_placed = false;
     int m_jobLines = 0;

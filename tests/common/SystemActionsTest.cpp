@@ -1,7 +1,10 @@
 // Power-off command handling (with harmless stand-in programs) and desktop launchers.
 #include "common/SystemActions.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -46,4 +49,31 @@ TEST(SystemActions, UnknownShellFolderFindsNothing)
 {
     LinuxSystemActions actions;
     EXPECT_FALSE(actions.ShortcutExists("NoSuchFolder", "Vorcasta.lnk"));
+}
+
+// What desktops read: the launcher passes the freedesktop validator, with the program's own picture.
+TEST(SystemActions, LauncherPassesTheDesktopEntryValidator)
+{
+    QTemporaryDir tmp;
+    const QString program = tmp.filePath(R"(My "Apps" $HOME 100%/vorcasta)");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(program).path()));
+    for (const QString& name : {program, program + ".svg"}) {
+        QFile f(name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    EXPECT_EQ(LinuxSystemActions::LauncherIcon(program), program + ".svg");
+    EXPECT_TRUE(LinuxSystemActions::LauncherIcon(tmp.filePath("elsewhere/vorcasta")).isEmpty());
+
+    LinuxSystemActions actions("true", {}, tmp.filePath("Desktop"));
+    actions.CreateShortcut(program, "Desktop", "Vorcasta.lnk", "Vorcasta 1.3  [64-bit]");
+    const QString launcher = tmp.filePath("Desktop/Vorcasta.desktop");
+    QFile file(launcher);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("\nIcon=" + (program + ".svg").toUtf8() + "\n"));
+    QProcess validate;
+    validate.start("desktop-file-validate", {launcher});
+    ASSERT_TRUE(validate.waitForFinished(60000));
+    const QByteArray said = validate.readAllStandardOutput() + validate.readAllStandardError();
+    EXPECT_EQ(validate.exitCode(), 0) << said.toStdString();
+    EXPECT_TRUE(said.trimmed().isEmpty()) << said.toStdString();
 }

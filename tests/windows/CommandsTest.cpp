@@ -153,16 +153,12 @@ TEST_F(CommandsTest, EveryEnabledCommandDoesSomethingVisible)
     EXPECT_GT(triggered, 30);
 }
 
-TEST_F(CommandsTest, CommandsWithoutTheirWindowYetAreNeverEnabled)
+TEST_F(CommandsTest, TheCommandsOfEveryWindowAreEnabled)
 {
-    {
-        auto app = Prepared();
-        for (const char* name : {"actAbout", "actToolsInfo", "actCheckUpdate"})
-            EXPECT_TRUE(Action(*app, name)->isEnabled()) << name;
-    }
     auto app = Prepared();
-    for (const char* name : {"actShowOptions"})
-        EXPECT_FALSE(Action(*app, name)->isEnabled()) << name;
+    for (const char* name : {"actShowOptions", "actAbout", "actToolsInfo", "actCheckUpdate",
+                             "actShowHideFileInfo", "actEditOutputDirList"})
+        EXPECT_TRUE(Action(*app, name)->isEnabled()) << name;
 }
 
 } // namespace
