@@ -1,5 +1,6 @@
 // The update check window.
 #include "windows/CheckUpdateWindow.h"
+#include "windows/TextWindowParts.h"
 
 #include "app/Settings.h"
 #include "lang/AppStrings.h"
@@ -56,10 +57,8 @@ CheckUpdateWindow::CheckUpdateWindow(QWidget* owner)
     for (QLabel* label : {m_lblUserVersionDesc, m_lblLatestVersionDesc})
         label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-    m_me = new QPlainTextEdit(this);
-    m_me->setObjectName(QStringLiteral("me"));
-    m_me->setReadOnly(true);
-    m_me->setFrameShape(QFrame::NoFrame);
+    m_me = NewTextBox(this);
+    m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_me->setAutoFillBackground(true);
     m_me->viewport()->setAutoFillBackground(true);
     m_me->document()->setDocumentMargin(6);

@@ -1,6 +1,7 @@
 // The command-line window.
 #include "windows/CmdLineWindow.h"
 #include "windows/StyleLook.h"
+#include "windows/TextWindowParts.h"
 
 #include "lang/AppStrings.h"
 #include "windows/CentreOnOwner.h"
@@ -39,12 +40,8 @@ CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     setMinimumSize(500, 150);
     resize(760, 260);
 
-    m_me = new QPlainTextEdit(this);
-    m_me->setObjectName(QStringLiteral("me"));
-    m_me->setReadOnly(true);
-    m_me->setFrameShape(QFrame::NoFrame);
+    m_me = NewTextBox(this);
     m_me->document()->setDocumentMargin(6);
-    m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     // Long commands wrap at any character, so a path is never cut off at the window's edge.
     m_me->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     // The window takes the text box's colour.
@@ -55,17 +52,10 @@ CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     m_busy->setObjectName(QStringLiteral("lblBusy"));
     m_busy->hide();
 
-    m_actCopy = new QAction(this);
-    m_actCopy->setObjectName(QStringLiteral("actCopy"));
-    m_actSave = new QAction(this);
-    m_actSave->setObjectName(QStringLiteral("actSave"));
-    m_actSave->setShortcut(QKeySequence::Save);
-    m_actClose = new QAction(this);
-    m_actClose->setObjectName(QStringLiteral("actEsc"));
-    m_actClose->setShortcut(Qt::Key_Escape);
-    addActions({m_actCopy, m_actSave, m_actClose});
-    for (QAction* action : {m_actCopy, m_actSave, m_actClose})
-        action->setShortcutContext(Qt::WindowShortcut);
+    const TextWindowActions actions = AddTextWindowActions(*this);
+    m_actCopy = actions.copy;
+    m_actSave = actions.save;
+    m_actClose = actions.close;
     connect(m_actCopy, &QAction::triggered, this, &CmdLineWindow::CopyAll);
     connect(m_actSave, &QAction::triggered, this, &CmdLineWindow::Save);
     connect(m_actClose, &QAction::triggered, this, &QWidget::close);

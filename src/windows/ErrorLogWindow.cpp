@@ -1,6 +1,7 @@
 // The error log window.
 #include "windows/ErrorLogWindow.h"
 #include "windows/StyleLook.h"
+#include "windows/TextWindowParts.h"
 #include "windows/WindowLayering.h"
 
 #include "common/FileReplace.h"
@@ -25,12 +26,8 @@ ErrorLogWindow::ErrorLogWindow(const QString& saveDir, QWidget* parent)
     MarkAlwaysOnTop(this);
     setMinimumSize(400, 200);
     resize(640, 400);
-    m_me = new QPlainTextEdit(this);
-    m_me->setObjectName(QStringLiteral("me"));
-    m_me->setReadOnly(true);
-    m_me->setFrameShape(QFrame::NoFrame);
+    m_me = NewTextBox(this);
     m_me->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_me->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
 
     m_btnClearLog = new QPushButton(this);

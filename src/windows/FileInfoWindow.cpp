@@ -1,5 +1,6 @@
 // The file properties window.
 #include "windows/FileInfoWindow.h"
+#include "windows/TextWindowParts.h"
 
 #include "analysis/FileInfoView.h"
 #include "lang/AppStrings.h"
@@ -125,17 +126,10 @@ void FileInfoWindow::BuildUi()
     m_ngDetails->setColumnCount(1);
     m_pc->addTab(m_ngDetails, QStringLiteral("FFprobe"));
 
-    m_actCopy = new QAction(this);
-    m_actCopy->setObjectName(QStringLiteral("actCopy"));
-    m_actSave = new QAction(this);
-    m_actSave->setObjectName(QStringLiteral("actSave"));
-    m_actSave->setShortcut(QKeySequence::Save);
-    m_actClose = new QAction(this);
-    m_actClose->setObjectName(QStringLiteral("actEsc"));
-    m_actClose->setShortcut(Qt::Key_Escape);
-    addActions({m_actCopy, m_actSave, m_actClose});
-    for (QAction* action : {m_actCopy, m_actSave, m_actClose})
-        action->setShortcutContext(Qt::WindowShortcut);
+    const TextWindowActions actions = AddTextWindowActions(*this);
+    m_actCopy = actions.copy;
+    m_actSave = actions.save;
+    m_actClose = actions.close;
     connect(m_actCopy, &QAction::triggered, this, [this] { AskForReport(QString()); });
     connect(m_actSave, &QAction::triggered, this, [this] {
         const QString proposed = m_fileName + QStringLiteral("_info.txt");

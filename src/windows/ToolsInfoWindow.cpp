@@ -1,5 +1,6 @@
 // The tools information window.
 #include "windows/ToolsInfoWindow.h"
+#include "windows/TextWindowParts.h"
 
 #include "app/ToolsReport.h"
 #include "lang/AppStrings.h"
@@ -32,12 +33,8 @@ ToolsInfoWindow::ToolsInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     MarkAlwaysOnTop(this);
     resize(732, 579);
 
-    m_me = new QPlainTextEdit(this);
-    m_me->setObjectName(QStringLiteral("me"));
-    m_me->setReadOnly(true);
-    m_me->setFrameShape(QFrame::NoFrame);
+    m_me = NewTextBox(this);
     m_me->setLineWrapMode(QPlainTextEdit::NoWrap);
-    m_me->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_me->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_me->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_me->document()->setDocumentMargin(6);
