@@ -170,6 +170,11 @@ INSTANTIATE_TEST_SUITE_P(
         RuleCase{"ExtractAlsoDisablesSamplingChannelsVolume",
                  [](auto& in) { Format(in, kOutputFormatExtract, 0); }, kAlways,
                  kNotInExtract + kBitrateMode + kPresets + kBitrate},
+        RuleCase{"OpusIsAlways48kHzAndHasNoMp3Controls", [](auto& in) { Format(in, kOutputFormatOpus, 0); },
+                 QStringList{"cbAudioChannels", "tbAudioVolume", "cbTagSettings"},
+                 kBitrateMode + kPresets + kBitrate + QStringList{"cbAudioSampling", "lblAudioSampling"}},
+        RuleCase{"FlacTakesSamplingAndTags", [](auto& in) { Format(in, kOutputFormatFlac, 0); },
+                 kNotInExtract + QStringList{"cbTagSettings"}, kBitrateMode + kPresets + kBitrate},
         // Time range.
         RuleCase{"NoRangeDisablesTimeFields", [](auto&) {}, kAlways, kStartFields + kEndFields},
         RuleCase{"StartCheckedEnablesStartFieldsOnly", [](auto& in) { in.timeStart = true; }, kStartFields,
