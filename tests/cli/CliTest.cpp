@@ -173,7 +173,7 @@ TEST_F(Cli, UnusableToolsProfilesAndSettingValuesStopTheTool)
         {"-tools=/nonexistent", "-tools=/nonexistent: no such folder"},
         {"-profile=NoSuchProfile", "-profile=NoSuchProfile: no such profile"},
         {"-sampling=44000", "-sampling=44000: -sampling accepts auto|8000|11025|"},
-        {"-Format=flac", "-Format=flac: -format accepts mp3|wav|copy"},
+        {"-Format=wma", "-Format=wma: -format accepts mp3|wav|copy|opus|aac|flac|vorbis|alac"},
         {"-end=soon", "-end=soon: -end accepts SECONDS|M:SS|H:MM:SS[.mmm]|off"},
         {"-end=0", "The time range is empty: it ends at 0 s, not after its start (0 s)"},
     };

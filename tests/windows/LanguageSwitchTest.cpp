@@ -80,7 +80,11 @@ Texts Collect(MainWindow& main)
 /// Texts that are no translation: the program's title and name, symbols and numbers.
 bool IsFixedText(const QString& text)
 {
-    static const QStringList fixed{QStringLiteral("Vorcasta 1.3  [64-bit]"), QStringLiteral("Vorcasta")};
+    // The product's own name, version, maker and addresses read the same in every language.
+    static const QStringList fixed{QStringLiteral("Vorcasta 1.3  [64-bit]"), QStringLiteral("Vorcasta"),
+                                   QStringLiteral("Version 1.3"), QStringLiteral("Vorcasta developers")};
+    if (text.startsWith(QLatin1String("https://")))
+        return true;
     // A number, with a unit sign at most (the volume's "1.00x").
     static const QRegularExpression number(QStringLiteral(R"(^[\d.,\s]+[x%]?$)"));
     return fixed.contains(text) || number.match(text.trimmed()).hasMatch() ||
@@ -103,6 +107,10 @@ QStringList Pieces(QString text)
     for (const char* unit : {" [kbit/s]", " [Hz]"})
         if (text.endsWith(QLatin1String(unit)))
             text.chop(int(qstrlen(unit)));
+    // The file properties' stream list names the tool that read it after its caption, whose colon
+    // it leaves out.
+    if (text.endsWith(QLatin1String("(FFmpeg)")))
+        text = text.chopped(8).trimmed() + QChar(':');
     QStringList pieces = text.split(QStringLiteral(" - "));
     for (QString& piece : pieces)
         piece = WithoutDots(piece);
