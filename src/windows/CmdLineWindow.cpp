@@ -60,23 +60,12 @@ CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     connect(m_actSave, &QAction::triggered, this, &CmdLineWindow::Save);
     connect(m_actClose, &QAction::triggered, this, &QWidget::close);
 
-    m_btnCopy = new QPushButton(this);
-    m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
-    m_btnSave = new QPushButton(this);
-    m_btnSave->setObjectName(QStringLiteral("btnSave"));
-    m_btnClose = new QPushButton(this);
-    m_btnClose->setObjectName(QStringLiteral("btnClose"));
-    connect(m_btnCopy, &QPushButton::clicked, m_actCopy, &QAction::trigger);
-    connect(m_btnSave, &QPushButton::clicked, m_actSave, &QAction::trigger);
-    connect(m_btnClose, &QPushButton::clicked, m_actClose, &QAction::trigger);
-
-    auto* buttons = new QHBoxLayout;
+    const TextWindowButtons buttonRow = NewTextWindowButtons(*this, actions, m_busy);
+    m_btnCopy = buttonRow.copy;
+    m_btnSave = buttonRow.save;
+    m_btnClose = buttonRow.close;
+    QHBoxLayout* buttons = buttonRow.row;
     buttons->setContentsMargins(6, 4, 6, 6);
-    buttons->addWidget(m_busy);
-    buttons->addStretch();
-    buttons->addWidget(m_btnCopy);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

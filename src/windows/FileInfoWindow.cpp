@@ -142,21 +142,11 @@ void FileInfoWindow::BuildUi()
     m_busy = new QLabel(QStringLiteral("…"), this);
     m_busy->setObjectName(QStringLiteral("lblBusy"));
     m_busy->hide();
-    m_btnCopy = new QPushButton(this);
-    m_btnCopy->setObjectName(QStringLiteral("btnCopy"));
-    m_btnSave = new QPushButton(this);
-    m_btnSave->setObjectName(QStringLiteral("btnSave"));
-    m_btnClose = new QPushButton(this);
-    m_btnClose->setObjectName(QStringLiteral("btnClose"));
-    connect(m_btnCopy, &QPushButton::clicked, m_actCopy, &QAction::trigger);
-    connect(m_btnSave, &QPushButton::clicked, m_actSave, &QAction::trigger);
-    connect(m_btnClose, &QPushButton::clicked, m_actClose, &QAction::trigger);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(m_busy);
-    buttons->addStretch();
-    buttons->addWidget(m_btnCopy);
-    buttons->addWidget(m_btnSave);
-    buttons->addWidget(m_btnClose);
+    const TextWindowButtons buttonRow = NewTextWindowButtons(*this, actions, m_busy);
+    m_btnCopy = buttonRow.copy;
+    m_btnSave = buttonRow.save;
+    m_btnClose = buttonRow.close;
+    QHBoxLayout* buttons = buttonRow.row;
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(BuildTop());

@@ -3,7 +3,9 @@
 #pragma once
 
 class QAction;
+class QHBoxLayout;
 class QPlainTextEdit;
+class QPushButton;
 class QWidget;
 
 /// A read-only text box without a frame, its vertical scroll bar always shown; named "me" unless
@@ -19,3 +21,14 @@ struct TextWindowActions
 
 /// Copy, Save and Close added to the window, their keys working only inside it.
 TextWindowActions AddTextWindowActions(QWidget& window);
+
+struct TextWindowButtons
+{
+    QPushButton* copy = nullptr;
+    QPushButton* save = nullptr;
+    QPushButton* close = nullptr;
+    QHBoxLayout* row = nullptr; // the busy sign, a stretch, then the three buttons
+};
+
+/// Buttons that trigger the window's Copy, Save and Close commands, in one row after the busy sign.
+TextWindowButtons NewTextWindowButtons(QWidget& window, const TextWindowActions& actions, QWidget* busy);
