@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -133,7 +132,7 @@ void FileInfoWindow::BuildUi()
     connect(m_actCopy, &QAction::triggered, this, [this] { AskForReport(QString()); });
     connect(m_actSave, &QAction::triggered, this, [this] {
         const QString proposed = m_fileName + QStringLiteral("_info.txt");
-        const QString name = QFileDialog::getSaveFileName(this, m_saveCaption, proposed, m_saveFilter);
+        const QString name = m_askSave(this, m_saveCaption, proposed, m_saveFilter);
         if (!name.isEmpty())
             AskForReport(name);
     });

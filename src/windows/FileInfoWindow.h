@@ -5,6 +5,7 @@
 #include "analysis/FileInfoData.h"
 #include "windows/UrlOpener.h"
 
+#include <QFileDialog>
 #include <QWidget>
 
 class LinkLabel;
@@ -32,6 +33,11 @@ class FileInfoWindow : public QWidget
     void SetMonospaceFont(const QFont& font);
     /// How the file and folder links are opened (tests record them instead).
     void SetUrlOpener(UrlOpener openUrl);
+    /// Asks where to save a report (proposed name in, chosen name out; empty: cancelled). Tests
+    /// answer it directly instead of racing a modal dialog.
+    using SaveAsker = std::function<QString(QWidget* parent, const QString& caption, const QString& proposed,
+                                            const QString& filter)>;
+    void SetSaveAsker(SaveAsker ask) { m_askSave = std::move(ask); }
 
     /// Empties every value while the file is being read.
     void ShowReading(const QString& fileName);
@@ -78,6 +84,10 @@ class FileInfoWindow : public QWidget
     void AskForReport(const QString& saveTo);
 
     UrlOpener m_openUrl = DesktopUrlOpener();
+    SaveAsker m_askSave = [](QWidget* parent, const QString& caption, const QString& proposed,
+                             const QString& filter) {
+        return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
+    };
     TFileInfoData m_data;
     QString m_fileName;
     bool m_filling = false;

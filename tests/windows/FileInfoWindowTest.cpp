@@ -12,7 +12,6 @@
 
 #include <QClipboard>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -173,17 +172,11 @@ TEST_F(FileInfoWindowTest, CopiesAndSavesTheReport)
 
     // Save proposes the file's name with "_info.txt" in its folder.
     QString proposed;
-    QTimer answer;
-    QObject::connect(&answer, &QTimer::timeout, [&] {
-        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
-            proposed = dialog->selectedFiles().value(0);
-            dialog->selectFile(Path("report.txt"));
-            static_cast<QDialog*>(dialog)->accept(); // QFileDialog hides it
-        }
+    window->SetSaveAsker([&](QWidget*, const QString&, const QString& name, const QString&) {
+        proposed = name;
+        return Path("report.txt");
     });
-    answer.start(20);
     window->findChild<QPushButton*>(QStringLiteral("btnSave"))->click();
-    answer.stop();
     EXPECT_EQ(proposed, Path("movie.mp4_info.txt"));
     ASSERT_TRUE(done.wait(kWaitMs));
     EXPECT_EQ(done.last().first().toString(), Path("report.txt"));
