@@ -23,6 +23,7 @@ enum class TRowOutcome {
     Skipped,       ///< the output existed and the rule says skip
     Failed,        ///< the encoder's run gave no usable output
     Aborted,       ///< stopped by the Abort command
+    OkWarnings,    ///< converted, but the source had damage or the output came out short
 };
 
 /// Cell values of one file-list row. Blank number cells read as 0, so every number starts at 0

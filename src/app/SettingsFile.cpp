@@ -135,6 +135,7 @@ void ReadOutput(const IniFile& ini, const QString& iniName, SettingsTarget& t)
     t.params.FileAnalysis =
         FileAnalysisFromIni(ini.ReadRawString(kMain, QStringLiteral("FileAnalysis"), QStringLiteral("FULL")));
     t.params.SplitChapters = ini.ReadBool(kMain, QStringLiteral("SplitChapters"), t.params.SplitChapters);
+    t.params.VerifyOutputs = ini.ReadBool(kMain, QStringLiteral("VerifyOutputs"), t.params.VerifyOutputs);
 }
 
 void ReadFileList(const IniFile& ini, FileListLayout& l)
@@ -214,6 +215,7 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
     if (s.styleManagerStyle)
         ini.WriteString(kMain, QStringLiteral("StyleName"), *s.styleManagerStyle);
     ini.WriteBool(kMain, QStringLiteral("SplitChapters"), p.SplitChapters);
+    ini.WriteBool(kMain, QStringLiteral("VerifyOutputs"), p.VerifyOutputs);
     for (const TColumnInfo& column : l.columns)
         if (column.Tag == 0)
             ini.WriteString(kMain, column.Name, ngColumnInfoToIniStr(column));

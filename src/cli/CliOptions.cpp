@@ -99,6 +99,18 @@ CliOptions ParseCliOptions(const QStringList& args)
                 options.jobs = jobs;
             continue;
         }
+        if (upper.startsWith(QLatin1String("-VERIFY="))) {
+            const QString value = upper.trimmed().mid(8);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.verify = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-verify= takes on or off"));
+            continue;
+        }
+        if (upper.trimmed() == QLatin1String("-JSON")) {
+            options.json = true;
+            continue;
+        }
         if (upper.startsWith(QChar('-')) && !IsProgramOption(upper)) {
             AddError(options, QStringLiteral("Unknown parameter: ") + arg);
             continue;
@@ -164,6 +176,12 @@ QString CliUsage()
                "                       without them: tools folder, version files, then PATH)\n"
                "  -jobs=N              files converted at once (0: one per processor core; default:\n"
                "                       Jobs= in Vorcasta.ini, else one per core)\n"
+               "  -verify=on|off       decode each written file completely before it takes its name;\n"
+               "                       one that does not decode cleanly fails (default: VerifyOutputs=\n"
+               "                       in Vorcasta.ini, else off)\n"
+               "  -json                print the results as JSON, one object per line: one per finished\n"
+               "                       file (input, chapter, output, outcome, warnings, seconds), then\n"
+               "                       a summary; no status line\n"
                "  -savebat=FILE        write the job as a script instead of converting\n"
                "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
                "  -version             program and tool versions, where the settings are read from\n"
@@ -178,9 +196,12 @@ QString CliUsage()
                "Each file gets a line as it finishes: status, input, output file; a summary follows.\n"
                "On a terminal one status line shows the overall progress and the files being converted.\n"
                "\n"
+               "A file converted over damage in its source (decoding errors) or shorter than its source\n"
+               "by more than 1 s and 1 % ends \"OK with warnings\"; the error log says why.\n"
+               "\n"
                "Exit code: 0 all converted or skipped, 1 a file failed or a file or folder named gave\n"
-               "nothing to convert, 2 unusable parameters or ffmpeg not found, 130 (Ctrl+C) or 143\n"
-               "(SIGTERM) stopped by that signal at any stage: the encoder is stopped with q and the\n"
-               "file it was writing is dropped (an earlier file of that name stays as it was); files\n"
-               "already converted are kept.\n");
+               "nothing to convert, 2 unusable parameters or ffmpeg not found, 3 nothing failed but a\n"
+               "file ended with warnings, 130 (Ctrl+C) or 143 (SIGTERM) stopped by that signal at any\n"
+               "stage: the encoder is stopped with q and the file it was writing is dropped (an earlier\n"
+               "file of that name stays as it was); files already converted are kept.\n");
 }

@@ -9,10 +9,12 @@
 
 struct CliOptions
 {
-    QStringList programArgs; // handed to the program's parameter reader in their order
-    QString saveScript;      // -savebat=FILE
-    std::optional<int> jobs; // -jobs=N: rows converted at once (0: one per core)
-    SettingOptions settings; // encoder, output and tag settings for this run
+    QStringList programArgs;    // handed to the program's parameter reader in their order
+    QString saveScript;         // -savebat=FILE
+    std::optional<int> jobs;    // -jobs=N: rows converted at once (0: one per core)
+    std::optional<bool> verify; // -verify=on|off: decode each written file before it takes its name
+    bool json = false;          // -json: the results as JSON objects, one line each
+    SettingOptions settings;    // encoder, output and tag settings for this run
     bool help = false;
     bool version = false;
     bool autoConvert = false;

@@ -2,14 +2,16 @@
 // files are printed above it as they come.
 #include "TerminalObserver.h"
 
+#include "JsonResults.h"
 #include "job/InputPath.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
-TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows)
-    : m_statusLine(statusLine), m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
+TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows, bool json)
+    : m_statusLine(statusLine && !json), m_json(json), m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
 {
+    m_clock.start();
 }
 
 void TerminalObserver::ShowToolMissing(const QString& text)
@@ -43,20 +45,44 @@ void TerminalObserver::RowStatus(int row, const QString& status, TColor, TRowOut
     if (row < 0 || row >= m_rows.size())
         return;
     ClearStatusLine();
+    PrintFinished(row, status, outcome);
+    DrawStatusLine();
+}
+
+void TerminalObserver::PrintFinished(int row, const QString& status, TRowOutcome outcome)
+{
     const TFileRow& r = m_rows[row];
     const QString input = ConversionInputPath(r);
+    QString output = m_outputs.value(row);
+    if (!IsConverted(outcome) || !QFileInfo::exists(output))
+        output.clear();
+    if (m_json) {
+        const qint64 started = m_startedMs.value(row, -1);
+        const double seconds = started < 0 ? 0 : (m_clock.elapsed() - started) / 1000.0;
+        const TRowResult result{input,
+                                IsChapterRow(r) ? r.colChapterNo : -1,
+                                r.colChapterTitle,
+                                output,
+                                outcome,
+                                status,
+                                m_warnings.value(row),
+                                seconds};
+        m_out << RowResultJson(result) << Qt::endl;
+        return;
+    }
     m_out << (status.isEmpty() ? QStringLiteral("OK") : status) << '\t'
           << (IsChapterRow(r) ? input + QStringLiteral(" [chapter %1]").arg(r.colChapterNo) : input);
-    const QString output = m_outputs.value(row);
-    if (IsConverted(outcome) && !output.isEmpty() && QFileInfo::exists(output))
+    if (!output.isEmpty())
         m_out << '\t' << output;
     m_out << Qt::endl;
-    DrawStatusLine();
 }
 
 void TerminalObserver::JobsProgress(const TJobsProgress& progress)
 {
     m_progress = progress;
+    for (const TRunningRow& run : progress.running)
+        if (!m_startedMs.contains(run.row))
+            m_startedMs.insert(run.row, m_clock.elapsed());
     DrawStatusLine();
 }
 
@@ -67,6 +93,7 @@ TerminalObserver::Counts TerminalObserver::CountRows() const
         if (!m_rows[row].colActive)
             continue;
         const TRowOutcome outcome = m_outcomes.value(row, TRowOutcome::NotStarted);
+        counts.warnings += outcome == TRowOutcome::OkWarnings ? 1 : 0;
         if (IsConverted(outcome))
             ++counts.converted;
         else if (outcome == TRowOutcome::Skipped)

@@ -5,6 +5,7 @@
 #include "analysis/FileRow.h"
 #include "run/ConversionObserver.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -17,6 +18,7 @@ class TerminalObserver : public IConversionObserver
     struct Counts
     {
         int converted = 0;
+        int warnings = 0; ///< of the converted, those that ended with warnings
         int skipped = 0;
         int failed = 0;
         int aborted = 0; ///< stopped by a signal while being converted
@@ -24,8 +26,9 @@ class TerminalObserver : public IConversionObserver
     };
 
     /// statusLine: keep a status line updated (a terminal, and not silenced). rows: the job's
-    /// snapshot, to name the files in the finished lines.
-    TerminalObserver(bool statusLine, QList<TFileRow> rows);
+    /// snapshot, to name the files in the finished lines. json: a finished row is printed as a
+    /// JSON object instead of a text line.
+    TerminalObserver(bool statusLine, QList<TFileRow> rows, bool json = false);
 
     void ShowToolMissing(const QString& text) override;
     void ShowWarning(const QString& text, const QString& title) override;
@@ -34,6 +37,7 @@ class TerminalObserver : public IConversionObserver
     void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
     void RowOutput(int row, const QString& outputPath) override { m_outputs.insert(row, outputPath); }
     void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
+    void RowWarnings(int row, const QStringList& warnings) override { m_warnings.insert(row, warnings); }
     void JobsProgress(const TJobsProgress& progress) override;
 
     /// Called as each row's work begins (a stop that came before the conversion was under way is
@@ -47,10 +51,12 @@ class TerminalObserver : public IConversionObserver
     void Finish() { ClearStatusLine(); }
 
   private:
+    void PrintFinished(int row, const QString& status, TRowOutcome outcome);
     void ClearStatusLine();
     void DrawStatusLine();
 
     const bool m_statusLine;
+    const bool m_json;
     const QList<TFileRow> m_rows;
     bool m_progressShown = false;
     bool m_toolMissing = false;
@@ -58,6 +64,9 @@ class TerminalObserver : public IConversionObserver
     TJobsProgress m_progress;
     QHash<int, QString> m_outputs;
     QHash<int, TRowOutcome> m_outcomes;
+    QHash<int, QStringList> m_warnings;
+    QHash<int, qint64> m_startedMs; // when each row was first seen running
+    QElapsedTimer m_clock;
     std::function<void()> m_rowStartHook;
     QTextStream m_out;
     QTextStream m_err;

@@ -2,6 +2,7 @@
 // parameters, and lists, scripts or converts the files.
 #include "CliOptions.h"
 #include "FolderArguments.h"
+#include "JsonResults.h"
 #include "Listing.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUnusable = 2 };
+enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitUnusable = 2, kExitWarnings = 3 };
 
 QTextStream& Out()
 {
@@ -48,6 +49,7 @@ TConversionJob JobFrom(const AppSession& session, const CliOptions& options)
     job.keepFileDates = session.settings.keepFileDates;
     job.rowPauses = false;
     job.jobs = options.jobs.value_or(session.settings.jobs);
+    job.verifyOutputs = options.verify.value_or(session.params.VerifyOutputs);
     // A headless run ends by itself; closing or powering off the machine is the desktop's business.
     job.encoder.afterConversion = acDoNothing;
     return job;
@@ -68,8 +70,11 @@ void PrintToolPaths(const TAppParams& params)
 
 QString Summary(const TerminalObserver::Counts& counts)
 {
-    QString text = QStringLiteral("%1 converted, %2 skipped, %3 failed")
+    const QString warned =
+        counts.warnings > 0 ? QStringLiteral(" (%1 with warnings)").arg(counts.warnings) : QString();
+    QString text = QStringLiteral("%1 converted%2, %3 skipped, %4 failed")
                        .arg(counts.converted)
+                       .arg(warned)
                        .arg(counts.skipped)
                        .arg(counts.failed);
     if (counts.aborted > 0)
@@ -79,10 +84,18 @@ QString Summary(const TerminalObserver::Counts& counts)
     return text;
 }
 
-int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop)
+struct ConvertReport
 {
+    bool json = false;
+    bool leftOut = false; // a file or folder named gave no row
+};
+
+int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop,
+            ConvertReport report)
+{
+    const bool json = report.json;
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
-    TerminalObserver observer(progress, rows);
+    TerminalObserver observer(progress, rows, json);
     ConversionDriver driver(session.params, session.strings, observer);
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver] { driver.RequestAbort(); });
@@ -101,17 +114,23 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
             Out() << "Script written: " << job.batchFileName << Qt::endl;
         if (stop.Stopped())
             return stop.ExitCode();
-        return result.scriptWritten ? kExitOk : kExitFailed;
+        return result.scriptWritten && !report.leftOut ? kExitOk : kExitFailed;
     }
     const TerminalObserver::Counts counts = observer.CountRows();
-    Out() << Summary(counts) << Qt::endl;
+    // What was named but not converted counts like a file that failed.
+    const bool failed = result.stoppedEarly || result.aborted || counts.failed > 0 || report.leftOut;
+    const int exitCode = stop.Stopped()        ? stop.ExitCode()
+                         : failed              ? kExitFailed
+                         : counts.warnings > 0 ? kExitWarnings
+                                               : kExitOk;
+    if (json)
+        Out() << SummaryJson(counts, exitCode) << Qt::endl;
+    else
+        Out() << Summary(counts) << Qt::endl;
     // The log may also hold notes without an error (an output renamed to spare an input).
     if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2)
         Err() << '\n' << driver.ErrorLog().Lines().join(QChar('\n')) << Qt::endl;
-    if (stop.Stopped())
-        return stop.ExitCode();
-    const bool failed = result.stoppedEarly || result.aborted || counts.failed > 0;
-    return failed ? kExitFailed : kExitOk;
+    return exitCode;
 }
 
 // Named files take every type of the media list (the window keeps its setting), and the settings
@@ -262,7 +281,5 @@ int main(int argc, char** argv)
         return leftOut || !allRead ? kExitFailed : kExitOk;
     }
     stop.SetStopAction({});
-    const int code = Convert(session, rows, job, stop);
-    // What was named but not converted counts like a file that failed.
-    return code == kExitOk && leftOut ? kExitFailed : code;
+    return Convert(session, rows, job, stop, {options.json, leftOut});
 }

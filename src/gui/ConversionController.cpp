@@ -242,6 +242,7 @@ TConversionJob ConversionController::JobFromWindow() const
     job.tags = m_session.settings.tags;
     job.keepFileDates = m_session.settings.keepFileDates;
     job.jobs = m_session.settings.jobs;
+    job.verifyOutputs = m_session.params.VerifyOutputs;
     job.rowPauses = true;
     return job;
 }

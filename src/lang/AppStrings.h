@@ -205,7 +205,8 @@
     X(LosslessNote, "lossless") \
     X(actLoadSelectedProfile, "<-- Load") \
     X(actGoToFacebook, "Facebook") \
-    X(actGoToTwitter, "Twitter")
+    X(actGoToTwitter, "Twitter") \
+    X(OK_Warnings, "OK with warnings")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \
@@ -281,7 +282,9 @@
     X(FileAnalysis_Full, "Full") \
     X(FileAnalysis_Quick, "Quick") \
     X(FileAnalysis_None, "None") \
-    X(chSplitChapters, "Split files by chapters")
+    X(chSplitChapters, "Split files by chapters") \
+    X(chVerifyOutputs, "Verify outputs") \
+    X(VerifyOutputs, "Decodes every written file completely before it takes its name; a file that does not decode cleanly is not kept")
 
 #define VORCASTA_APPSTRINGS_PROGRESS(X, XK, XF) \
     X(Caption, "Conversion") \

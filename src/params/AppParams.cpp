@@ -51,6 +51,7 @@ void InitAppParams(TAppParams& params, const TProgramFolders& folders)
     params.ColorProgressLight = 0xFF0000;
     params.ColorOK = 0xE06C1F;
     params.ColorError = 0x1D35E2;
+    params.ColorWarning = 0x0080E0; // orange, apart from both
     params.DeleteIncomplete = false;
     params.AcceptAllMediaFiles = false;
     params.DragAcceptDirectories = true;

@@ -70,6 +70,7 @@ struct TAppParams
     TColor ColorProgressDark = 0;
     TColor ColorProgressLight = 0;
     TColor ColorOK = 0;
+    TColor ColorWarning = 0; // a converted row with doubts about its result
     TColor ColorError = 0;
     bool DragAcceptDirectories = false;
     QString BatPreview;
@@ -78,6 +79,7 @@ struct TAppParams
     TFileAnalysis FileAnalysis = faNone;
     QString StyleName;
     bool SplitChapters = false;
+    bool VerifyOutputs = false; // decode each written file completely before it takes its name
     TFontParams MonospaceFont;
     QString ListFile_Directories;
     QList<TListFileRec> ArrListOutputDirectories;

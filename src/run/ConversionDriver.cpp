@@ -19,6 +19,7 @@
 #include "run/FileTimes.h"
 #include "run/OutputFilter.h"
 #include "run/ProgressParser.h"
+#include "run/ResultCheck.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -134,7 +135,8 @@ struct ConversionDriver::RowRun
     // Written by the encoder thread before `done`, read by the driver's thread after it.
     quint32 exitCode = 0;
     TEncoderVerdict verdict;
-    QString tagFailure; // why the tag step left the encoder's file untagged
+    QString tagFailure;   // why the tag step left the encoder's file untagged
+    QStringList warnings; // doubts about a good run's result, one log text each
     bool aborted = false;
     std::optional<QString> startFailure;
     std::thread thread;
@@ -541,6 +543,10 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         run.verdict.failure = TEncoderFailure::Damaged;
     if (!run.verdict.Ok() || run.aborted)
         return;
+    if (!LogTurnedDown(run.args.Arguments())) {
+        const qint64 expectedMs = ExpectedLengthMs(run.ep, run.info, job.encoder.audioTrackNo, run.lines);
+        run.warnings = RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
+    }
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
         const TagRowPlace place{&run.row, run.index, run.rowCount};
@@ -548,8 +554,30 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
             run.tagFailure.isEmpty())
             run.tagFailure = QStringLiteral("unknown error");
     }
+    if (job.verifyOutputs && !job.batchOnly && !VerifyOutput(run))
+        return;
     if (run.times)
         WriteFileTimes(run.temp, *run.times);
+}
+
+bool ConversionDriver::VerifyOutput(RowRun& run)
+{
+    // The whole file as it will be kept, tags included, decoded by the same ffmpeg: anything it
+    // prints at the error level is damage a player would meet.
+    const QStringList args = QStringLiteral("-nostdin -hide_banner -nostats -v error -i").split(QChar(' ')) +
+                             QStringList{run.temp} + QStringLiteral("-map 0:a -f null -").split(QChar(' '));
+    QStringList lines;
+    const quint32 code = Aborting() ? 0 : run.runner.RunConsoleApp(m_ffmpeg, args, &lines);
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    lines.removeAll(QString());
+    if (code == 0 && lines.isEmpty())
+        return true;
+    run.verdict.failure = TEncoderFailure::Undecodable;
+    run.lines << QStringLiteral("The check of the written file (exit code %1):").arg(code) << lines;
+    return false;
 }
 
 quint32 ConversionDriver::RunEncoder(RowRun& run)
@@ -606,12 +634,18 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
             LogFailure(run, run.exitCode, run.verdict);
         else if (keep && !run.tagFailure.isEmpty())
             LogTagFailure(run);
+        if (!keep)
+            run.warnings.clear();
+        for (const QString& warning : std::as_const(run.warnings))
+            AddLogEntry(run.index, warning, false);
     }
     const bool aborted = job.batchOnly ? Aborting() : run.aborted;
-    const TRowOutcome outcome =
-        DecideRowOutcome(aborted, run.verdict, run.name.outcome, run.tagFailure.isEmpty());
+    const TRowOutcome outcome = DecideRowOutcome(aborted, run.verdict, run.name.outcome,
+                                                 run.tagFailure.isEmpty(), !run.warnings.isEmpty());
     const QString text = RowStatusText(outcome, run.exitCode, m_strings.Main);
-    const TColor color = IsFailure(outcome) ? m_appParams.ColorError : m_appParams.ColorOK;
+    const TColor color = OutcomeColor(outcome);
+    if (!run.warnings.isEmpty())
+        m_observer.RowWarnings(run.index, run.warnings);
     if (outcome != TRowOutcome::Aborted)
         m_observer.ProgressBar(100);
     m_observer.ProgressStatus(text, color);
@@ -621,6 +655,13 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
     }
     RowEnded(run);
     return true;
+}
+
+TColor ConversionDriver::OutcomeColor(TRowOutcome outcome) const
+{
+    if (IsFailure(outcome))
+        return m_appParams.ColorError;
+    return outcome == TRowOutcome::OkWarnings ? m_appParams.ColorWarning : m_appParams.ColorOK;
 }
 
 void ConversionDriver::RowEnded(const RowRun& run)

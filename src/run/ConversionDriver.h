@@ -50,6 +50,9 @@ struct TConversionJob
     bool streamsFromEncoder = true;
     /// Rows converted at once: 1 one after another, 0 one per processor core.
     int jobs = 1;
+    /// Decode each finished file completely before it takes its name; one that does not decode
+    /// cleanly fails its row and is not kept.
+    bool verifyOutputs = false;
     /// Save BAT: build the script into batchFileName instead of converting.
     bool batchOnly = false;
     QString batchFileName;
@@ -117,6 +120,8 @@ class ConversionDriver
     void BuildRowCommand(RowRun& run, const TConversionJob& job);
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
+    bool VerifyOutput(RowRun& run);
+    TColor OutcomeColor(TRowOutcome outcome) const;
     void LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict);
     void LogTagFailure(const RowRun& run);
     void NoteInputClash(RowRun& run);

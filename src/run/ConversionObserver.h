@@ -7,6 +7,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 class TErrorLog;
 
@@ -82,6 +83,9 @@ class IConversionObserver
     {
         (void)row, (void)status, (void)color, (void)outcome;
     }
+    /// A converted row's doubts about its result (decode errors in the source, a short output),
+    /// one log text each; reported just before its status.
+    virtual void RowWarnings(int row, const QStringList& warnings) { (void)row, (void)warnings; }
     /// Progress of the whole conversion and of each running row (at every progress reading and
     /// whenever a row starts or ends).
     virtual void JobsProgress(const TJobsProgress& progress) { (void)progress; }

@@ -93,6 +93,9 @@ QString EncoderFailureText(TEncoderFailure failure, int rowNo, const QString& in
     case TEncoderFailure::NothingWritten:
         return file + QStringLiteral(": no audio was written (damaged audio, or a time range beyond its "
                                      "end); the empty output was removed!");
+    case TEncoderFailure::Undecodable:
+        return file +
+               QStringLiteral(": the written file did not decode cleanly when checked; it was not kept!");
     case TEncoderFailure::Damaged:
         break;
     }

@@ -13,6 +13,7 @@ enum class TEncoderFailure {
     NoAudioStream,  ///< the input has no audio stream to take
     NothingWritten, ///< the run ended without one audio frame in the output
     Damaged,        ///< a non-zero exit code with no better reason
+    Undecodable,    ///< the written file did not decode cleanly when checked
 };
 
 struct TEncoderVerdict

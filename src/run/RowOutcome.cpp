@@ -4,12 +4,14 @@
 #include "lang/AppStrings.h"
 
 TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming,
-                             bool tagsWritten)
+                             bool tagsWritten, bool warnings)
 {
     if (aborted)
         return TRowOutcome::Aborted;
     if (!verdict.Ok() || !tagsWritten)
         return TRowOutcome::Failed;
+    if (warnings)
+        return TRowOutcome::OkWarnings;
     if (naming == TNameOutcome::Renamed)
         return TRowOutcome::OkRenamed;
     if (naming == TNameOutcome::Overwritten)
@@ -27,6 +29,8 @@ QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleSt
         return strings.OK_Renamed;
     case TRowOutcome::OkOverwritten:
         return strings.OK_Overwritten;
+    case TRowOutcome::OkWarnings:
+        return strings.OK_Warnings;
     case TRowOutcome::Skipped:
         return strings.Skipped;
     case TRowOutcome::Aborted:

@@ -103,6 +103,12 @@ void SerialObserver::RowStatus(int row, const QString& status, TColor color, TRo
     m_target.RowStatus(row, status, color, outcome);
 }
 
+void SerialObserver::RowWarnings(int row, const QStringList& warnings)
+{
+    const std::lock_guard lock(m_mutex);
+    m_target.RowWarnings(row, warnings);
+}
+
 void SerialObserver::JobsProgress(const TJobsProgress& progress)
 {
     const std::lock_guard lock(m_mutex);

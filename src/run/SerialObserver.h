@@ -31,6 +31,7 @@ class SerialObserver : public IConversionObserver
     void ProgressUpdate(const TProgressView& view) override;
     void SetTitles(const QString& appTitle, const QString& windowTitle) override;
     void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
+    void RowWarnings(int row, const QStringList& warnings) override;
     void JobsProgress(const TJobsProgress& progress) override;
     void RowOutput(int row, const QString& outputPath) override;
     void ErrorLogChanged(const TErrorLog& log) override;

@@ -65,6 +65,8 @@ QColor FileListDelegate::OutcomeColor(int outcome) const
     case TRowOutcome::Failed:
     case TRowOutcome::Aborted:
         return ToQColor(m_params.ColorError);
+    case TRowOutcome::OkWarnings:
+        return ToQColor(m_params.ColorWarning);
     case TRowOutcome::NotStarted:
         break;
     }

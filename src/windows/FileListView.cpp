@@ -184,8 +184,13 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
     m_model.SetDisplayTexts(captions, texts.Yes);
     m_columnMenu->setTitle(texts.mnuColumns);
     // The results a row can show; a failure adds the encoder's exit code.
-    m_statusWords = {texts.Ready,   texts.OK_Renamed, texts.OK_Overwritten,
-                     texts.Skipped, texts.Aborted,    texts.Error + QStringLiteral(" (255)")};
+    m_statusWords = {texts.Ready,
+                     texts.OK_Renamed,
+                     texts.OK_Overwritten,
+                     texts.OK_Warnings,
+                     texts.Skipped,
+                     texts.Aborted,
+                     texts.Error + QStringLiteral(" (255)")};
     for (QAction* action : m_columnMenu->actions()) {
         if (action->isSeparator())
             continue;

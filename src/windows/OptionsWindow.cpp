@@ -154,6 +154,7 @@ QGroupBox* OptionsWindow::BuildFileListPanel()
     m_cbFileListFileAnalysis->setObjectName(QStringLiteral("cbFileListFileAnalysis"));
     m_lblFileAnalysis = MakeLabel(p, "lblFileAnalysis", m_cbFileListFileAnalysis);
     m_chSplitChapters = MakeCheck(p, "chSplitChapters");
+    m_chVerifyOutputs = MakeCheck(p, "chVerifyOutputs");
 
     auto* numbers = new QFormLayout;
     numbers->setContentsMargins(0, 0, 0, 0);
@@ -171,6 +172,7 @@ QGroupBox* OptionsWindow::BuildFileListPanel()
     layout->addWidget(m_lblFileAnalysis);
     layout->addWidget(m_cbFileListFileAnalysis);
     layout->addWidget(m_chSplitChapters);
+    layout->addWidget(m_chVerifyOutputs);
     layout->addStretch();
     return m_pnFileList;
 }
@@ -240,6 +242,10 @@ void OptionsWindow::WireOthers()
         if (!m_filling)
             m_params.SplitChapters = on;
     });
+    connect(m_chVerifyOutputs, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_params.VerifyOutputs = on;
+    });
     connect(m_cbFileListFileAnalysis, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_filling && index >= 0 && index < int(std::size(kAnalysisByIndex)))
             m_params.FileAnalysis = kAnalysisByIndex[index];
@@ -275,6 +281,8 @@ void OptionsWindow::ApplyTexts(const TAppStrings& strings)
     m_chFileListIconClickOpen->setText(o.chFileListIconClickOpen);
     m_lblFileAnalysis->setText(o.lblFileAnalysis);
     m_chSplitChapters->setText(o.chSplitChapters);
+    m_chVerifyOutputs->setText(o.chVerifyOutputs);
+    m_chVerifyOutputs->setToolTip(o.VerifyOutputs);
     const int analysis = m_cbFileListFileAnalysis->currentIndex();
     m_cbFileListFileAnalysis->clear();
     m_cbFileListFileAnalysis->addItems({o.FileAnalysis_Full, o.FileAnalysis_Quick, o.FileAnalysis_None});
@@ -367,6 +375,7 @@ void OptionsWindow::FillControls()
     m_chFileListIconClickOpen->setChecked(m_params.OpenFileAfterIconClick);
     m_cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(m_params.FileAnalysis));
     m_chSplitChapters->setChecked(m_params.SplitChapters);
+    m_chVerifyOutputs->setChecked(m_params.VerifyOutputs);
     SelectLanguage();
     SelectStyle();
 }

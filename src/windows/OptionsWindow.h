@@ -84,6 +84,7 @@ class OptionsWindow : public QDialog
     QLabel* m_lblFileAnalysis = nullptr;
     QComboBox* m_cbFileListFileAnalysis = nullptr;
     QCheckBox* m_chSplitChapters = nullptr;
+    QCheckBox* m_chVerifyOutputs = nullptr;
     QGroupBox* m_gbLanguage = nullptr;
     QComboBox* m_cbLanguage = nullptr;
     QLabel* m_lblVisualStyle = nullptr;

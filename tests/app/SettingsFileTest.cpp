@@ -87,6 +87,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     m_params.OpenFileAfterIconClick = false;
     m_params.DragAcceptDirectories = false;
     m_params.SplitChapters = false;
+    m_params.VerifyOutputs = true;
     m_encoder.afterConversion = acCloseWindows;
     ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, s, m_encoder));
 
@@ -110,6 +111,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     EXPECT_FALSE(p.OpenFileAfterIconClick);
     EXPECT_FALSE(p.DragAcceptDirectories);
     EXPECT_FALSE(p.SplitChapters);
+    EXPECT_TRUE(p.VerifyOutputs);
 }
 
 TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
@@ -157,6 +159,7 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "LastDir",
                            "DragAcceptDirectories",
                            "SplitChapters",
+                           "VerifyOutputs",
                            "colNo"};
     EXPECT_EQ(keys.mid(0, head.size()), head);
     for (const char* readOnly : {"EscExit", "AcceptAllMediaFiles", "ffmpeg", "ffplay", "ffprobe",

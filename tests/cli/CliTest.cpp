@@ -1,9 +1,13 @@
 // vorcasta-cli as a black box, run from a temporary program folder on generated media.
+#include "DamagedMedia.h"
 #include "MediaFixtures.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -337,6 +341,60 @@ TEST_F(Cli, ConvertsReportsFailuresAndNeverWritesItsSettings)
     EXPECT_EQ(renamed.exitCode, 0);
     EXPECT_TRUE(renamed.out.contains("OK - Renamed\t" + m.wav + "\t" + Out("tone_001.mp3") + "\n"))
         << renamed.out.toStdString();
+}
+
+TEST_F(Cli, ExitCodeAndJsonTellWarningsFromFailures)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const DamagedMedia& damaged = DamagedMedia::Get();
+    const CliRun run =
+        Run({"-autoconvert", "-json", m.wav, damaged.damagedFlv, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    QList<QJsonObject> objects;
+    for (const QString& line : run.out.split('\n', Qt::SkipEmptyParts)) {
+        QJsonParseError error;
+        const QJsonDocument doc = QJsonDocument::fromJson(line.toUtf8(), &error);
+        ASSERT_TRUE(doc.isObject()) << "not a JSON object: " << line.toStdString();
+        objects << doc.object();
+    }
+    ASSERT_EQ(objects.size(), 3) << run.out.toStdString();
+    QJsonObject wav, flv;
+    for (const QJsonObject& o : objects.mid(0, 2))
+        (o["input"].toString() == m.wav ? wav : flv) = o;
+    EXPECT_EQ(wav["type"].toString(), "row");
+    EXPECT_EQ(wav["outcome"].toString(), "ok");
+    EXPECT_EQ(wav["output"].toString(), Out("tone.mp3"));
+    EXPECT_TRUE(wav["chapter"].isNull());
+    EXPECT_TRUE(wav["warnings"].toArray().isEmpty());
+    EXPECT_GT(wav["seconds"].toDouble(), 0.0);
+    EXPECT_EQ(flv["input"].toString(), damaged.damagedFlv);
+    EXPECT_EQ(flv["outcome"].toString(), "ok-warnings");
+    EXPECT_EQ(flv["status"].toString(), "OK with warnings");
+    ASSERT_EQ(flv["warnings"].toArray().size(), 1);
+    EXPECT_TRUE(flv["warnings"].toArray()[0].toString().contains("Packet mismatch"));
+    EXPECT_TRUE(QFileInfo::exists(flv["output"].toString()));
+    const QJsonObject summary = objects[2];
+    EXPECT_EQ(summary["type"].toString(), "summary");
+    EXPECT_EQ(summary["converted"].toInt(), 2);
+    EXPECT_EQ(summary["warnings"].toInt(), 1);
+    EXPECT_EQ(summary["failed"].toInt(), 0);
+    EXPECT_EQ(summary["exitCode"].toInt(), 3);
+    EXPECT_TRUE(run.err.contains("Packet mismatch")) << run.err.toStdString(); // the log, as text
+
+    // A failure wins over warnings; the text form counts both.
+    const CliRun failed =
+        Run({"-autoconvert", damaged.truncatedMp3, m.garbageFlv, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.out.contains("OK with warnings\t" + damaged.truncatedMp3 + "\t"))
+        << failed.out.toStdString();
+    EXPECT_TRUE(failed.out.contains("1 converted (1 with warnings), 0 skipped, 1 failed"))
+        << failed.out.toStdString();
+
+    const CliRun verified = Run({"-autoconvert", "-verify=on", m.wav, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(verified.exitCode, 0) << verified.err.toStdString();
+    const CliRun bad = Run({"-autoconvert", "-verify=maybe", m.wav});
+    EXPECT_EQ(bad.exitCode, 2);
+    EXPECT_TRUE(bad.err.contains("-verify= takes on or off")) << bad.err.toStdString();
 }
 
 TEST_F(Cli, SavedShellScriptConvertsTheRightFile)

@@ -328,6 +328,10 @@ TEST_F(FileListViewTest, EachOutcomeColoursItsRowWithTheProgramsColour)
     const QColor ok(GetRValue(m_params.ColorOK), GetGValue(m_params.ColorOK), GetBValue(m_params.ColorOK));
     const QColor error(GetRValue(m_params.ColorError), GetGValue(m_params.ColorError),
                        GetBValue(m_params.ColorError));
+    const QColor warned(GetRValue(m_params.ColorWarning), GetGValue(m_params.ColorWarning),
+                        GetBValue(m_params.ColorWarning));
+    ASSERT_NE(warned, ok);
+    ASSERT_NE(warned, error);
     const DelegateProbe probe(m_icons, m_params);
     const QColor plain = QApplication::palette().color(QPalette::Text);
     struct Case
@@ -335,10 +339,14 @@ TEST_F(FileListViewTest, EachOutcomeColoursItsRowWithTheProgramsColour)
         TRowOutcome outcome;
         QColor color;
     };
-    const Case cases[] = {
-        {TRowOutcome::Ok, ok},           {TRowOutcome::OkRenamed, ok}, {TRowOutcome::OkOverwritten, ok},
-        {TRowOutcome::Skipped, ok},      {TRowOutcome::Failed, error}, {TRowOutcome::Aborted, error},
-        {TRowOutcome::NotStarted, plain}};
+    const Case cases[] = {{TRowOutcome::Ok, ok},
+                          {TRowOutcome::OkRenamed, ok},
+                          {TRowOutcome::OkOverwritten, ok},
+                          {TRowOutcome::Skipped, ok},
+                          {TRowOutcome::Failed, error},
+                          {TRowOutcome::Aborted, error},
+                          {TRowOutcome::OkWarnings, warned},
+                          {TRowOutcome::NotStarted, plain}};
     AddRows({1});
     for (const Case& c : cases) {
         // The text says nothing about the outcome: the colour comes from the outcome alone.

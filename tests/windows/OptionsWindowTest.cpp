@@ -138,7 +138,8 @@ TEST_F(OptionsTest, EachCheckBoxAndTheAnalysisListSetWhatTheyName)
         {"chFileListFooter", [list] { return list->Footer()->Shown(); }},
         {"chFileListRowIndicator", [list] { return !list->verticalHeader()->isHidden(); }},
         {"chFileListIconClickOpen", [&params] { return params.OpenFileAfterIconClick; }},
-        {"chSplitChapters", [&params] { return params.SplitChapters; }}};
+        {"chSplitChapters", [&params] { return params.SplitChapters; }},
+        {"chVerifyOutputs", [&params] { return params.VerifyOutputs; }}};
     for (const auto& [name, state] : boxes) {
         auto* box = Control<QCheckBox>(*app, name);
         EXPECT_EQ(box->isChecked(), state()) << name;
@@ -193,6 +194,7 @@ TEST_F(OptionsTest, ValuesComeBackAfterARestart)
                 box->click();
         }
         Control<QComboBox>(*app, "cbFileListFileAnalysis")->setCurrentIndex(1);
+        Control<QCheckBox>(*app, "chVerifyOutputs")->click(); // off by default
         app->Window().close();
     }
     auto app = Start();
@@ -209,6 +211,7 @@ TEST_F(OptionsTest, ValuesComeBackAfterARestart)
     const TAppParams& params = app->Session().params;
     EXPECT_FALSE(params.OpenFileAfterIconClick);
     EXPECT_FALSE(params.SplitChapters);
+    EXPECT_TRUE(params.VerifyOutputs);
     EXPECT_EQ(params.FileAnalysis, faQuick);
     app->Window().show();
     Action(*app, "actShowOptions")->trigger();
