@@ -4,6 +4,7 @@
 #include "analysis/TagFile.h"
 #include "common/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -96,6 +97,38 @@ bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType, QStr
     const bool copied = destination.isOpen() && destination.copyFrom(source, tagType);
     NoteWriteError(destination, writeError);
     return copied;
+}
+
+CoverPicture ReadCoverPicture(const QString& file, QString* error)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("The cover picture \"%1\" cannot be read: %2").arg(file, f.errorString());
+        return {};
+    }
+    // A picture for a tag is small; a huge file is a mistake, not a cover.
+    constexpr qint64 kMaxCoverBytes = 16 * 1024 * 1024;
+    const QByteArray data = f.read(kMaxCoverBytes + 1);
+    const bool jpeg = data.startsWith("\xFF\xD8\xFF");
+    const bool png = data.startsWith("\x89PNG\r\n\x1A\n");
+    if ((!jpeg && !png) || data.size() > kMaxCoverBytes) {
+        *error = QStringLiteral("The cover picture \"%1\" is not a JPEG or PNG picture (of at most 16 MiB).")
+                     .arg(file);
+        return {};
+    }
+    return {data, jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png")};
+}
+
+bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tagType, QString* writeError)
+{
+    if (!IsFile(file) || cover.data.isEmpty())
+        return false;
+    TagFile tagFile(file);
+    const TagPicture picture{TagLib::ByteVector(cover.data.constData(), uint(cover.data.size())),
+                             TagLib::String(cover.mimeType.toStdString()), TagLib::String(), 3};
+    const bool written = tagFile.isOpen() && tagFile.setCover(tagType, picture);
+    NoteWriteError(tagFile, writeError);
+    return written;
 }
 
 bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, QString* writeError)

@@ -3,6 +3,7 @@
 
 #include "analysis/TagRec.h"
 
+#include <QByteArray>
 #include <QString>
 
 /// Tag value that keeps the file's own value of that tag in WriteFileTags.
@@ -27,6 +28,22 @@ bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, Q
 /// cannot hold are left alone (true). False when the file is missing, damaged or read-only.
 /// Afterwards an empty "<name>.tmp" beside an existing file is deleted.
 bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError = nullptr);
+
+/// What a picture file holds, when it is a JPEG or PNG picture: its bytes and MIME type.
+struct CoverPicture
+{
+    QByteArray data;
+    QString mimeType; // "image/jpeg" or "image/png"
+};
+
+/// Reads a picture file meant as the front cover; an empty picture with `error` set when the file
+/// cannot be read or is not a JPEG or PNG picture (judged by its content, not its name).
+CoverPicture ReadCoverPicture(const QString& file, QString* error);
+
+/// Makes the picture the front cover, and the only picture, of the file's tags of that kind (writeError
+/// as above).
+bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tagType,
+                    QString* writeError = nullptr);
 
 /// The kind CopyFileTags/WriteFileTags really write for the request: a kind that the container
 /// cannot store properly (APEv2 or ID3 inside MP4, ID3 inside FLAC/Ogg, ...) becomes the

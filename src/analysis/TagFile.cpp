@@ -258,6 +258,18 @@ bool TagFile::copyFrom(TagFile& source, TTagType tagType)
     return saveKinds(kinds);
 }
 
+bool TagFile::setCover(TTagType tagType, const TagPicture& cover)
+{
+    if (!isWritable())
+        return false;
+    const QList<Kind> kinds = writeKinds(tagType);
+    if (kinds.isEmpty())
+        return false;
+    for (Kind kind : kinds)
+        setPictures(kind, {cover});
+    return saveKinds(kinds);
+}
+
 bool TagFile::remove(TTagType tagType)
 {
     // TagLib does not check its writes: the stream does.

@@ -47,6 +47,8 @@ class TagFile
     /// kind gets the source's merged set. Cover pictures follow into every kind that holds them.
     bool copyFrom(TagFile& source, TTagType tagType);
     bool remove(TTagType tagType);
+    /// The cover becomes the only picture of every kind a write of the request makes.
+    bool setCover(TTagType tagType, const TagPicture& cover);
     /// The system's reason when a save could not write every byte (the file may then be damaged).
     QString writeError() const { return m_stream ? m_stream->error() : QString(); }
     /// The playing time TagLib reads from the audio, in milliseconds (-1 when it has none).

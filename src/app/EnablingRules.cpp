@@ -67,6 +67,7 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     e.cbTagSettings = tagged;
     e.edTagArtist = e.edTagAlbum = e.edTagTitle = e.edTagYear = e.btnTagFileName = customTags;
     e.chTagAutoNumbering = e.cbTagGenres = e.chTagAddEncoderInfo = e.meTagComment = customTags;
+    e.edTagCover = e.btnTagCover = customTags;
     e.cbMP3TagsToWrite = e.cbAACTagsToWrite = e.actTagCopy = e.actTagClear = customTags;
     e.edTagTrackNo = e.edTagTrackNo2 = customTags && !in.autoNumbering;
     e.actTagPaste = customTags && in.tagClipboardFilled;

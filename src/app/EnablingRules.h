@@ -55,7 +55,7 @@ struct TEnablingInput
     X(cbTagSettings) X(edTagArtist) X(edTagAlbum) X(edTagTitle) X(edTagYear) X(btnTagFileName) \
     X(chTagAutoNumbering) X(cbTagGenres) X(chTagAddEncoderInfo) X(meTagComment) \
     X(cbMP3TagsToWrite) X(cbAACTagsToWrite) X(actTagCopy) X(actTagClear) \
-    X(edTagTrackNo) X(edTagTrackNo2) X(actTagPaste) \
+    X(edTagTrackNo) X(edTagTrackNo2) X(actTagPaste) X(edTagCover) X(btnTagCover) \
     /* what a conversion switches off as a whole */ \
     X(tbMain) X(ng) X(fpOutput) X(fpProfile) X(fpAudio) X(fpAdditional) X(fpTag) \
     /* the tray menu stays usable during a conversion: it is the way back from the tray */ \

@@ -3,6 +3,7 @@
 
 #include "common/Files.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <algorithm>
 #include <array>
@@ -216,6 +217,16 @@ const std::array kOptions = {
               true},
     OptionRow{"comment", "TEXT", "comment tag",
               [](const QString& v) { return TagText(&TagSettings::comment, v); }, true},
+    OptionRow{"cover", "FILE", "a JPEG or PNG picture: the front cover of every output; selects tags add",
+              [](const QString& v) -> Setter {
+                  const QString file = v.trimmed();
+                  if (file.isEmpty())
+                      return {};
+                  return [file = QFileInfo(file).absoluteFilePath()](RunSettings& s) {
+                      s.tags.coverFile = file;
+                  };
+              },
+              true},
     OptionRow{"trackno", "NUMBER", "track number tag (turns auto numbering off)",
               [](const QString& v) { return TagNumber(&TagSettings::trackNo, v); }},
     OptionRow{"tracks", "NUMBER", "number of tracks tag (turns auto numbering off)",
@@ -236,8 +247,8 @@ const std::array kOptions = {
               }},
 };
 
-constexpr std::array kTagFields = {"title", "artist",  "album",   "year",
-                                   "genre", "comment", "trackno", "tracks"};
+constexpr std::array kTagFields = {"title",   "artist",  "album",  "year", "genre",
+                                   "comment", "trackno", "tracks", "cover"};
 
 QString WithoutLeadingBlanksOf(const QString& text)
 {

@@ -84,6 +84,7 @@ void ReadPanelsAndTags(const IniFile& ini, AppSettings& s)
         ini.ReadString(kMain, QStringLiteral("MP3TagsToWrite"), QStringLiteral("ID3V1+ID3V2")));
     t.aacTagsToWrite =
         AacTagsFromIni(ini.ReadString(kMain, QStringLiteral("AACTagsToWrite"), QStringLiteral("APE")));
+    t.coverFile = ini.ReadString(kMain, QStringLiteral("TagCoverFile"), t.coverFile);
 }
 
 // A window size no larger than the screen; one of no size keeps the current one.
@@ -183,6 +184,7 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
     ini.WriteBool(kMain, QStringLiteral("TagAutoNumbering"), s.tags.autoNumbering);
     ini.WriteString(kMain, QStringLiteral("MP3TagsToWrite"), Mp3TagsToIni(s.tags.mp3TagsToWrite));
     ini.WriteString(kMain, QStringLiteral("AACTagsToWrite"), AacTagsToIni(s.tags.aacTagsToWrite));
+    ini.WriteString(kMain, QStringLiteral("TagCoverFile"), s.tags.coverFile);
     ini.WriteString(kMain, QStringLiteral("LanguageIni"), p.LanguageIni);
     // While maximised the file keeps the last normal position and size.
     if (!s.window.maximized) {

@@ -167,6 +167,15 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
                                                                  : ttAutomatic;
     CopyFileTags(input, output, kind, writeError);
     AddTag(input, output, place, settings, paramsAudio, writeError);
+    if (!settings.coverFile.isEmpty()) {
+        QString unreadable;
+        const CoverPicture cover = ReadCoverPicture(settings.coverFile, &unreadable);
+        if (!unreadable.isEmpty() || !WriteFileCover(output, cover, kind, writeError)) {
+            if (writeError && writeError->isEmpty())
+                *writeError = unreadable.isEmpty() ? QStringLiteral("the cover picture could not be written")
+                                                   : unreadable;
+        }
+    }
     if (settings.mp3TagsToWrite == mttwID3v2)
         RemoveFileTags(output, ttID3v1, writeError);
     else if (settings.mp3TagsToWrite == mttwID3v1)

@@ -27,6 +27,7 @@ struct TagSettings
     bool addEncoderInfo = true;                // chTagAddEncoderInfo
     TMP3TagsToWrite mp3TagsToWrite = mttwBoth; // cbMP3TagsToWrite
     TAACTagsToWrite aacTagsToWrite = attwAPE;  // cbAACTagsToWrite
+    QString coverFile; // a JPEG or PNG picture: the front cover of every output with typed tags
 
     bool operator==(const TagSettings&) const = default;
 };

@@ -206,7 +206,10 @@
     X(actLoadSelectedProfile, "<-- Load") \
     X(actGoToFacebook, "Facebook") \
     X(actGoToTwitter, "Twitter") \
-    X(OK_Warnings, "OK with warnings")
+    X(OK_Warnings, "OK with warnings") \
+    X(lblTagCover, "Cover:") \
+    X(TagCoverHint, "A JPEG or PNG picture written as the front cover of every output") \
+    X(dlgCoverFilter, "Pictures")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \

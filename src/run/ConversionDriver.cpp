@@ -6,6 +6,7 @@
 
 #include "analysis/FileRow.h"
 #include "analysis/MediaAnalysis.h"
+#include "analysis/Metadata.h"
 #include "common/Files.h"
 #include "job/InputPath.h"
 #include "job/OutputFileName.h"
@@ -354,6 +355,10 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         m_observer.ShowWarning(invalid, kWarningTitle);
         return StartOutcome::Stop;
     }
+    if (const QString cover = UnusableCover(job); !cover.isEmpty()) {
+        m_observer.ShowWarning(cover, kWarningTitle);
+        return StartOutcome::Stop;
+    }
     m_script.AddEncoderLine(m_ffmpeg);
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
@@ -370,6 +375,17 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     if (!job.batchOnly && !(run.bAutoConvert && run.Silent >= 1))
         m_observer.ShowProgressWindow();
     return StartOutcome::Go;
+}
+
+QString ConversionDriver::UnusableCover(const TConversionJob& job)
+{
+    // Checked before the first row, so a wrong picture never leaves half a batch without covers.
+    if (job.batchOnly || job.tags.tagMode != kTagAddCustom || job.tags.coverFile.isEmpty() ||
+        !TagStepApplies(job.encoder.outputFormat, job.batchOnly))
+        return {};
+    QString error;
+    ReadCoverPicture(job.tags.coverFile, &error);
+    return error;
 }
 
 ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const TConversionJob& job)

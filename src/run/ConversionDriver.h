@@ -121,6 +121,8 @@ class ConversionDriver
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
     bool VerifyOutput(RowRun& run);
+    /// Why the job's own cover picture cannot be used; empty when it can (or there is none).
+    static QString UnusableCover(const TConversionJob& job);
     TColor OutcomeColor(TRowOutcome outcome) const;
     void LogFailure(RowRun& run, quint32 exitCode, const TEncoderVerdict& verdict);
     void LogTagFailure(const RowRun& run);

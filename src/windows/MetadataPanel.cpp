@@ -4,9 +4,12 @@
 #include "job/OutputTags.h"
 #include "lang/AppStrings.h"
 #include "windows/ComboValues.h"
+#include "windows/DialogFilter.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,8 +67,12 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     m_meTagComment = Named(new QPlainTextEdit(b), "meTagComment");
     m_meTagComment->setTabChangesFocus(true);
     m_meTagComment->setMaximumHeight(m_meTagComment->fontMetrics().lineSpacing() * 3 + 12);
+    m_edTagCover = Edit("edTagCover", &TagSettings::coverFile);
+    m_edTagCover->setClearButtonEnabled(true);
+    m_btnTagCover = Named(new QToolButton(b), "btnTagCover");
+    m_btnTagCover->setText(QStringLiteral("..."));
     for (const char* name : {"lblTagArtist", "lblTagAlbum", "lblTagTitle", "lblTagYear", "lblTagTrackNo",
-                             "lblTagGenre", "lblTagComment"})
+                             "lblTagGenre", "lblTagComment", "lblTagCover"})
         m_fieldLabels << Named(new QLabel(b), name);
 
     // Three columns side by side: the settings, the names, the numbers and the comment.
@@ -99,9 +106,14 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     names->addLayout(title, 2, 1);
     names->addWidget(m_fieldLabels[5], 3, 0);
     names->addWidget(m_cbTagGenres, 3, 1);
-    names->addWidget(m_chTagAddEncoderInfo, 4, 0, 1, 2);
+    auto* cover = new QHBoxLayout;
+    cover->addWidget(m_edTagCover, 1);
+    cover->addWidget(m_btnTagCover);
+    names->addWidget(m_fieldLabels[7], 4, 0);
+    names->addLayout(cover, 4, 1);
+    names->addWidget(m_chTagAddEncoderInfo, 5, 0, 1, 2);
     names->setColumnStretch(1, 1);
-    names->setRowStretch(5, 1);
+    names->setRowStretch(6, 1);
 
     auto* numbers = new QGridLayout;
     auto* track = new QHBoxLayout;
@@ -154,6 +166,13 @@ MetadataPanel::MetadataPanel(TagSettings& values, const Actions& actions, QWidge
     });
     connect(m_btnTagFileName, &QToolButton::clicked, this,
             [this] { m_edTagTitle->setText(QString::fromLatin1(kFileNamePlaceholder)); });
+    connect(m_btnTagCover, &QToolButton::clicked, this, [this] {
+        const QString start =
+            m_values.coverFile.isEmpty() ? QString() : QFileInfo(m_values.coverFile).absolutePath();
+        const QString file = m_askCover(this, m_coverCaption, start, m_coverFilter);
+        if (!file.isEmpty())
+            m_edTagCover->setText(file);
+    });
 }
 
 QLineEdit* MetadataPanel::Edit(const char* name, QString TagSettings::*field)
@@ -186,14 +205,18 @@ void MetadataPanel::ApplyTexts(const TAppStrings& strings)
                     {QStringLiteral("ID3v2"), attwID3},
                     {QStringLiteral("APEv2 & ID3v2"), atteBoth}},
                    m_values.aacTagsToWrite);
-    const QStringList labels{m.TagArtist,  m.TagAlbum, m.TagTitle,  m.TagYear,
-                             m.TagTrackNo, m.TagGenre, m.TagComment};
+    const QStringList labels{m.TagArtist,  m.TagAlbum, m.TagTitle,   m.TagYear,
+                             m.TagTrackNo, m.TagGenre, m.TagComment, m.lblTagCover};
     for (int i = 0; i < labels.size(); ++i)
         m_fieldLabels[i]->setText(labels[i]);
     m_btnTagFileName->setText(m.btnTagFileName);
     m_btnTagFileName->setToolTip(m.btnTagFileNameHint);
     m_chTagAutoNumbering->setText(m.chTagAutoNumbering);
     m_chTagAddEncoderInfo->setText(m.chTagAddEncoderInfo);
+    m_coverCaption = m.TagCoverHint;
+    m_coverFilter = DialogFilter(m.dlgCoverFilter + QStringLiteral(" (*.jpg *.jpeg *.png)"));
+    m_edTagCover->setToolTip(m.TagCoverHint);
+    m_btnTagCover->setToolTip(m.TagCoverHint);
 }
 
 void MetadataPanel::SetValues(const TagSettings& v)
@@ -201,7 +224,7 @@ void MetadataPanel::SetValues(const TagSettings& v)
     const QList<QObject*> all{
         m_cbTagSettings, m_cbMP3TagsToWrite,    m_cbAACTagsToWrite, m_edTagArtist,   m_edTagAlbum,
         m_edTagTitle,    m_edTagYear,           m_edTagTrackNo,     m_edTagTrackNo2, m_chTagAutoNumbering,
-        m_cbTagGenres,   m_chTagAddEncoderInfo, m_meTagComment};
+        m_cbTagGenres,   m_chTagAddEncoderInfo, m_meTagComment,     m_edTagCover};
     for (QObject* o : all)
         o->blockSignals(true);
     SelectComboValue(m_cbTagSettings, v.tagMode);
@@ -216,6 +239,7 @@ void MetadataPanel::SetValues(const TagSettings& v)
     m_chTagAutoNumbering->setChecked(v.autoNumbering);
     m_cbTagGenres->setCurrentText(v.genre);
     m_chTagAddEncoderInfo->setChecked(v.addEncoderInfo);
+    m_edTagCover->setText(v.coverFile);
     m_meTagComment->setPlainText(QString(v.comment).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     for (QObject* o : all)
         o->blockSignals(false);

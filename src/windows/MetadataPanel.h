@@ -4,6 +4,9 @@
 #include "job/TagSettings.h"
 #include "widgets/CollapsiblePanel.h"
 
+#include <QFileDialog>
+#include <functional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -31,6 +34,10 @@ class MetadataPanel : public CollapsiblePanel
     void SetValues(const TagSettings& values);
     /// The mode's text as the list shows it (the panel's caption adds it).
     QString TagModeText() const;
+    /// Asks for the cover picture (tests answer it directly instead of a dialog).
+    using FileAsker = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
+                                            const QString& filter)>;
+    void SetCoverAsker(FileAsker ask) { m_askCover = std::move(ask); }
 
   Q_SIGNALS:
     void Changed();
@@ -57,4 +64,12 @@ class MetadataPanel : public CollapsiblePanel
     QComboBox* m_cbTagGenres;
     QCheckBox* m_chTagAddEncoderInfo;
     QPlainTextEdit* m_meTagComment;
+    QLineEdit* m_edTagCover;
+    QToolButton* m_btnTagCover;
+    QString m_coverCaption;
+    QString m_coverFilter;
+    FileAsker m_askCover = [](QWidget* parent, const QString& caption, const QString& folder,
+                              const QString& filter) {
+        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+    };
 };

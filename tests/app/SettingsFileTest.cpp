@@ -79,6 +79,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
         return c;
     }();
     s.lastDir = Path("Ścieżka wyjścia");
+    s.tags.coverFile = Path("Okładka.png");
     s.progress = ProgressWindowSettings{true, 5, 6, 700, 400};
     s.styleManagerStyle = "Carbon";
     m_params.StylesDir = Path("styles2");
@@ -133,6 +134,7 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "TagAutoNumbering",
                            "MP3TagsToWrite",
                            "AACTagsToWrite",
+                           "TagCoverFile",
                            "LanguageIni",
                            "Left",
                            "Top",

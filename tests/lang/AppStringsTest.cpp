@@ -76,7 +76,7 @@ TEST(AppStrings, LanguageFileKeysPerSection)
     // of our own ("<-- Load", Facebook, Twitter) and five of the added output formats' quality row.
     // FileInfo: 41 keys of the string tables and two of our own (what a damaged file did not give).
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 189}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 24},
+        {"INFO", 1},      {"MAIN", 192}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 24},
         {"Progress", 19}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
     EXPECT_EQ(counts, expected);
 }

@@ -6,6 +6,7 @@
 #include "filelist/FileListModel.h"
 #include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
+#include "windows/MetadataPanel.h"
 
 #include <QComboBox>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QSignalSpy>
+#include <QToolButton>
 
 namespace {
 
@@ -144,6 +146,37 @@ TEST_F(TagChoiceTest, EveryItemWritesItsKinds)
         for (const QString& kind : c.kinds)
             EXPECT_EQ(found.value(kind).toString(), QStringLiteral("Tester")) << kind.toStdString();
     }
+}
+
+TEST_F(TagChoiceTest, TheCoverIsChosenWithTypedTagsOnly)
+{
+    WriteSettings("");
+    auto app = Start();
+    app->Window().SetValues();
+    auto* edit = app->Window().findChild<QLineEdit*>(QStringLiteral("edTagCover"));
+    auto* button = app->Window().findChild<QToolButton*>(QStringLiteral("btnTagCover"));
+    auto* panel = app->Window().findChild<MetadataPanel*>();
+    ASSERT_TRUE(edit && button && panel);
+    app->Window().UpdateActions();
+    EXPECT_FALSE(edit->isEnabled()); // the source's tags are copied by default
+    EXPECT_FALSE(button->isEnabled());
+
+    app->Window()
+        .findChild<QComboBox*>(QStringLiteral("cbTagSettings"))
+        ->setCurrentText(app->Session().strings.Main.Tag_Add);
+    app->Window().UpdateActions();
+    ASSERT_TRUE(button->isEnabled());
+    QString filter;
+    panel->SetCoverAsker([&](QWidget*, const QString&, const QString&, const QString& f) {
+        filter = f;
+        return Path("covers/front.png");
+    });
+    button->click();
+    EXPECT_EQ(edit->text(), Path("covers/front.png"));
+    EXPECT_EQ(app->Session().settings.tags.coverFile, Path("covers/front.png"));
+    EXPECT_EQ(filter, QStringLiteral("Pictures (*.jpg *.jpeg *.png)"));
+    edit->clear();
+    EXPECT_TRUE(app->Session().settings.tags.coverFile.isEmpty());
 }
 
 } // namespace
