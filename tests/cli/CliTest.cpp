@@ -546,7 +546,9 @@ TEST_F(Cli, KeptFolderTreeGivesEqualNamesTheirOwnSubFolders)
     const CliRun save =
         Run({"-savebat=" + script, "-keeptree=on", tree, "-outdir=" + m_work.filePath("out2")});
     ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
-    QDir(m_work.filePath("out2")).removeRecursively();
+    // Saving made the folders; the script makes them again where they are missing.
+    QDir(m_work.filePath("out2/one")).removeRecursively();
+    QDir(m_work.filePath("out2/other")).removeRecursively();
     QProcess sh;
     sh.setWorkingDirectory(m_work.path());
     sh.start("/bin/sh", {script});

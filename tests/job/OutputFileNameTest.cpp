@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 namespace {
 
 class OutputFileNameTest : public ::testing::Test
