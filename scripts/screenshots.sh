@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion, the
-# error log window, the command-line window, the file properties window, the Directories editor, the
-# opened profile list, the file list after a run (finished, renamed and failed rows), its footer and
-# its column menu, the Options window, and the tools info, update check and About windows in English,
-# Polish and German, the main window in French and Czech, and the main and progress windows in the
-# dark styles, to build/screenshots/.
+# error log window, the Output panel with the folder tree kept, the command-line window, the file
+# properties window, the Directories editor, the opened profile list, the file list after a run
+# (finished, renamed and failed rows), its footer and its column menu, the Options window, and the
+# tools info, update check and About windows in English, Polish and German, the main window in French
+# and Czech, and the main and progress windows in the dark styles, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -65,10 +65,10 @@ mkdir -p "$damaged"
 cp "$media/concert_2019.flv" "$damaged/"
 head -c 20000 /dev/urandom >"$damaged/broken recording.flv"
 
-shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style
+shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style, EXTRA_INI: more [MAIN] lines
   local app=$work/app-$1-$2-$3
   cp -r "$bin" "$app"
-  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\nStyleName=%s\r\n' "$1" "$2" "${STYLE_NAME:-Windows}" \
+  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\nStyleName=%s\r\n%s' "$1" "$2" "${STYLE_NAME:-Windows}" "${EXTRA_INI:-}" \
     >"$app/Vorcasta.ini"
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$4" "$out/$3.png" "${@:5}"
   echo "$out/$3.png"
@@ -79,6 +79,12 @@ for lang in English Polish German; do
   shoot "$lang" 1 "main-folded-$lang" "$media"
   shoot "$lang" 0 "progress-$lang" "$media" -autoconvert "-ffmpeg=$standin"
   shoot "$lang" 0 "errors-$lang" "$damaged" -autoconvert
+done
+
+# The Output panel with a custom folder and the folder tree kept.
+for lang in English German; do
+  EXTRA_INI=$'OutDirMode=CUSTOM\r\nOutDir=/tmp\r\nKeepFolderTree=1\r\nfpProfileExpanded=0\r\nfpAudioExpanded=0\r\n' \
+    shoot "$lang" 0 "output-keeptree-$lang" "$media"
 done
 
 # The longest and the most accented of the other shipped translations.

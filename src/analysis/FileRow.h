@@ -3,6 +3,7 @@
 
 #include "analysis/AnalysisSources.h"
 
+#include <QList>
 #include <QString>
 
 /// What adding found in a row's file, taken by the conversion while the file is unchanged. Not a
@@ -66,6 +67,9 @@ struct TFileRow
 
     // Not a column: what colStatus says, as a value.
     TRowOutcome outcome = TRowOutcome::NotStarted;
+    // Not a column: the folder that was added (Add folder, a dropped or named folder) when this
+    // row's file was found in it; empty for files added by name or from a list file.
+    QString addedFrom;
 
     bool operator==(const TFileRow&) const = default;
 };
@@ -95,3 +99,8 @@ inline const QString kChapterRowIndent = QStringLiteral("        ");
 /// chapter row yields the path of its file. A folder that already ends in a separator (a root) gets none
 /// added.
 QString GetNgFullFileName(const TFileRow& row);
+
+/// The number of chapters the file of rows[index] was split into, when that is a chapter row: its
+/// file row's count, or the highest chapter number of its rows when the count is missing. 0 for a
+/// file row.
+int ChapterCountAt(const QList<TFileRow>& rows, qsizetype index);

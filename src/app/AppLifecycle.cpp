@@ -50,8 +50,8 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
 {
     const TAddContext ctx = AddContextNow(s, unattended);
     TAddHooks hooks;
-    hooks.addOne = [ctx, &model, &runner](const QString& name, bool checked) {
-        AddToList(model, name, checked, ctx, runner, nullptr);
+    hooks.addOne = [ctx, &model, &runner](const QString& name, bool checked, const QString& addedFrom) {
+        AddToList(model, name, checked, ctx, runner, nullptr, addedFrom);
     };
     return FileAddProcedure(ctx, stop, hooks);
 }
@@ -68,8 +68,8 @@ void AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& 
     const auto procedure = [&s, queue, &stop, append, unattended] {
         const TAddContext ctx = AddContextNow(s, unattended);
         TAddHooks hooks;
-        hooks.addOne = [queue, ctx, append](const QString& name, bool checked) {
-            queue->Add(name, checked, ctx);
+        hooks.addOne = [queue, ctx, append](const QString& name, bool checked, const QString& addedFrom) {
+            queue->Add(name, checked, ctx, addedFrom);
             append(queue->TakeReady());
         };
         return FileAddProcedure(ctx, stop, hooks);

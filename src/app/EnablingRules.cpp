@@ -45,6 +45,8 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
 {
     const bool custom = in.outDirMode == kOutDirCustom;
     e.actBrowseOutDir = e.actExploreOutDir = e.btnBrowseOutDir = e.cbOutDir = e.actEditOutputDirList = custom;
+    // Beside the source the tree is kept anyway; any one output folder would flatten it.
+    e.chKeepFolderTree = in.outDirMode != kOutDirSameAsInput;
 
     const bool mp3 = in.outputFormat == kOutputFormatMp3;
     const bool extract = in.outputFormat == kOutputFormatExtract;

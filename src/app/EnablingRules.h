@@ -44,6 +44,7 @@ struct TEnablingInput
     X(actCheckAll) X(actUncheckAll) X(actCheckSelected) X(actUncheckSelected) X(actExploreDirectory) \
     /* output folder */ \
     X(actBrowseOutDir) X(actExploreOutDir) X(btnBrowseOutDir) X(cbOutDir) X(actEditOutputDirList) \
+    X(chKeepFolderTree) \
     /* audio */ \
     X(cbAudioBitrate) X(lblAudioBitrate) X(cbBitrateMode) X(lblBitrateMode) X(cbPresets) X(lblLamePreset) \
     X(cbAudioSampling) X(lblAudioSampling) X(cbAudioChannels) X(lblAudioChannels) \

@@ -198,6 +198,13 @@ const std::array kOptions = {
                       return {};
                   return [folder](RunSettings& s) { s.output.outDir = folder; };
               }},
+    OptionRow{"keeptree", "on|off", "files of a named folder go into its sub-folders below the output folder",
+              [](const QString& v) -> Setter {
+                  const auto on = OnOff(v);
+                  if (!on)
+                      return {};
+                  return [on = *on](RunSettings& s) { s.output.keepFolderTree = on; };
+              }},
     OptionRow{"tags", "copy|add|none", "output tags: the source's, the source's with the fields below, none",
               [](const QString& v) -> Setter {
                   const auto i = IndexOf(v, {"copy", "add", "none"});

@@ -130,6 +130,7 @@ void ReadOutput(const IniFile& ini, const QString& iniName, SettingsTarget& t)
         ini, QStringLiteral("cbAfterConversion"), t.encoder.afterConversion, kAfterConversionCount));
     o.outDirMode = OutDirModeFromIni(ini.ReadString(kMain, QStringLiteral("OutDirMode")));
     o.outDir = CustomOutDir(ini.ReadString(kMain, QStringLiteral("OutDir"), o.outDir), iniName);
+    o.keepFolderTree = ini.ReadBool(kMain, QStringLiteral("KeepFolderTree"), o.keepFolderTree);
     t.settings.keepFileDates = ini.ReadBool(kMain, QStringLiteral("KeepFileDates"), t.settings.keepFileDates);
     t.settings.jobs = std::max(0, ini.ReadInteger(kMain, QStringLiteral("Jobs"), t.settings.jobs));
     // Upper-cased but not trimmed: " quick" reads as Full.
@@ -199,6 +200,7 @@ void WriteMain(IniFile& ini, const TAppParams& p, const AppSettings& s, const En
     ini.WriteInteger(kMain, QStringLiteral("cbAfterConversion"), e.afterConversion);
     ini.WriteString(kMain, QStringLiteral("OutDirMode"), OutDirModeToIni(s.output.outDirMode));
     ini.WriteString(kMain, QStringLiteral("OutDir"), s.output.outDir);
+    ini.WriteBool(kMain, QStringLiteral("KeepFolderTree"), s.output.keepFolderTree);
     ini.WriteBool(kMain, QStringLiteral("KeepFileDates"), s.keepFileDates);
     ini.WriteInteger(kMain, QStringLiteral("Jobs"), s.jobs);
     const FileListLayout& l = s.fileList;

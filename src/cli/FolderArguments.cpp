@@ -1,6 +1,7 @@
 // Folders named on the command line, searched the way the window's "Add folder" searches them.
 #include "FolderArguments.h"
 
+#include "analysis/FileRow.h"
 #include "app/RunParams.h"
 #include "filelist/FileAdder.h"
 
@@ -38,6 +39,15 @@ ExpandedArguments ExpandFolderArguments(const QStringList& args, const std::atom
         if (files.isEmpty() && notUtf8.isEmpty() && !stop)
             result.problems << arg + QStringLiteral(": no media file in the folder or its sub-folders");
         result.args << files;
+        const QString added = AbsoluteFileName(folder.absoluteFilePath());
+        for (const QString& file : files)
+            result.addedFrom.insert(AbsoluteFileName(file), added);
     }
     return result;
+}
+
+void NoteAddedFolders(QList<TFileRow>& rows, const ExpandedArguments& expanded)
+{
+    for (TFileRow& row : rows)
+        row.addedFrom = expanded.addedFrom.value(AbsoluteFileName(GetNgFullFileName(row)), row.addedFrom);
 }

@@ -263,6 +263,7 @@ int main(int argc, char** argv)
         return kExitUnusable;
     const bool leftOut = ReportLeftOut(named.problems, named.args, model);
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
+    NoteAddedFolders(rows, named);
     if (rows.isEmpty()) {
         Err() << "No media file to work on (files that do not exist or are not media files are left out)."
               << Qt::endl;

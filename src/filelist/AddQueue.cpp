@@ -12,7 +12,7 @@ AddQueue::AddQueue(int jobs, const std::atomic_bool& stop, const QStringList& kn
         m_known.insert(PathCompareKey(f));
 }
 
-void AddQueue::Add(const QString& fName, bool checked, const TAddContext& ctx)
+void AddQueue::Add(const QString& fName, bool checked, const TAddContext& ctx, const QString& addedFrom)
 {
     if (m_stop.load(std::memory_order_relaxed) || !IsAcceptedForAdding(fName, ctx))
         return;
@@ -22,8 +22,9 @@ void AddQueue::Add(const QString& fName, bool checked, const TAddContext& ctx)
     if (m_known.contains(key) || m_underWay.contains(key) || !QFileInfo(fullName).isFile())
         return;
     m_underWay.insert(key);
-    m_pool.Submit(key,
-                  [fName, checked, ctx](ConRun& runner) { return PrepareFile(fName, checked, ctx, runner); });
+    m_pool.Submit(key, [fName, checked, ctx, addedFrom](ConRun& runner) {
+        return PrepareFile(fName, checked, ctx, runner, addedFrom);
+    });
 }
 
 QList<TPreparedFile> AddQueue::Handed(QList<TPreparedFile> prepared)

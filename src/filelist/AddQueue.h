@@ -23,7 +23,8 @@ class AddQueue
 
     /// The accepted, duplicate (against the known files and those under way) and existence tests
     /// now; the analysis is queued. Blocks while the pool's window of files is full.
-    void Add(const QString& fName, bool checked, const TAddContext& ctx);
+    /// addedFrom: the added folder the file was found in (PrepareFile).
+    void Add(const QString& fName, bool checked, const TAddContext& ctx, const QString& addedFrom = {});
     /// The files done so far, from the oldest up to the first still under analysis; does not wait.
     QList<TPreparedFile> TakeReady();
     /// Waits for every queued file; after a stop, only what was done before it. Files dropped by a

@@ -16,8 +16,8 @@ FileAddWorker::~FileAddWorker() = default;
 FileAddProcedure FileAddWorker::MakeProcedure()
 {
     TAddHooks hooks;
-    hooks.addOne = [this](const QString& fName, bool checked) {
-        m_queue.Add(fName, checked, m_ctx);
+    hooks.addOne = [this](const QString& fName, bool checked, const QString& addedFrom) {
+        m_queue.Add(fName, checked, m_ctx, addedFrom);
         Collect(m_queue.TakeReady());
         EmitFullBatches();
     };

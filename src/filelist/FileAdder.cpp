@@ -49,7 +49,7 @@ QString AbsoluteFileName(const QString& fName)
 }
 
 std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, const TAddContext& ctx,
-                                         ConRun& runner)
+                                         ConRun& runner, const QString& addedFrom)
 {
     if (!IsAcceptedForAdding(fName, ctx))
         return std::nullopt;
@@ -74,6 +74,8 @@ std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, con
     }
     facts.size = GetFileSizeInt(facts.fullName);
     prepared.rows = BuildFileRows(facts, ctx.texts);
+    for (TFileRow& row : prepared.rows)
+        row.addedFrom = addedFrom;
     if (facts.analysed)
         for (TFileRow& row : prepared.rows)
             row.analysis.sources = sources;
@@ -96,12 +98,12 @@ bool AppendPreparedFile(FileListModel& model, TFileIcons* icons, const TPrepared
 }
 
 bool AddToList(FileListModel& model, const QString& fName, bool checked, const TAddContext& ctx,
-               ConRun& runner, TFileIcons* icons)
+               ConRun& runner, TFileIcons* icons, const QString& addedFrom)
 {
     // The cheap tests first, so a duplicate costs no analysis.
     if (!IsAcceptedForAdding(fName, ctx) || model.IsFileOnList(AbsoluteFileName(fName)))
         return false;
-    const std::optional<TPreparedFile> prepared = PrepareFile(fName, checked, ctx, runner);
+    const std::optional<TPreparedFile> prepared = PrepareFile(fName, checked, ctx, runner, addedFrom);
     return prepared && AppendPreparedFile(model, icons, *prepared);
 }
 
@@ -166,11 +168,11 @@ void FileAddProcedure::AddFiles(const QStringList& names)
         if (Stopped())
             return;
         if (m_hooks.addOne)
-            m_hooks.addOne(name, true);
+            m_hooks.addOne(name, true, {});
     }
 }
 
-void FileAddProcedure::AddInBatches(const QStringList& names)
+void FileAddProcedure::AddInBatches(const QStringList& names, const QString& addedFrom)
 {
     for (qsizetype i = 0; i < names.size(); ++i) {
         if (Stopped())
@@ -178,7 +180,7 @@ void FileAddProcedure::AddInBatches(const QStringList& names)
         if (i % kAddBatchSize == 0 && m_hooks.progressStep)
             m_hooks.progressStep();
         if (m_hooks.addOne)
-            m_hooks.addOne(names[i], true);
+            m_hooks.addOne(names[i], true, addedFrom);
     }
 }
 
@@ -189,7 +191,7 @@ void FileAddProcedure::AddFolder(const QString& dir)
     for (const QString& name : std::as_const(notUtf8))
         if (m_hooks.fileError)
             m_hooks.fileError(name, NotUtf8Reason());
-    AddInBatches(files);
+    AddInBatches(files, AbsoluteFileName(dir));
 }
 
 bool FileAddProcedure::LoadFileList(const QString& lstFile)
@@ -201,7 +203,7 @@ bool FileAddProcedure::LoadFileList(const QString& lstFile)
             m_hooks.fileError(lstFile, reason);
         return false;
     }
-    AddInBatches(FileListLinesToNames(lines));
+    AddInBatches(FileListLinesToNames(lines), {});
     return true;
 }
 
@@ -227,7 +229,7 @@ void FileAddProcedure::AddDropped(const QStringList& paths)
             AddFolder(name);
         } else {
             if (m_hooks.addOne)
-                m_hooks.addOne(name, true);
+                m_hooks.addOne(name, true, {});
             if (m_hooks.lastUsedFolder)
                 m_hooks.lastUsedFolder(fi.path());
         }

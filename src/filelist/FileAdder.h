@@ -61,10 +61,11 @@ bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx);
 QString AbsoluteFileName(const QString& fName);
 
 /// The expensive part of AddToList, callable on any thread: accepted test, absolute path, existing
-/// file, analysis by mode, chapters, the rows. No value for an unaccepted or missing file.
+/// file, analysis by mode, chapters, the rows (each remembering addedFrom, the added folder the file
+/// was found in). No value for an unaccepted or missing file.
 /// The duplicate test is the caller's (it needs the list).
 std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, const TAddContext& ctx,
-                                         ConRun& runner);
+                                         ConRun& runner, const QString& addedFrom = {});
 
 /// Appends a prepared file on the list's thread: false (nothing added) when the file is already on
 /// the list. Sets colNo and colIcon (icons may be null: no icons).
@@ -73,7 +74,7 @@ bool AppendPreparedFile(FileListModel& model, TFileIcons* icons, const TPrepared
 /// Adds one file: accepted test, absolute path, duplicate and existence tests, analysis, rows.
 /// True when rows were added.
 bool AddToList(FileListModel& model, const QString& fName, bool checked, const TAddContext& ctx,
-               ConRun& runner, TFileIcons* icons);
+               ConRun& runner, TFileIcons* icons, const QString& addedFrom = {});
 
 /// The names a list file's lines stand for: folder part through NormalizeDir with a separator, then
 /// the name part.
@@ -93,8 +94,9 @@ QString NotUtf8Reason();
 /// Callbacks of the adding procedures; every one may be empty.
 struct TAddHooks
 {
-    /// Adds one file (AddToList, or the worker's prepare step).
-    std::function<void(const QString& fName, bool checked)> addOne;
+    /// Adds one file (AddToList, or the worker's prepare step); addedFrom is the added folder the
+    /// file was found in, empty for a file added by name or from a list file.
+    std::function<void(const QString& fName, bool checked, const QString& addedFrom)> addOne;
     /// Before the 1st, 11th, 21st ... file of a folder or list file: show the progress.
     std::function<void()> progressStep;
     /// Every kSearchEntryStep entries of a folder search: keep the window alive.
@@ -124,7 +126,7 @@ class FileAddProcedure
     void AddDropped(const QStringList& paths);
 
   private:
-    void AddInBatches(const QStringList& names);
+    void AddInBatches(const QStringList& names, const QString& addedFrom);
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
 
     TAddContext m_ctx;

@@ -67,6 +67,20 @@ bool BatchScript::AddCommand(const CommandLine& args)
     return true;
 }
 
+void BatchScript::AddMakeFolder(const QString& folder)
+{
+    if (m_kind == TBatchScriptKind::Sh) {
+        m_lines << QStringLiteral("mkdir -p -- ") + QuoteArgument(folder, TQuoting::PosixSingle);
+        return;
+    }
+    if (folder.contains(QChar('\n')) || folder.contains(QChar('\r'))) {
+        m_refused = QStringLiteral("A folder name holds a line break, which a batch file cannot hold.");
+        return;
+    }
+    const QString quoted = QuoteArgument(folder, TQuoting::Cmd);
+    m_lines << QStringLiteral("if not exist ") + quoted + QStringLiteral(" md ") + quoted;
+}
+
 void BatchScript::AddPause()
 {
     m_lines << QString();

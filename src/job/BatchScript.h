@@ -32,6 +32,9 @@ class BatchScript
     /// The encoder run with these arguments. A batch file cannot hold a line break inside an
     /// argument: such a command is refused (false) and the script can no longer be saved.
     bool AddCommand(const CommandLine& args);
+    /// Creates the folder when it is missing (a kept sub-folder of the output folder), so the
+    /// script still runs where the folder was never made. A batch file refuses a line break in it.
+    void AddMakeFolder(const QString& folder);
     /// An empty line and the pause at the end.
     void AddPause();
 

@@ -97,7 +97,33 @@ TOutputName ApplyExistingRule(const QString& path, const QString& input, TOverwr
     return Numbered(path, claims);
 }
 
+// The output folder's path for the row's file: the folder, the kept sub-folder when asked for, the name.
+QString IntoFolder(const QString& folder, const TFileRow& row, const QString& input, bool keepTree,
+                   bool* inSubFolder)
+{
+    const QString sub = keepTree ? KeptSubFolder(row) : QString();
+    *inSubFolder = !sub.isEmpty();
+    return folder + kSep + (sub.isEmpty() ? QString() : sub + kSep) + FileNameOf(input);
+}
+
 } // namespace
+
+QString KeptSubFolder(const TFileRow& row)
+{
+    if (TrimBlanks(row.addedFrom).isEmpty() || TrimBlanks(row.colDirectory).isEmpty())
+        return {};
+    const QString base = QDir::cleanPath(row.addedFrom);
+    const QString folder = QDir::cleanPath(row.colDirectory);
+    if (!QDir::isAbsolutePath(base) || !QDir::isAbsolutePath(folder))
+        return {};
+    const QString sub = QDir(base).relativeFilePath(folder);
+    // After cleaning, a folder outside the added one can only show as a leading "..", or as a path
+    // of its own on another drive.
+    if (sub.isEmpty() || sub == QStringLiteral(".") || QDir::isAbsolutePath(sub) ||
+        sub == QStringLiteral("..") || sub.startsWith(QStringLiteral("../")))
+        return {};
+    return sub;
+}
 
 QString GetFreeNumberedName(const QString& path, OutputClaims* claims)
 {
@@ -148,43 +174,12 @@ QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings)
     return {};
 }
 
-TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
-                              const OutputSettings& output, const TRunParams& runParams,
-                              const TMainModuleStrings& strings, OutputClaims* claims)
-{
-    const QString input = CollapseSeparators(GetNgFullFileName(row));
-    QString path;
-    if (runParams.bAutoConvert && !runParams.OutFile.isEmpty()) {
-        path = runParams.OutFile;
-        // "/x.wav" has a folder part (the root); only a bare name goes beside the input or in OutDir.
-        if (!path.contains(kSep)) {
-            const QString folder =
-                runParams.OutDir.isEmpty() ? NormalizeDir(FolderOf(input)) : runParams.OutDir;
-            path = folder + kSep + path;
-        }
-        path = Absolute(path);
-    } else if (runParams.bAutoConvert && !runParams.OutDir.isEmpty()) {
-        const QString folder = Absolute(runParams.OutDir);
-        if (!DirExists(folder))
-            QDir().mkpath(folder);
-        if (!DirExists(folder) && runParams.Silent < 2)
-            return {{}, TNameOutcome::FolderError, FormatMsg(strings.CantCreateDirectory, folder)};
-        path = ChangeExt(NormalizeDir(folder) + kSep + FileNameOf(input), Ext);
-    } else {
-        if (output.outDirMode == kOutDirSameAsInput)
-            path = input;
-        else if (output.outDirMode == kOutDirCustom)
-            path = NormalizeDir(output.outDir.trimmed()) + kSep + FileNameOf(input);
-        else
-            path = SpecialFolder(output.outDirMode) + kSep + FileNameOf(input);
-        path = ChangeExt(path, Ext);
-    }
+namespace {
 
-    if (bChapter)
-        path = RemoveExt(path) + QStringLiteral(" - ") +
-               ChapterFileNamePart(row.colChapterTitle, row.colChapterNo) + Ext;
-    path = CollapseSeparators(path);
-    const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
+// Step 4: the path itself when it is free, otherwise what the existing-file rule makes of it.
+TOutputName ChooseFreeOrExisting(const QString& path, const QString& input, TOverwriteParams rule,
+                                 OutputClaims* claims)
+{
     if (!claims) {
         if (!QFileInfo::exists(path))
             return {path, TNameOutcome::New, {}};
@@ -206,4 +201,50 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
     if (rule == opOverwrite)
         claims->Keep(path);
     return ApplyExistingRule(path, input, rule, claims);
+}
+
+} // namespace
+
+TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
+                              const OutputSettings& output, const TRunParams& runParams,
+                              const TMainModuleStrings& strings, OutputClaims* claims)
+{
+    const QString input = CollapseSeparators(GetNgFullFileName(row));
+    QString path;
+    bool inSub = false;
+    if (runParams.bAutoConvert && !runParams.OutFile.isEmpty()) {
+        path = runParams.OutFile;
+        // "/x.wav" has a folder part (the root); only a bare name goes beside the input or in OutDir.
+        if (!path.contains(kSep)) {
+            const QString folder =
+                runParams.OutDir.isEmpty() ? NormalizeDir(FolderOf(input)) : runParams.OutDir;
+            path = folder + kSep + path;
+        }
+        path = Absolute(path);
+    } else if (runParams.bAutoConvert && !runParams.OutDir.isEmpty()) {
+        const QString folder = Absolute(runParams.OutDir);
+        if (!DirExists(folder))
+            QDir().mkpath(folder);
+        if (!DirExists(folder) && runParams.Silent < 2)
+            return {{}, TNameOutcome::FolderError, FormatMsg(strings.CantCreateDirectory, folder)};
+        path = ChangeExt(IntoFolder(NormalizeDir(folder), row, input, output.keepFolderTree, &inSub), Ext);
+    } else {
+        if (output.outDirMode == kOutDirSameAsInput)
+            path = input;
+        else if (output.outDirMode == kOutDirCustom)
+            path =
+                IntoFolder(NormalizeDir(output.outDir.trimmed()), row, input, output.keepFolderTree, &inSub);
+        else
+            path = IntoFolder(SpecialFolder(output.outDirMode), row, input, output.keepFolderTree, &inSub);
+        path = ChangeExt(path, Ext);
+    }
+
+    if (bChapter)
+        path = RemoveExt(path) + QStringLiteral(" - ") +
+               ChapterFileNamePart(row.colChapterTitle, row.colChapterNo) + Ext;
+    path = CollapseSeparators(path);
+    const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
+    TOutputName name = ChooseFreeOrExisting(path, input, rule, claims);
+    name.inKeptSubFolder = inSub;
+    return name;
 }

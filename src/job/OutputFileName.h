@@ -27,7 +27,8 @@ struct TOutputName
 {
     QString path;
     TNameOutcome outcome = TNameOutcome::New;
-    QString error; ///< the folder message with FolderError
+    QString error;                ///< the folder message with FolderError
+    bool inKeptSubFolder = false; ///< the path is in a sub-folder of the output folder (kept tree)
 };
 
 /// The status text a row shows for the naming outcome (empty for a plain new name).
@@ -44,6 +45,12 @@ QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings);
 TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
                               const OutputSettings& output, const TRunParams& runParams,
                               const TMainModuleStrings& strings, OutputClaims* claims = nullptr);
+
+/// The row's folder below the folder it was added from ("Live/CD 1"), which the output folder gets
+/// when the folder tree is kept; empty for a row added by name or from a list file, a file of the
+/// added folder itself, and any folder that is not below the added one (the output never climbs
+/// out of its folder).
+QString KeptSubFolder(const TFileRow& row);
 
 /// The first of path_001.ext ... path_100000.ext that is free (and, with claims, reserved for this
 /// run); empty when none is.

@@ -16,6 +16,8 @@ struct OutputSettings
     int outDirMode = kOutDirSameAsInput;      // cbOutDirMode
     QString outDir;                           // cbOutDir text: the custom folder
     TOverwriteParams outputExists = opRename; // cbOutputExists
+    /// Files found in an added folder go into the same sub-folders below the output folder.
+    bool keepFolderTree = false; // chKeepFolderTree
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -62,6 +62,24 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
     return rec;
 }
 
+TTagRec ChapterTrackRec(const TagRowPlace& place)
+{
+    TTagRec rec;
+    const QString copy = QLatin1String(kTagCopyMarker);
+    for (QString* field : {&rec.Artist, &rec.Album, &rec.Title, &rec.Genre, &rec.Year, &rec.Comment,
+                           &rec.TrackNo, &rec.TrackCount, &rec.EncodedBy, &rec.EncoderSettings})
+        *field = copy;
+    if (!place.row || !IsChapterRow(*place.row))
+        return rec;
+    const TFileRow& row = *place.row;
+    const QString number = PadLeft(QString::number(row.colChapterNo), 2, QChar('0'));
+    rec.Title = row.colChapterTitle.trimmed().isEmpty() ? QStringLiteral("Chapter ") + number
+                                                        : row.colChapterTitle.trimmed();
+    rec.TrackNo = QString::number(row.colChapterNo);
+    rec.TrackCount = place.chapterCount > 0 ? QString::number(place.chapterCount) : QString();
+    return rec;
+}
+
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds)
 {
     const QString e = UpperTrim(ext);
@@ -156,6 +174,9 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
 {
     if (settings.tagMode == kTagCopyFromSource) {
         CopyFileTags(input, output, ttAutomatic, writeError);
+        // Split chapters come out as the tracks of an album, not as copies of the whole file.
+        if (place.row && IsChapterRow(*place.row))
+            WriteFileTags(output, ChapterTrackRec(place), ttAutomatic, writeError);
         return;
     }
     if (settings.tagMode == kTagNoMetadata) {

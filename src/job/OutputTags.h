@@ -21,6 +21,7 @@ struct TagRowPlace
     const TFileRow* row = nullptr; // null: no valid row
     int rowIndex = -1;             // position in the list, from 0
     int rowCount = 0;              // rows in the list, chapter rows and unchecked rows included
+    int chapterCount = 0;          // chapters of a chapter row's file (ChapterCountAt)
 };
 
 /// The tag record "Add custom metadata" writes for a row: the typed texts with the file-name
@@ -28,6 +29,10 @@ struct TagRowPlace
 /// encoder note (paramsAudio are the audio arguments of this conversion).
 TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const TagRowPlace& place,
                     const QString& paramsAudio);
+/// What a chapter's output gets over the source's copied tags: the chapter's title (an untitled
+/// one "Chapter NN") and its number of the file's chapters; every other field keeps the file's own
+/// value.
+TTagRec ChapterTrackRec(const TagRowPlace& place);
 /// Tag kinds written into a file with this extension (".MP3", ".m4a" ...), in order.
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds);
 /// Builds the row's record (BuildTagRec) and writes it into the output in the kinds of its

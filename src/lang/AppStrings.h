@@ -198,6 +198,8 @@
     X(actCheckUpdate, "Check for updates...") \
     XK(chKeepDates, chKeepFileDates, "Keep the dates of the original files") \
     XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files") \
+    X(chKeepFolderTree, "Keep the folder tree") \
+    X(KeepFolderTree, "Files found in an added folder go into the same sub-folders below the output directory") \
     X(lblFormatBitrate, "Bitrate (kbit/s):") \
     X(lblFlacLevel, "Compression level:") \
     X(lblVorbisQuality, "Quality:") \

@@ -116,6 +116,7 @@ struct ConversionDriver::RowRun
     int index = 0;  // in the list
     int fileNo = 0; // among the checked rows, from 1
     int rowCount = 0;
+    int chapterCount = 0; // of a chapter row's file
     TFileRow row;
     QString input;
     TVideoFileInfo info;
@@ -285,6 +286,7 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
             run->index = order[next];
             run->fileNo = next + 1;
             run->rowCount = int(rows.size());
+            run->chapterCount = ChapterCountAt(rows, run->index);
             run->row = rows[run->index];
             Pause(job);
             AnalyseAhead(rows, order, next, jobs, job);
@@ -459,6 +461,8 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
     }
 
     m_script.AddFileComment(run.fileNo);
+    if (run.name.inKeptSubFolder)
+        m_script.AddMakeFolder(folder);
     if (run.ep.SettingsInvalid)
         return PrepareOutcome::Stop;
     // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
@@ -565,7 +569,7 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
     }
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
-        const TagRowPlace place{&run.row, run.index, run.rowCount};
+        const TagRowPlace place{&run.row, run.index, run.rowCount, run.chapterCount};
         if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure) &&
             run.tagFailure.isEmpty())
             run.tagFailure = QStringLiteral("unknown error");

@@ -48,6 +48,8 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     m_cbOutputExists->setObjectName(QStringLiteral("cbOutputExists"));
     m_chKeepDates = new QCheckBox(body());
     m_chKeepDates->setObjectName(QStringLiteral("chKeepDates"));
+    m_chKeepFolderTree = new QCheckBox(body());
+    m_chKeepFolderTree->setObjectName(QStringLiteral("chKeepFolderTree"));
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnBrowse);
@@ -59,9 +61,10 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     grid->addWidget(m_cbOutDir, 2, 0, 1, 2);
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->addWidget(m_btnEditList, 4, 0, 1, 2, Qt::AlignLeft);
-    grid->addWidget(m_lblIfOutputExists, 5, 0);
-    grid->addWidget(m_cbOutputExists, 5, 1);
-    grid->addWidget(m_chKeepDates, 6, 0, 1, 2);
+    grid->addWidget(m_chKeepFolderTree, 5, 0, 1, 2);
+    grid->addWidget(m_lblIfOutputExists, 6, 0);
+    grid->addWidget(m_cbOutputExists, 6, 1);
+    grid->addWidget(m_chKeepDates, 7, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
 
@@ -79,6 +82,10 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     });
     connect(m_chKeepDates, &QCheckBox::toggled, this, [this](bool on) {
         m_keepDates = on;
+        Q_EMIT Changed();
+    });
+    connect(m_chKeepFolderTree, &QCheckBox::toggled, this, [this](bool on) {
+        m_values.keepFolderTree = on;
         Q_EMIT Changed();
     });
 }
@@ -103,6 +110,8 @@ void OutputPanel::ApplyTexts(const TAppStrings& strings)
     m_lblIfOutputExists->setText(m.lblIfOutputExists);
     m_chKeepDates->setText(m.chKeepDates);
     m_chKeepDates->setToolTip(m.KeepDates);
+    m_chKeepFolderTree->setText(m.chKeepFolderTree);
+    m_chKeepFolderTree->setToolTip(m.KeepFolderTree);
 }
 
 void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
@@ -111,10 +120,12 @@ void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
     const QSignalBlocker b2(m_cbOutDir);
     const QSignalBlocker b3(m_cbOutputExists);
     const QSignalBlocker b4(m_chKeepDates);
+    const QSignalBlocker b5(m_chKeepFolderTree);
     SelectComboValue(m_cbOutDirMode, values.outDirMode);
     m_cbOutDir->setCurrentText(values.outDir);
     SelectComboValue(m_cbOutputExists, values.outputExists);
     m_chKeepDates->setChecked(keepDates);
+    m_chKeepFolderTree->setChecked(values.keepFolderTree);
 }
 
 void OutputPanel::SetFolderList(const QStringList& folders)

@@ -47,4 +47,5 @@ class OutputPanel : public CollapsiblePanel
     QLabel* m_lblIfOutputExists;
     QComboBox* m_cbOutputExists;
     QCheckBox* m_chKeepDates;
+    QCheckBox* m_chKeepFolderTree;
 };

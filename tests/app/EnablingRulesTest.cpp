@@ -145,14 +145,17 @@ INSTANTIATE_TEST_SUITE_P(
                  {},
                  {"actExploreDirectory"}},
         // Output folder.
-        RuleCase{"OutputBesideInputDisablesFolderControls", [](auto&) {}, {}, kOutDirControls},
+        RuleCase{"OutputBesideInputDisablesFolderControls",
+                 [](auto&) {},
+                 {},
+                 kOutDirControls + QStringList{"chKeepFolderTree"}},
         RuleCase{"SystemFolderDisablesFolderControls",
                  [](auto& in) { in.outDirMode = kOutDirDocuments; },
-                 {},
+                 {"chKeepFolderTree"},
                  kOutDirControls},
         RuleCase{"CustomFolderEnablesFolderControls",
                  [](auto& in) { in.outDirMode = kOutDirCustom; },
-                 kOutDirControls,
+                 kOutDirControls + QStringList{"chKeepFolderTree"},
                  {}},
         // Audio.
         RuleCase{"Mp3Cbr", [](auto& in) { Format(in, kOutputFormatMp3, 0); },
@@ -235,8 +238,9 @@ INSTANTIATE_TEST_SUITE_P(
                      in.converting = true;
                  },
                  {"actShowHideMainWindow", "actExit"},
-                 kWholeAreas + kNeedRows + kNeedChecked + kOutDirControls + kNotInExtract + kBitrate +
-                     kBitrateMode + kAlways + kStartFields + kTagFields + kTrackFields +
+                 kWholeAreas + kNeedRows + kNeedChecked + kOutDirControls + QStringList{"chKeepFolderTree"} +
+                     kNotInExtract + kBitrate + kBitrateMode + kAlways + kStartFields + kTagFields +
+                     kTrackFields +
                      QStringList{"actCheckAll", "actUncheckAll", "actCheckSelected", "actUncheckSelected",
                                  "actExploreDirectory", "actTagPaste"}}),
     [](const auto& info) { return std::string(info.param.name); });

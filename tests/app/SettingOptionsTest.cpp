@@ -118,6 +118,13 @@ INSTANTIATE_TEST_SUITE_P(
             "CustomDirSelectsCustom",
             {"-customdir=/tmp/out/"},
             [](auto& s) { return s.output.outDirMode == kOutDirCustom && s.output.outDir == "/tmp/out"; }},
+        GoodCase{
+            "KeepTreeOn",
+            {"-keeptree=ON"},
+            [](auto& s) { return s.output.keepFolderTree && s.output.outDirMode == kOutDirSameAsInput; }},
+        GoodCase{"KeepTreeOff",
+                 {"-keeptree=on", "-keeptree=no"},
+                 [](auto& s) { return !s.output.keepFolderTree; }},
         GoodCase{"TagFieldKeepsQuotesAndBlanksAndSelectsAdd",
                  {"-title= \"Live\" at <FILE_NAME> "},
                  [](auto& s) {
@@ -168,6 +175,7 @@ TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
         {"-splitchapters=maybe", "accepts on|off"},
         {"-outdirmode=home", "accepts same|desktop|music|documents|custom"},
         {"-customdir=", "-customdir accepts FOLDER"},
+        {"-keeptree=tree", "-keeptree accepts on|off"},
         {"-tags=some", "accepts copy|add|none"},
         {"-trackno=3/12", "-trackno accepts NUMBER"},
     };

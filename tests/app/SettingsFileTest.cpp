@@ -59,7 +59,7 @@ TEST_F(SettingsFile, SaveThenLoadGivesTheSameValues)
     s.tags.autoNumbering = false;
     s.tags.mp3TagsToWrite = mttwID3v1;
     s.tags.aacTagsToWrite = attwID3;
-    s.output = {kOutDirCustom, Path("Ścieżka wyjścia/ünïcode"), opSkip};
+    s.output = {kOutDirCustom, Path("Ścieżka wyjścia/ünïcode"), opSkip, true};
     s.keepFileDates = true;
     s.jobs = 3;
     s.window = {12, 34, 800, 600, false, true};
@@ -146,6 +146,7 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "cbAfterConversion",
                            "OutDirMode",
                            "OutDir",
+                           "KeepFolderTree",
                            "KeepFileDates",
                            "Jobs",
                            "GridLines",
@@ -256,6 +257,9 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         {"KeepFileDates=yes", [](auto& s, auto&, auto&) { return s.keepFileDates; },
          "malformed Boolean keeps"},
         {"KeepFileDates=0", [](auto& s, auto&, auto&) { return !s.keepFileDates; }, "Boolean 0"},
+        {"EscExit=1", [](auto& s, auto&, auto&) { return !s.output.keepFolderTree; },
+         "an older file keeps the flat output folder"},
+        {"KeepFolderTree=1", [](auto& s, auto&, auto&) { return s.output.keepFolderTree; }, "tree kept"},
         {"Jobs=2", [](auto& s, auto&, auto&) { return s.jobs == 2; }, "two jobs"},
         {"Jobs=-3", [](auto& s, auto&, auto&) { return s.jobs == 0; }, "negative jobs mean one per core"},
         {"EscExit=1", [](auto& s, auto&, auto&) { return s.jobs == 0; }, "Jobs default one per core"},

@@ -575,6 +575,47 @@ TEST_F(Cli, FoldersAndEveryMediaTypeNamed)
     EXPECT_TRUE(unreadable.out.contains("1 converted"));
 }
 
+// Equal names three levels deep in a named folder come out in the same tree, with nothing collapsed
+// into one file; a file named by itself goes straight into the output folder, and the saved script
+// makes the folders it writes into.
+TEST_F(Cli, KeptFolderTreeGivesEqualNamesTheirOwnSubFolders)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QString tree = m_work.filePath("tree");
+    const QStringList subs{"", "one/", "one/two/", "other/"};
+    for (const QString& sub : subs) {
+        ASSERT_TRUE(QDir().mkpath(tree + "/" + sub));
+        ASSERT_TRUE(QFile::copy(m.wav, tree + "/" + sub + "take.wav"));
+    }
+    const QString loose = m_work.filePath("loose.flv");
+    ASSERT_TRUE(QFile::copy(m.flvAac, loose));
+
+    const CliRun run =
+        Run({"-autoconvert", "-keeptree=on", tree, loose, "-outdir=" + m_work.filePath("out")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    for (const QString& sub : subs)
+        EXPECT_GT(QFileInfo(Out(sub + "take.mp3")).size(), 0) << sub.toStdString();
+    EXPECT_GT(QFileInfo(Out("loose.mp3")).size(), 0);
+    EXPECT_EQ(QDir(m_work.filePath("out")).entryList(QDir::Files), QStringList({"loose.mp3", "take.mp3"}));
+    EXPECT_EQ(QDir(m_work.filePath("out")).entryList(QDir::Dirs | QDir::NoDotAndDotDot),
+              QStringList({"one", "other"}));
+
+    const QString script = m_work.filePath("job.sh");
+    const CliRun save =
+        Run({"-savebat=" + script, "-keeptree=on", tree, "-outdir=" + m_work.filePath("out2")});
+    ASSERT_EQ(save.exitCode, 0) << save.err.toStdString();
+    // Saving made the folders; the script makes them again where they are missing.
+    QDir(m_work.filePath("out2/one")).removeRecursively();
+    QDir(m_work.filePath("out2/other")).removeRecursively();
+    QProcess sh;
+    sh.setWorkingDirectory(m_work.path());
+    sh.start("/bin/sh", {script});
+    sh.closeWriteChannel();
+    ASSERT_TRUE(sh.waitForFinished(60000));
+    for (const QString& sub : subs)
+        EXPECT_GT(QFileInfo(m_work.filePath("out2/" + sub + "take.mp3")).size(), 0) << sub.toStdString();
+}
+
 // A file in a named folder whose name is not UTF-8 is named as refused, not left out in silence.
 TEST_F(Cli, FolderFileNamedInBytesThatAreNotUtf8IsReported)
 {

@@ -45,8 +45,8 @@ struct Adder
     FileAddProcedure Procedure()
     {
         TAddHooks hooks;
-        hooks.addOne = [this](const QString& f, bool checked) {
-            AddToList(model, f, checked, ctx, runner, nullptr);
+        hooks.addOne = [this](const QString& f, bool checked, const QString& addedFrom) {
+            AddToList(model, f, checked, ctx, runner, nullptr, addedFrom);
         };
         return FileAddProcedure(ctx, stop, hooks);
     }
@@ -167,8 +167,8 @@ TEST(FileAdder, FolderNamesThatAreNotUtf8AreReported)
     Adder a(Context(faNone));
     QStringList reported;
     TAddHooks hooks;
-    hooks.addOne = [&a](const QString& f, bool checked) {
-        AddToList(a.model, f, checked, a.ctx, a.runner, nullptr);
+    hooks.addOne = [&a](const QString& f, bool checked, const QString& addedFrom) {
+        AddToList(a.model, f, checked, a.ctx, a.runner, nullptr, addedFrom);
     };
     hooks.fileError = [&reported](const QString& path, const QString& reason) {
         reported << path + ": " + reason;
@@ -220,17 +220,22 @@ TEST(FileAdder, DroppedItems)
     Adder a(Context(faNone, true));
     QStringList folders;
     TAddHooks hooks;
-    hooks.addOne = [&](const QString& f, bool c) { AddToList(a.model, f, c, a.ctx, a.runner, nullptr); };
+    hooks.addOne = [&](const QString& f, bool c, const QString& addedFrom) {
+        AddToList(a.model, f, c, a.ctx, a.runner, nullptr, addedFrom);
+    };
     hooks.lastUsedFolder = [&](const QString& d) { folders << d; };
     FileAddProcedure(a.ctx, a.stop, hooks).AddDropped({tmp.filePath(QStringLiteral("sub")), lst, QString()});
     // The folder is ignored while folders are not accepted; the list file is loaded, not added.
     ASSERT_EQ(a.model.RowCount(), 1);
     EXPECT_EQ(a.model.Row(0).colFullFileName, media.flvMp3);
+    EXPECT_EQ(a.model.Row(0).addedFrom, QString()); // a list file's rows come from no added folder
 
     a.ctx.dragAcceptDirectories = true;
     FileAddProcedure(a.ctx, a.stop, hooks).AddDropped({tmp.filePath(QStringLiteral("sub"))});
     ASSERT_EQ(a.model.RowCount(), 2);
     EXPECT_EQ(a.model.Row(1).colFileName, QStringLiteral("a.flv"));
+    // The folder tree below the dropped folder can be kept: the row knows where it was found.
+    EXPECT_EQ(a.model.Row(1).addedFrom, tmp.filePath(QStringLiteral("sub")));
     EXPECT_TRUE(folders.contains(tmp.filePath(QStringLiteral("sub"))));
 
     a.stop = true;

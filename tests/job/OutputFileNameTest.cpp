@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
+
 namespace {
 
 class OutputFileNameTest : public ::testing::Test
@@ -188,4 +190,60 @@ TEST_F(OutputFileNameTest, UnattendedFolderThatCannotBeMade)
     EXPECT_EQ(Name(Row("talk.flv"), ".mp3", {}, run, &close), m_dir + "/blocker/out/talk.mp3");
     EXPECT_EQ(m_err, "");
     EXPECT_FALSE(close);
+}
+
+TEST_F(OutputFileNameTest, KeptFolderTreeStaysInsideTheOutputFolder)
+{
+    struct Case
+    {
+        const char* addedFrom; // relative to m_dir; nullptr: the row came from no added folder
+        const char* directory; // relative to m_dir
+        const char* expected;  // below the output folder
+    };
+    const Case cases[] = {
+        {"music", "music/Live/CD 1", "Live/CD 1/talk.mp3"},
+        {"music", "music", "talk.mp3"},
+        {"music/", "music/./Live//CD 1/", "Live/CD 1/talk.mp3"},
+        {nullptr, "music/Live", "talk.mp3"},
+        // Folders that are not below the added one, however they are written, never climb out.
+        {"music", "other/Live", "talk.mp3"},
+        {"music", "music/../../etc", "talk.mp3"},
+        {"music/Live", "music/Live/../..", "talk.mp3"},
+        {"music", "music/Live/../../music2", "talk.mp3"},
+        {"music", "music/..x/y", "..x/y/talk.mp3"},
+    };
+    const QString out = m_dir + "/out";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.addedFrom ? c.addedFrom : "(none)") + " | " + c.directory);
+        TFileRow row = Row("talk.flv", m_dir + "/" + c.directory);
+        if (c.addedFrom)
+            row.addedFrom = m_dir + "/" + c.addedFrom;
+        OutputSettings custom;
+        custom.outDirMode = kOutDirCustom;
+        custom.outDir = out;
+        custom.keepFolderTree = true;
+        EXPECT_EQ(Name(row, ".mp3", custom), out + "/" + c.expected);
+        TRunParams run;
+        run.bAutoConvert = true;
+        run.OutDir = out;
+        EXPECT_EQ(Name(row, ".mp3", custom, run), out + "/" + c.expected);
+    }
+}
+
+TEST_F(OutputFileNameTest, FolderTreeKeptOnlyWhenAskedAndNotBesideTheSource)
+{
+    TFileRow row = Row("talk.flv", m_dir + "/music/Live");
+    row.addedFrom = m_dir + "/music";
+    OutputSettings out;
+    out.outDirMode = kOutDirCustom;
+    out.outDir = m_dir + "/out";
+    EXPECT_EQ(Name(row, ".mp3", out), m_dir + "/out/talk.mp3");
+    out.keepFolderTree = true;
+    EXPECT_EQ(Name(row, ".mp3", out), m_dir + "/out/Live/talk.mp3");
+    TFileRow chapter = Chapter("talk.flv", 2, "Intro");
+    chapter.colDirectory = row.colDirectory;
+    chapter.addedFrom = row.addedFrom;
+    EXPECT_EQ(Name(chapter, ".mp3", out), m_dir + "/out/Live/talk - 02 - Intro.mp3");
+    out.outDirMode = kOutDirSameAsInput;
+    EXPECT_EQ(Name(row, ".mp3", out), m_dir + "/music/Live/talk.mp3");
 }

@@ -73,10 +73,11 @@ TEST(AppStrings, LanguageFileKeysPerSection)
         ++counts[e.section];
     // MAIN: 175 keys of the string tables, five messages of our own (a list or profile that cannot
     // be saved or read, a typed number that is none, names left out of a list file), three captions
-    // of our own ("<-- Load", Facebook, Twitter) and five of the added output formats' quality row.
+    // of our own ("<-- Load", Facebook, Twitter), five of the added output formats' quality row and
+    // two of the kept folder tree (caption, hint).
     // FileInfo: 41 keys of the string tables and two of our own (what a damaged file did not give).
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 192}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 24},
+        {"INFO", 1},      {"MAIN", 194}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 24},
         {"Progress", 19}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
     EXPECT_EQ(counts, expected);
 }

@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -173,6 +174,38 @@ TEST_F(ConversionWindowTest, ConvertsThreeFilesAndTheProgressWindowShowsTheEnd)
     EXPECT_EQ(m_system.powerOffs, 1);
     EXPECT_TRUE(app->Ended());
     EXPECT_TRUE(SettingsText().contains("[PROGRESS]"));
+}
+
+// Add folder with the folder tree kept: equal names three levels deep each keep their own folder.
+TEST_F(ConversionWindowTest, AddedFolderConvertsIntoTheSameTreeWhenTheTreeIsKept)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    const QStringList subs{"", "live/", "live/encore/"};
+    for (const QString& sub : subs) {
+        ASSERT_TRUE(QDir().mkpath(Path("tree/" + sub)));
+        ASSERT_TRUE(QFile::copy(media.wav, Path("tree/" + sub + "take.wav")));
+    }
+    auto app = Start();
+    QSignalSpy idle(&app->Adder(), &FileAddController::Idle);
+    app->Adder().AddFolder(Path("tree"));
+    ASSERT_TRUE(idle.wait(kWaitMs));
+    ASSERT_EQ(app->Model().RowCount(), 3);
+
+    auto* keep = Child<QCheckBox>(app->Window(), "chKeepFolderTree");
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->text(), QStringLiteral("Keep the folder tree"));
+    EXPECT_TRUE(keep->isEnabled()); // a custom output folder
+    keep->setChecked(true);
+    EXPECT_TRUE(app->Session().settings.output.keepFolderTree);
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    app->Window().Actions().ByName(QStringLiteral("actConvert"))->trigger();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_EQ(finished.first().at(1).toInt(), 0);
+    for (const QString& sub : subs)
+        EXPECT_GT(QFileInfo(Path("out/" + sub + "take.mp3")).size(), 0) << sub.toStdString();
+    EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList({"take.mp3"}));
 }
 
 TEST_F(ConversionWindowTest, AbortInTheSecondOfThreeRowsStopsThere)
