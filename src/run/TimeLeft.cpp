@@ -1,7 +1,8 @@
 // Time-left estimate of a conversion.
 #include "run/TimeLeft.h"
 
-#include <QString>
+#include "common/DateTime.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -13,8 +14,10 @@ constexpr double kSmoothingMs = 5000;
 // Readings closer together than this are folded into the next sample: a short interval makes a
 // frame's rounding of the position look like a change of speed.
 constexpr qint64 kMinSampleMs = 400;
-// An encoder reports twice a second; a longer silence is time in which it made no progress.
+// An encoder reports twice a second; a longer silence is time in which it made no progress, and
+// after a long one nothing can be said of its pace any more.
 constexpr qint64 kStallGraceMs = 2000;
+constexpr qint64 kSilenceLimitMs = 15000;
 // An estimate beyond this is no estimate: the encoder has as good as stopped.
 constexpr double kMaxSeconds = 100.0 * 3600;
 constexpr double kNoRate = 1e-9;
@@ -43,15 +46,20 @@ void TimeLeft::SetExpected(int row, double seconds)
 void TimeLeft::Reading(int row, double positionSeconds, double speed, qint64 nowMs)
 {
     Row& r = m_rows[row];
-    const bool first = !r.running;
     r.running = true;
     r.lastReadingMs = nowMs;
-    if (!r.rate && speed > 0)
-        r.rate = speed;
-    if (positionSeconds < 0)
+    // ffmpeg's own speed is an average since it started, start-up included (its first reading of a
+    // file that goes at 70x may say 2x): it stands in only where the line has no position.
+    if (positionSeconds < 0) {
+        if (!r.rate && speed > 0)
+            r.rate = speed;
         return;
+    }
     // A position going back is the encoder starting the row over: measure from there on.
-    if (first || positionSeconds < r.anchorPosition) {
+    if (!r.measured || positionSeconds < r.anchorPosition) {
+        if (!r.measured)
+            r.firstMs = nowMs;
+        r.measured = true;
         r.position = positionSeconds;
         r.anchorPosition = positionSeconds;
         r.anchorMs = nowMs;
@@ -62,7 +70,9 @@ void TimeLeft::Reading(int row, double positionSeconds, double speed, qint64 now
     if (elapsedMs < kMinSampleMs)
         return;
     const double sample = (positionSeconds - r.anchorPosition) * 1000.0 / double(elapsedMs);
-    const double weight = 1.0 - std::exp(-double(elapsedMs) / kSmoothingMs);
+    // Over the first seconds the plain average of what was measured, a moving one after them.
+    const double weight = std::max(1.0 - std::exp(-double(elapsedMs) / kSmoothingMs),
+                                   double(elapsedMs) / double(nowMs - r.firstMs));
     r.rate = r.rate ? *r.rate + weight * (sample - *r.rate) : sample;
     r.anchorPosition = positionSeconds;
     r.anchorMs = nowMs;
@@ -81,6 +91,8 @@ std::optional<double> TimeLeft::RateAt(const Row& row, qint64 nowMs) const
     const qint64 silentMs = nowMs - row.lastReadingMs;
     if (silentMs <= kStallGraceMs)
         return *row.rate;
+    if (silentMs > kSilenceLimitMs)
+        return 0.0;
     // No reading for a while counts as readings of no progress, smoothed like any other.
     return *row.rate * std::exp(-double(silentMs - kStallGraceMs) / kSmoothingMs);
 }
@@ -148,12 +160,9 @@ std::optional<double> TimeLeft::TotalLeft(qint64 nowMs) const
     return left <= kMaxSeconds ? std::optional(left) : std::nullopt;
 }
 
-double SpeedFactor(const QString& speedText)
+QString TimeLeftText(const std::optional<double>& seconds)
 {
-    QString text = speedText.trimmed();
-    if (text.endsWith(QChar('x')))
-        text.chop(1);
-    bool ok = false;
-    const double value = text.toDouble(&ok);
-    return ok && value > 0 ? value : 0;
+    if (!seconds)
+        return QStringLiteral("\u2014");
+    return SecToTimeStr(int(std::ceil(std::clamp(*seconds, 0.0, kMaxSeconds))));
 }

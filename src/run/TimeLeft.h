@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QHash>
+#include <QString>
 #include <optional>
 
 /// Fed by the conversion as it goes; all times are wall-clock milliseconds of one steady clock.
@@ -19,7 +20,8 @@ class TimeLeft
     /// The row's length as its own analysis found it (negative: unknown).
     void SetExpected(int row, double seconds);
     /// A progress reading of a running row. positionSeconds: the encoded media time (negative:
-    /// none in this reading); speed: the encoder's own speed factor (0 or less: none).
+    /// none in this reading); speed: the encoder's own speed factor (0 or less: none), which stands
+    /// in only for a reading without a position while no speed is known.
     void Reading(int row, double positionSeconds, double speed, qint64 nowMs);
     /// The row's work has ended, however it went.
     void Finished(int row);
@@ -36,6 +38,8 @@ class TimeLeft
         double expected = -1;
         double position = 0;
         bool running = false;
+        bool measured = false;      // a position has been read
+        qint64 firstMs = 0;         // when the first position was read
         std::optional<double> rate; // smoothed media seconds per second
         double anchorPosition = 0;  // where the current throughput sample began
         qint64 anchorMs = 0;
@@ -50,5 +54,6 @@ class TimeLeft
     std::optional<double> m_lastRowRate; // one row's throughput, kept for the gaps between rows
 };
 
-/// The encoder's speed factor from its text ("2.5x", " 105x"); 0 for none ("N/A", empty).
-double SpeedFactor(const QString& speedText);
+/// A time left as the progress displays show it: "00:01:10" (whole seconds, rounded up), or "—"
+/// for none.
+QString TimeLeftText(const std::optional<double>& seconds);

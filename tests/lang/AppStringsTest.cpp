@@ -75,9 +75,10 @@ TEST(AppStrings, LanguageFileKeysPerSection)
     // be saved or read, a typed number that is none, names left out of a list file), three captions
     // of our own ("<-- Load", Facebook, Twitter) and five of the added output formats' quality row.
     // FileInfo: 41 keys of the string tables and two of our own (what a damaged file did not give).
+    // Progress: 19 keys of the string tables and three of the time left.
     const QMap<QString, int> expected{
         {"INFO", 1},      {"MAIN", 188}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 22},
-        {"Progress", 19}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
+        {"Progress", 22}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 11}};
     EXPECT_EQ(counts, expected);
 }
 

@@ -12,13 +12,14 @@ namespace {
 constexpr double kUnknown = -1;
 
 // One encoder reporting twice a second at a steady rate; jitter moves every other position
-// forwards and back by that many media seconds.
+// forwards and back by that many media seconds; speed: what its lines say (negative: the rate).
 struct Stretch
 {
     int row;
     qint64 fromMs, toMs;
     double fromPosition, rate;
     double jitter = 0;
+    double speed = -1;
 };
 
 struct Expect
@@ -131,6 +132,16 @@ TEST(TimeLeft, ProgressSequences)
          10000,
          {{0, About(40)}, {1, None()}},
          About(45)},
+        // ffmpeg's speed is an average since its start, start-up included.
+        {"the encoder's own speed far below its pace",
+         {{0, 600}},
+         1,
+         {{0, 0, 2000, 0, 70, 0, 2.4}},
+         {},
+         2000,
+         {{0, About(460.0 / 70)}},
+         About(460.0 / 70)},
+        {"only one reading so far", {{0, 100}}, 1, {{0, 0, 0, 0, 2}}, {}, 0, {{0, None()}}, None()},
         {"readings that wobble",
          {{0, 100}},
          1,
@@ -206,7 +217,8 @@ TEST(TimeLeft, ProgressSequences)
     }
 }
 
-// A stalled encoder's estimate only grows while it makes no progress, then is given up.
+// A stalled encoder's estimate only grows while it makes no progress; once it has been silent for
+// long, there is none.
 TEST(TimeLeft, AStallRaisesTheEstimateUntilItIsNone)
 {
     TimeLeft estimate;
@@ -215,13 +227,23 @@ TEST(TimeLeft, AStallRaisesTheEstimateUntilItIsNone)
         estimate.Reading(0, 2.0 * double(ms) / 1000, 2, ms);
     double previous = *estimate.TotalLeft(10000);
     EXPECT_NEAR(previous, 40, 0.5);
-    for (qint64 ms = 12500; ms <= 40000; ms += 2500) {
+    for (qint64 ms = 10500; ms <= 30000; ms += 500) {
+        estimate.Reading(0, 20, 0, ms);
+        if (ms % 2500 != 0)
+            continue;
         const std::optional<double> left = estimate.TotalLeft(ms);
         ASSERT_TRUE(left) << ms;
         EXPECT_GT(*left, previous) << ms;
         previous = *left;
     }
-    EXPECT_FALSE(estimate.TotalLeft(120000));
+    for (qint64 ms = 32500; ms <= 45000; ms += 2500) {
+        const std::optional<double> left = estimate.TotalLeft(ms);
+        if (!left)
+            break;
+        EXPECT_GT(*left, previous) << ms;
+        previous = *left;
+    }
+    EXPECT_FALSE(estimate.TotalLeft(60000));
 }
 
 // The row is started over (ffmpeg saw other streams than the analysis): the speed stays known.
@@ -236,11 +258,9 @@ TEST(TimeLeft, ARowStartedOverKeepsItsSpeed)
     EXPECT_NEAR(*estimate.RowLeft(0, 10500), 49.75, 0.5);
 }
 
-TEST(TimeLeft, SpeedFactorFromTheEncodersText)
+TEST(TimeLeft, TextOfATimeLeft)
 {
-    const std::pair<QString, double> cases[] = {
-        {"2.5x", 2.5}, {" 105x", 105}, {"1.02e+03x", 1020}, {"N/A", 0}, {"", 0}, {"0x", 0},
-    };
-    for (const auto& [text, factor] : cases)
-        EXPECT_DOUBLE_EQ(SpeedFactor(text), factor) << text.toStdString();
+    EXPECT_EQ(TimeLeftText(std::nullopt), QStringLiteral("\u2014"));
+    EXPECT_EQ(TimeLeftText(0.2), QStringLiteral("00:00:01"));
+    EXPECT_EQ(TimeLeftText(3725), QStringLiteral("01:02:05"));
 }
