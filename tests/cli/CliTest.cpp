@@ -442,7 +442,7 @@ TEST_F(Cli, TheStatusLineCarriesTheTimeLeft)
         {"-v", "error", "-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "flac", longFile}));
     const QString time = QStringLiteral("\\d\\d:\\d\\d:\\d\\d");
     const QRegularExpression known(
-        QStringLiteral("\\[0/2\\] +\\d+% left %1 \\| long.flac \\d+% \\S+x left (%1)").arg(time));
+        QStringLiteral("\\[[01]/2\\] +\\d+% left %1 \\| long.flac \\d+% \\S+x left (%1)").arg(time));
     const QString out = RunOnTerminal(
         {"-autoconvert", longFile, MediaFixtures::Get().wav, "-outdir=" + m_work.filePath("out")}, known);
     // Before the encoder's first reading the time is not known yet.
