@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
-# the main window (settings area open and folded), the progress window during a conversion, the
-# error log window, the Output panel with the folder tree kept, the command-line window, the file
-# properties window, the Directories editor, the opened profile list, the file list after a run
-# (finished, renamed and failed rows), its footer and its column menu, the Options window, and the
-# tools info, update check and About windows in English, Polish and German, the main window in French
-# and Czech, and the main and progress windows in the dark styles, to build/screenshots/.
+# the main window (settings area open and folded), the progress window during a conversion (held
+# still, and a real one of long files with its time left), the error log window, the Output panel
+# with the folder tree kept, the command-line window, the file properties window, the Directories editor, the
+# opened profile list, the file list after a run (finished, renamed and failed rows), its footer and
+# its column menu, the Options window, and the tools info, update check and About windows in English,
+# Polish and German, the main window in French and Czech, and the main and progress windows in the
+# dark styles, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -20,12 +21,18 @@ capture() {
   ffmpeg -v error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$file"
 }
 
+# A running conversion never holds still: one picture a fixed time after the start.
+capture_at() {
+  sleep "$1"
+  ffmpeg -v error -y -f x11grab -video_size 1280x800 -i "$DISPLAY" -frames:v 1 "$2"
+}
+
 # Inside Xvfb: start the program on the media (and the extra parameters), take the picture, end it.
 if [[ ${1:-} == --inside ]]; then
   # A process group of its own, so a running encoder ends with the program.
   setsid "$2/vorcasta" "${@:5}" "$3"/*.flv &
   pid=$!
-  capture "$4"
+  if [[ -n ${CAPTURE_AT:-} ]]; then capture_at "$CAPTURE_AT" "$4"; else capture "$4"; fi
   kill -- -"$pid"
   wait "$pid" 2>/dev/null || true
   exit 0
@@ -64,11 +71,21 @@ damaged=$work/damaged
 mkdir -p "$damaged"
 cp "$media/concert_2019.flv" "$damaged/"
 head -c 20000 /dev/urandom >"$damaged/broken recording.flv"
+# Long recordings (sound only) that the real encoder needs a while for: the time left is known.
+long=$work/long
+mkdir -p "$long"
+for clip in "audiobook chapter 01:330" "audiobook chapter 02:440" "audiobook chapter 03:550"; do
+  IFS=: read -r name freq <<<"$clip"
+  ffmpeg -v error -y -f lavfi -i "sine=frequency=$freq:sample_rate=22050:duration=900" -c:a libmp3lame -b:a 64k \
+    "$long/$name.flv"
+done
 
-shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style, EXTRA_INI: more [MAIN] lines
+shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style,
+  # JOBS: files converted at once (2), CAPTURE_AT: the picture that many seconds after the start,
+  # EXTRA_INI: more [MAIN] lines
   local app=$work/app-$1-$2-$3
   cp -r "$bin" "$app"
-  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=2\r\nStyleName=%s\r\n%s' "$1" "$2" "${STYLE_NAME:-Windows}" "${EXTRA_INI:-}" \
+  printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=%s\r\nStyleName=%s\r\n%s' "$1" "$2" "${JOBS:-2}" "${STYLE_NAME:-Windows}" "${EXTRA_INI:-}" \
     >"$app/Vorcasta.ini"
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$4" "$out/$3.png" "${@:5}"
   echo "$out/$3.png"
@@ -79,7 +96,9 @@ for lang in English Polish German; do
   shoot "$lang" 1 "main-folded-$lang" "$media"
   shoot "$lang" 0 "progress-$lang" "$media" -autoconvert "-ffmpeg=$standin"
   shoot "$lang" 0 "errors-$lang" "$damaged" -autoconvert
+  JOBS=1 CAPTURE_AT=6 shoot "$lang" 0 "progress-time-left-$lang" "$long" -autoconvert
 done
+JOBS=2 CAPTURE_AT=6 shoot English 0 "progress-time-left-jobs-English" "$long" -autoconvert
 
 # The Output panel with a custom folder and the folder tree kept.
 for lang in English German; do

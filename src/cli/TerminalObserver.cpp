@@ -4,6 +4,7 @@
 
 #include "JsonResults.h"
 #include "job/InputPath.h"
+#include "run/TimeLeft.h"
 
 #include <QFileInfo>
 #include <cstdio>
@@ -121,16 +122,18 @@ void TerminalObserver::DrawStatusLine()
 {
     if (!m_statusLine || !m_progressShown || m_progress.running.isEmpty())
         return;
-    QString line = QStringLiteral("[%1/%2] %3%")
+    QString line = QStringLiteral("[%1/%2] %3% left %4")
                        .arg(m_progress.finished)
                        .arg(m_progress.total)
-                       .arg(m_progress.percent, 3);
-    for (const TRunningRow& run : std::as_const(m_progress.running))
-        line += QStringLiteral(" | %1 %2% %3")
+                       .arg(m_progress.percent, 3)
+                       .arg(TimeLeftText(m_progress.secondsLeft));
+    for (const TRunningRow& run : std::as_const(m_progress.running)) {
+        const QString speed = run.speed.isEmpty() ? QString() : run.speed + QChar(' ');
+        line += QStringLiteral(" | %1 %2% %3left %4")
                     .arg(QFileInfo(run.inputPath).fileName())
                     .arg(run.percent)
-                    .arg(run.speed)
-                    .trimmed();
+                    .arg(speed, TimeLeftText(run.secondsLeft));
+    }
     // \x1b[K clears what a longer previous line left behind.
     m_out << '\r' << line << "\x1b[K";
     m_out.flush();

@@ -1,5 +1,5 @@
-// Shows a conversion on a terminal: a line per finished file, one updating status line,
-// warnings on the error stream.
+// Shows a conversion on a terminal: a line per finished file, one updating status line with the
+// time left, warnings on the error stream.
 #pragma once
 
 #include "analysis/FileRow.h"

@@ -310,7 +310,10 @@
     X(lblTime, "Time:") \
     X(lblSize, "Size:") \
     X(lblBitrate, "Bitrate:") \
-    X(lblSpeed, "Speed:")
+    X(lblSpeed, "Speed:") \
+    X(lblTimeLeft, "Time left:") \
+    X(TimeLeftFile, "This file:") \
+    X(TimeLeftAll, "All files:")
 
 #define VORCASTA_APPSTRINGS_ABOUT(X, XK, XF) \
     X(Caption, "About") \

@@ -35,6 +35,8 @@
 namespace {
 
 constexpr int kRowPauseMs = 150;
+// The time left is shown anew at least this often, also while an encoder reports nothing.
+constexpr qint64 kJobsRefreshMs = 1000;
 const QString kWarningTitle = QStringLiteral("Vorcasta");
 
 qint64 NowMs()
@@ -107,6 +109,29 @@ TSharedSources Fitting(const TSharedSources& sources, const QString& input, bool
 double RowWeightMs(const TFileRow& row)
 {
     return std::max(row.colDuration, 1000.0);
+}
+
+// The media seconds a row is expected to encode, before its own analysis: its chapter, or the
+// range within its length; negative when not known.
+double PlannedSeconds(const TFileRow& row, const EncoderSettings& settings)
+{
+    const double whole = row.colDuration > 0 ? row.colDuration : -1;
+    if (IsChapterRow(row))
+        return whole / 1000;
+    TEncodingParams ep;
+    GetAdditionalParamsStr(ep, settings, &row);
+    const double start = std::max(ep.StartOffsetMs, 0);
+    if (ep.DurationMs >= 0)
+        return (whole < 0 ? ep.DurationMs : std::clamp(whole - start, 0.0, double(ep.DurationMs))) / 1000;
+    return whole < 0 ? -1 : std::max(whole - start, 0.0) / 1000;
+}
+
+// What the row's command encodes, as its analysis found the file.
+double ExpectedSeconds(const TEncodingParams& ep, const TVideoFileInfo& info)
+{
+    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
+        return std::max(info.Seconds - ep.StartOffsetMs / 1000.0, 0.0);
+    return ep.DurationMs > 0 ? ep.DurationMs / 1000.0 : -1;
 }
 
 } // namespace
@@ -184,6 +209,9 @@ bool ConversionDriver::RequestAbort()
 
 void ConversionDriver::OnIdle(RowRun& run)
 {
+    // A silent encoder still makes the time left change.
+    if (ClockMs() - m_lastReportMs >= kJobsRefreshMs)
+        ReportJobs();
     // The abort timer: one period after Abort the encoders are ended by force.
     if (m_abortRequested && !m_abortForced && NowMs() - m_abortRequestedAtMs >= m_escalateMs)
         m_abortForced = true;
@@ -197,6 +225,10 @@ void ConversionDriver::OnLine(RowRun& run, const TConversionJob& job, const QStr
         ForcedAbortStep(run);
     if (run.streamsPending && InputBannerComplete(line))
         ReadStreamsFromBanner(run, job);
+    if (const std::optional<TProgressReading> reading = ReadProgressReading(line)) {
+        const std::lock_guard lock(m_runMutex);
+        m_timeLeft.Reading(run.index, reading->seconds, reading->speed, ClockMs());
+    }
     const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
                                m_strings.Progress.lblProgress};
     const TProgressView view =
@@ -265,6 +297,7 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
 bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob& job)
 {
     QList<int> order;
+    QHash<int, double> planned;
     m_totalMs = 0;
     m_finishedMs = 0;
     m_finishedCount = 0;
@@ -273,8 +306,14 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
             continue;
         order << index;
         m_totalMs += RowWeightMs(rows[index]);
+        planned.insert(index, PlannedSeconds(rows[index], job.encoder));
     }
     const int jobs = EffectiveJobs(job);
+    {
+        const std::lock_guard lock(m_runMutex);
+        m_timeLeft.Begin(planned, jobs);
+        m_clock.start();
+    }
     if (job.prefetchAnalysis && !job.batchOnly)
         m_prefetch = std::make_unique<AnalysisPool<TSharedSources>>(jobs);
     int next = 0;
@@ -494,6 +533,11 @@ void ConversionDriver::BuildRowCommand(RowRun& run, const TConversionJob& job)
     run.expectedSeconds = run.ep.DurationMs / 1000;
     if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
         run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
+    // A length the analysis could not find leaves the planned one standing.
+    if (const double expected = ExpectedSeconds(run.ep, run.info); expected >= 0) {
+        const std::lock_guard lock(m_runMutex);
+        m_timeLeft.SetExpected(run.index, expected);
+    }
     run.args = run.ep.OnePass;
     if (!run.temp.isEmpty())
         run.args.ReplacePath(run.name.path, run.temp);
@@ -691,6 +735,7 @@ void ConversionDriver::RowEnded(const RowRun& run)
         m_running.remove(run.index);
         m_finishedMs += RowWeightMs(run.row);
         ++m_finishedCount;
+        m_timeLeft.Finished(run.index);
     }
     m_unfinished.removeOne(run.index);
     FlushLog();
@@ -703,16 +748,25 @@ void ConversionDriver::ReportJobs()
     TJobsProgress progress;
     {
         const std::lock_guard lock(m_runMutex);
+        const qint64 now = ClockMs();
+        m_lastReportMs = now;
         progress.total = m_checkedCount;
         progress.finished = m_finishedCount;
         double doneMs = m_finishedMs;
         for (const auto& run : std::as_const(m_running)) {
-            progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed});
+            progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed,
+                                     m_timeLeft.RowLeft(run->index, now)});
             doneMs += RowWeightMs(run->row) * run->percent / 100.0;
         }
         progress.percent = m_totalMs > 0 ? std::clamp(int(100.0 * doneMs / m_totalMs), 0, 100) : 0;
+        progress.secondsLeft = m_timeLeft.TotalLeft(now);
     }
     m_observer.JobsProgress(progress);
+}
+
+qint64 ConversionDriver::ClockMs() const
+{
+    return m_clock.isValid() ? m_clock.elapsed() : 0;
 }
 
 void ConversionDriver::NoteInputClash(RowRun& run)

@@ -17,7 +17,9 @@
 #include "run/FileTimes.h"
 #include "run/RowOutcome.h"
 #include "run/SerialObserver.h"
+#include "run/TimeLeft.h"
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QMap>
 #include <QStringList>
@@ -130,6 +132,7 @@ class ConversionDriver
     void AddLogEntry(int index, const QString& text, bool counted);
     void FlushLog();
     void ReportJobs();
+    qint64 ClockMs() const;
     void EndOfLoop(const TConversionJob& job, TConversionResult& result);
     void CleanUp();
     void OnLine(RowRun& run, const TConversionJob& job, const QString& line);
@@ -163,6 +166,9 @@ class ConversionDriver
     double m_totalMs = 0;    // summed durations of the checked rows
     double m_finishedMs = 0; // of the rows finished
     int m_finishedCount = 0;
+    TimeLeft m_timeLeft;
+    QElapsedTimer m_clock;                 // the time-left estimate's; started with the rows
+    std::atomic<qint64> m_lastReportMs{0}; // on m_clock
 
     // Error log entries wait here until every row before theirs has finished: the log keeps row order.
     struct TPendingEntry

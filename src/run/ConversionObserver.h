@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class TErrorLog;
 
@@ -18,7 +19,8 @@ struct TRunningRow
     int fileNo = 0; ///< its place among the checked rows, from 1
     QString inputPath;
     int percent = 0;
-    QString speed; ///< as ffmpeg shows it ("2.5x"); empty before its first reading
+    QString speed;                     ///< as ffmpeg shows it ("2.5x"); empty before its first reading
+    std::optional<double> secondsLeft; ///< its time left; none until it is known
 };
 
 /// The whole conversion at one moment: overall progress by duration, and every running row.
@@ -27,7 +29,8 @@ struct TJobsProgress
     int percent = 0; ///< 0..100 over the summed durations of the checked rows
     int finished = 0;
     int total = 0;
-    QList<TRunningRow> running; ///< in row order
+    QList<TRunningRow> running;        ///< in row order
+    std::optional<double> secondsLeft; ///< time left of the whole run; none until it is known
 };
 
 /// Calls come one at a time (the driver serialises them, also while several rows run at once),

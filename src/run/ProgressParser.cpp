@@ -125,6 +125,32 @@ TProgressView IgnoredView()
 
 } // namespace
 
+std::optional<TProgressReading> ReadProgressReading(const QString& line)
+{
+    if (!IsProgressLine(line))
+        return std::nullopt;
+    const LineValues v = ReadProgressLine(line);
+    TProgressReading reading;
+    if (v.time) {
+        const double seconds = MediaTimeStrToSec(*v.time);
+        if (seconds >= 0 && AnalysisNumbers::PlausibleSeconds(seconds))
+            reading.seconds = seconds;
+    }
+    if (v.speed)
+        reading.speed = SpeedFactor(*v.speed);
+    return reading;
+}
+
+double SpeedFactor(const QString& speedText)
+{
+    QString text = speedText.trimmed();
+    if (text.endsWith(QChar('x')))
+        text.chop(1);
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    return ok && value > 0 ? value : 0;
+}
+
 QString ProgramTitle()
 {
     // The bitness of this build, as the program's title has always shown it.

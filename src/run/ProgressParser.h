@@ -38,6 +38,18 @@ struct TProgressView
     QString WindowTitle; // shown only when Percentage > 0
 };
 
+/// What one progress line says of the encoder's pace.
+struct TProgressReading
+{
+    double seconds = -1; ///< encoded media time; -1 when the line has none
+    double speed = 0;    ///< the encoder's speed factor; 0 when the line has none
+};
+
+/// The reading of one line; none when it is no progress line.
+std::optional<TProgressReading> ReadProgressReading(const QString& line);
+/// The encoder's speed factor from its text ("2.5x", " 105x", "1.02e+03x"); 0 for none ("N/A").
+double SpeedFactor(const QString& speedText);
+
 /// The program's title as the application title shows it.
 QString ProgramTitle();
 

@@ -3,6 +3,7 @@
 #include "windows/WindowLayering.h"
 
 #include "lang/AppStrings.h"
+#include "run/TimeLeft.h"
 #include "windows/CentreOnOwner.h"
 #include "windows/StyleLook.h"
 
@@ -59,6 +60,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
     m_lblSize = AddRow(grid, 4, "lblSizeDesc", "lblSize", m_lblSizeDesc);
     m_lblBitrate = AddRow(grid, 5, "lblBitrateDesc", "lblBitrate", m_lblBitrateDesc);
     m_lblSpeed = AddRow(grid, 6, "lblSpeedDesc", "lblSpeed", m_lblSpeedDesc);
+    m_lblTimeLeft = AddRow(grid, 7, "lblTimeLeftDesc", "lblTimeLeft", m_lblTimeLeftDesc);
     QFont bold = m_lblOutputFile->font();
     bold.setBold(true);
     m_lblOutputFile->setFont(bold);
@@ -69,8 +71,8 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent, Qt::Dialog)
     m_pbFile = new QProgressBar(this);
     m_pbFile->setObjectName(QStringLiteral("pbFile"));
     m_pbFile->setRange(0, 100);
-    grid->addWidget(m_lblProgress, 7, 0);
-    grid->addWidget(m_pbFile, 7, 1);
+    grid->addWidget(m_lblProgress, 8, 0);
+    grid->addWidget(m_pbFile, 8, 1);
 
     m_jobs = new QWidget(this);
     m_jobs->setObjectName(QStringLiteral("pnJobs"));
@@ -129,6 +131,9 @@ void ProgressWindow::ApplyTexts(const TAppStrings& strings)
     m_lblSizeDesc->setText(p.lblSize);
     m_lblBitrateDesc->setText(p.lblBitrate);
     m_lblSpeedDesc->setText(p.lblSpeed);
+    m_lblTimeLeftDesc->setText(p.lblTimeLeft);
+    m_fileLeftText = p.TimeLeftFile;
+    m_allLeftText = p.TimeLeftAll;
     m_lblProgress->setText(p.lblProgress);
     m_chCloseAfterConversion->setText(p.chCloseAfterConversion);
     // The button keeps its role (Abort while a run goes on, Close after it) in the new language.
@@ -163,6 +168,7 @@ void ProgressWindow::StartRun()
     ShowOutput({});
     ShowStatus({}, kWindowTextColor);
     ClearValues();
+    m_lblTimeLeft->setText(TimeLeftText(std::nullopt));
     resize(width(), minimumSizeHint().height());
 }
 
@@ -233,6 +239,7 @@ void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& conv
 {
     if (progress.running.size() > 1)
         m_severalJobs = true;
+    ShowTimeLeft(progress);
     if (!m_severalJobs)
         return;
     // Several files at once: the labels above speak for the whole run, each file gets a line.
@@ -263,14 +270,33 @@ void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& conv
         auto* speed = new QLabel(row.speed, m_jobs);
         speed->setObjectName(QStringLiteral("lblJobSpeed"));
         speed->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0x")));
+        auto* left = new QLabel(TimeLeftText(row.secondsLeft), m_jobs);
+        left->setObjectName(QStringLiteral("lblJobTimeLeft"));
+        left->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        left->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
         m_jobsGrid->addWidget(name, line, 0);
         m_jobsGrid->addWidget(bar, line, 1);
         m_jobsGrid->addWidget(speed, line, 2);
+        m_jobsGrid->addWidget(left, line, 3);
         ++line;
     }
     m_jobLines = line;
     m_jobs->setVisible(line > 0);
     resize(width(), minimumSizeHint().height());
+}
+
+void ProgressWindow::ShowTimeLeft(const TJobsProgress& progress)
+{
+    const QString all = TimeLeftText(progress.secondsLeft);
+    // One file at a time: its own time left first, the run's beside it when more files follow.
+    if (m_severalJobs || progress.running.isEmpty())
+        m_lblTimeLeft->setText(progress.total > 1 ? m_allLeftText + QChar(' ') + all : all);
+    else if (progress.total > 1)
+        m_lblTimeLeft->setText(
+            QStringLiteral("%1 %2     %3 %4")
+                .arg(m_fileLeftText, TimeLeftText(progress.running.first().secondsLeft), m_allLeftText, all));
+    else
+        m_lblTimeLeft->setText(TimeLeftText(progress.running.first().secondsLeft));
 }
 
 void ProgressWindow::ClearJobLines()

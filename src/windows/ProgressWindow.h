@@ -1,5 +1,5 @@
-// The conversion window: the current file's status, paths, time, size, bitrate, speed and bar, one
-// line per running file when several convert at once, and the Abort/Close command.
+// The conversion window: the current file's status, paths, time, size, bitrate, speed, time left and
+// bar, one line per running file when several convert at once, and the Abort/Close command.
 #pragma once
 
 #include "app/Settings.h"
@@ -44,8 +44,8 @@ class ProgressWindow : public QWidget
     void ClearValues();
     /// One reading of a file's progress line; ignored for the labels while several files run.
     void ShowProgress(const TProgressView& view);
-    /// The whole run: the bar, status and title follow it once more than one file runs at once,
-    /// with a line per running file.
+    /// The whole run: the time left; the bar, status and title follow it once more than one file
+    /// runs at once, with a line per running file.
     void ShowJobs(const TJobsProgress& progress, const QString& convertingText, const QString& completeText);
     bool CloseAfterConversion() const;
     /// Lines shown for the running files (several at once only).
@@ -62,6 +62,7 @@ class ProgressWindow : public QWidget
   private:
     QLabel* AddRow(QGridLayout* grid, int row, const char* descName, const char* valueName, QLabel*& desc);
     void ClearJobLines();
+    void ShowTimeLeft(const TJobsProgress& progress);
 
     QLabel* m_lblStatusDesc = nullptr;
     QLabel* m_lblStatus = nullptr;
@@ -77,6 +78,8 @@ class ProgressWindow : public QWidget
     QLabel* m_lblBitrate = nullptr;
     QLabel* m_lblSpeedDesc = nullptr;
     QLabel* m_lblSpeed = nullptr;
+    QLabel* m_lblTimeLeftDesc = nullptr;
+    QLabel* m_lblTimeLeft = nullptr;
     QLabel* m_lblProgress = nullptr;
     QProgressBar* m_pbFile = nullptr;
     QWidget* m_jobs = nullptr;
@@ -86,6 +89,8 @@ class ProgressWindow : public QWidget
     QString m_barSheet;  // the style's sheet for the bars of the running files, made later
     QString m_abortText; // the button's two captions in the language of the last ApplyTexts
     QString m_closeText;
+    QString m_fileLeftText; // captions of the two parts of the time left
+    QString m_allLeftText;
     bool m_severalJobs = false;
     bool m_placed = false;
     int m_jobLines = 0;

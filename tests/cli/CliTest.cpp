@@ -9,6 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -16,9 +17,15 @@
 #include <cstdio>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -112,6 +119,51 @@ class Cli : public ::testing::Test
     }
 
     QString Out(const QString& name) const { return m_work.filePath("out/" + name); }
+
+    // The tool with a terminal for its output (the status line is only drawn on one); once stopWhen
+    // is found in what it wrote, it is stopped as Ctrl+C would. Returns everything it wrote.
+    QString RunOnTerminal(const QStringList& args, const QRegularExpression& stopWhen)
+    {
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0)
+            return {};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, slave, STDOUT_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, slave, STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, master);
+        posix_spawn_file_actions_addclose(&actions, slave);
+        std::vector<QByteArray> bytes{m_exe.toUtf8()};
+        for (const QString& a : args)
+            bytes.push_back(a.toUtf8());
+        std::vector<char*> argv;
+        for (QByteArray& b : bytes)
+            argv.push_back(b.data());
+        argv.push_back(nullptr);
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(slave);
+        QByteArray written;
+        bool stopped = false;
+        for (pollfd fd{master, POLLIN, 0}; spawned == 0 && ::poll(&fd, 1, 120000) > 0;) {
+            char buffer[4096];
+            const ssize_t n = ::read(master, buffer, sizeof buffer);
+            if (n <= 0)
+                break; // the tool has ended and closed the terminal
+            written.append(buffer, n);
+            if (!stopped && stopWhen.match(QString::fromUtf8(written)).hasMatch()) {
+                ::kill(pid, SIGINT);
+                stopped = true;
+            }
+        }
+        ::close(master);
+        int status = 0;
+        if (spawned == 0)
+            ::waitpid(pid, &status, 0);
+        return QString::fromUtf8(written);
+    }
 
     // Waits (generously) until a process runs with the text among its arguments.
     static bool WaitForProcessMentioning(const QString& text)
@@ -439,6 +491,24 @@ TEST_F(Cli, TerminationStopsTheEncoderCleanly)
     // An aborted row leaves no cut file behind, under its name or a hidden one.
     EXPECT_TRUE(outFiles().isEmpty());
     EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
+}
+
+TEST_F(Cli, TheStatusLineCarriesTheTimeLeft)
+{
+    const QString longFile = m_work.filePath("long.flac");
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-v", "error", "-f", "lavfi", "-i", "sine=duration=600", "-ac", "2", "-c:a", "flac", longFile}));
+    const QString time = QStringLiteral("\\d\\d:\\d\\d:\\d\\d");
+    const QRegularExpression known(
+        QStringLiteral("\\[[01]/2\\] +\\d+% left %1 \\| long.flac \\d+% \\S+x left (%1)").arg(time));
+    const QString out = RunOnTerminal(
+        {"-autoconvert", longFile, MediaFixtures::Get().wav, "-outdir=" + m_work.filePath("out")}, known);
+    // Before the encoder's first reading the time is not known yet.
+    EXPECT_TRUE(out.contains(QStringLiteral("[0/2]   0% left \u2014 | long.flac 0% left \u2014")))
+        << out.toStdString();
+    const QRegularExpressionMatch match = known.match(out);
+    ASSERT_TRUE(match.hasMatch()) << out.toStdString();
+    EXPECT_NE(match.captured(1), QStringLiteral("00:00:00"));
 }
 
 // Ctrl+C and SIGTERM end the tool at every stage, also while it only analyses or lists files.

@@ -160,3 +160,26 @@ TEST(ProgressParser, AbsurdTimesCountAsUnknown)
     // An absurd expected length cannot overflow the time label either.
     EXPECT_EQ(ParseProgress({kLine}, {1, 1, qint64(1) << 40}).Percentage, 0);
 }
+
+TEST(ProgressParser, SpeedFactorFromTheEncodersText)
+{
+    const std::pair<QString, double> cases[] = {
+        {"2.5x", 2.5}, {" 105x", 105}, {"1.02e+03x", 1020}, {"N/A", 0}, {"", 0}, {"0x", 0},
+    };
+    for (const auto& [text, factor] : cases)
+        EXPECT_DOUBLE_EQ(SpeedFactor(text), factor) << text.toStdString();
+}
+
+TEST(ProgressParser, ReadingOfTheEncodersPace)
+{
+    const std::optional<TProgressReading> r = ReadProgressReading(kLine);
+    ASSERT_TRUE(r);
+    EXPECT_DOUBLE_EQ(r->seconds, 10.0);
+    EXPECT_DOUBLE_EQ(r->speed, 20.1);
+    const std::optional<TProgressReading> early =
+        ReadProgressReading("size=       0kB time=-577014:32:22.77 bitrate=  -0.0kbits/s speed=N/A");
+    ASSERT_TRUE(early);
+    EXPECT_EQ(early->seconds, -1);
+    EXPECT_EQ(early->speed, 0);
+    EXPECT_FALSE(ReadProgressReading("Stream mapping:"));
+}

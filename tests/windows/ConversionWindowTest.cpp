@@ -1,6 +1,6 @@
 // Converting from the window: files converted end to end with the progress window following,
 // Abort from the progress window, the error log window after a damaged file, a close while
-// converting, and the unattended run that ends the program.
+// converting, the time left, and the unattended run that ends the program.
 #include "MediaFixtures.h"
 #include "ProgramFolder.h"
 #include "common/ProcessTools.h"
@@ -9,6 +9,7 @@
 #include "gui/ConversionController.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
+#include "lang/AppStrings.h"
 #include "run/ErrorLog.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/MainWindow.h"
@@ -23,6 +24,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -244,6 +246,41 @@ TEST_F(ConversionWindowTest, AbortInTheSecondOfThreeRowsStopsThere)
     EXPECT_TRUE(app->Window().Actions().ByName(QStringLiteral("actConvert"))->isEnabled());
 }
 
+TEST_F(ConversionWindowTest, TheTimeLeftGoesFromADashToATimeWhileAFileConverts)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    // Ten minutes of sound: long enough to be encoded for a while on any machine.
+    const QString longFile = Path("long.flac");
+    QString error;
+    ASSERT_TRUE(RunFfmpegForTest({"-v", "error", "-f", "lavfi", "-i", "sine=frequency=440:duration=600",
+                                  "-ac", "2", "-c:a", "flac", longFile},
+                                 &error))
+        << error.toStdString();
+    auto app = Start();
+    AddFiles(*app, {longFile, media.wav});
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    ASSERT_TRUE(app->Converter().Convert());
+    ProgressWindow& progress = app->Progress();
+    auto* left = Child<QLabel>(progress, "lblTimeLeft");
+    EXPECT_EQ(Child<QLabel>(progress, "lblTimeLeftDesc")->text(), QStringLiteral("Time left:"));
+    const QString unknown = QStringLiteral("This file: \u2014     All files: \u2014");
+    QTRY_VERIFY_WITH_TIMEOUT(left->text() == unknown, kWaitMs);
+    const QRegularExpression known(QStringLiteral("^This file: (\\d\\d):(\\d\\d):(\\d\\d)     "
+                                                  "All files: \\d\\d:\\d\\d:\\d\\d$"));
+    QTRY_VERIFY_WITH_TIMEOUT(known.match(left->text()).hasMatch(), kWaitMs);
+    const QRegularExpressionMatch time = known.match(left->text());
+    const int seconds =
+        time.captured(1).toInt() * 3600 + time.captured(2).toInt() * 60 + time.captured(3).toInt();
+    EXPECT_GT(seconds, 0);
+    EXPECT_LT(seconds, 600); // faster than playing it
+    EXPECT_TRUE(app->Converter().IsConverting());
+
+    Child<QPushButton>(progress, "btnAbort")->click();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+}
+
 TEST_F(ConversionWindowTest, ADamagedFileOpensTheErrorWindowWithItsEntry)
 {
     const MediaFixtures& media = MediaFixtures::Get();
@@ -398,6 +435,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProgressWindowJobs, SeveralRunningFilesGetALineEachAndTheLabelsShowTheWholeRun)
 {
     ProgressWindow window;
+    window.ApplyTexts(TAppStrings());
     window.StartRun();
     window.ShowBar(40);
     TJobsProgress one{10, 0, 4, {{0, 1, "/m/a.flv", 40, "5x"}}};
@@ -405,7 +443,8 @@ TEST(ProgressWindowJobs, SeveralRunningFilesGetALineEachAndTheLabelsShowTheWhole
     EXPECT_EQ(window.JobLineCount(), 0);
     EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 40);
 
-    TJobsProgress two{35, 1, 4, {{1, 2, "/m/b.flv", 50, "7.5x"}, {2, 3, "/m/c & d.flv", 20, "3x"}}};
+    TJobsProgress two{
+        35, 1, 4, {{1, 2, "/m/b.flv", 50, "7.5x", 61.2}, {2, 3, "/m/c & d.flv", 20, "3x", std::nullopt}}, 95};
     window.ShowJobs(two, "Converting file:", "Complete:");
     EXPECT_EQ(window.JobLineCount(), 2);
     EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 35);
@@ -419,6 +458,11 @@ TEST(ProgressWindowJobs, SeveralRunningFilesGetALineEachAndTheLabelsShowTheWhole
     for (QLabel* label : window.findChildren<QLabel*>("lblJobSpeed"))
         speeds << label->text();
     EXPECT_EQ(speeds, (QStringList{"7.5x", "3x"}));
+    QStringList lefts;
+    for (QLabel* label : window.findChildren<QLabel*>("lblJobTimeLeft"))
+        lefts << label->text();
+    EXPECT_EQ(lefts, (QStringList{"00:01:02", "\u2014"}));
+    EXPECT_EQ(window.findChild<QLabel*>("lblTimeLeft")->text(), QStringLiteral("All files: 00:01:35"));
     // One file's own readings no longer move the labels that speak for the whole run.
     window.ShowBar(100);
     EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 35);
