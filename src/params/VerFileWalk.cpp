@@ -2,22 +2,57 @@
 #include "params/VerFileWalk.h"
 
 #include <QFileInfo>
+#include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <iterator>
+#include <thread>
+#include <vector>
+
+namespace {
+
+struct Folder
+{
+    QString path;
+    QStringList verFiles;
+};
+
+// Reading a folder is mostly the system's own work, which runs on every core at once: a level of a
+// crowded parent is shared out among threads, a level of a few folders is read where it is.
+constexpr qsizetype kFoldersPerThread = 128;
+
+/// The folders [from, to) of the list, read in any order and handed back in list order.
+std::vector<VerFolderEntries> ReadFolders(const QList<Folder>& folders, qsizetype from, qsizetype to,
+                                          bool withSubFolders)
+{
+    std::vector<VerFolderEntries> read(size_t(to - from));
+    std::atomic<qsizetype> next = from;
+    const auto readOn = [&] {
+        for (qsizetype i = next++; i < to; i = next++)
+            read[size_t(i - from)] = ReadVerFolder(folders[i].path, withSubFolders);
+    };
+    const qsizetype threads =
+        std::clamp<qsizetype>((to - from) / kFoldersPerThread, 1, QThread::idealThreadCount());
+    std::vector<std::thread> helpers;
+    for (qsizetype t = 1; t < threads; ++t)
+        helpers.emplace_back(readOn);
+    readOn();
+    for (std::thread& helper : helpers)
+        helper.join();
+    return read;
+}
+
+} // namespace
 
 QStringList ListVerFiles(const QString& startDir, int depth)
 {
-    struct Folder
-    {
-        QString path;
-        QStringList verFiles;
-    };
     QList<Folder> folders{{startDir, {}}};
     qsizetype levelStart = 0;
     for (int level = 0; level <= depth; ++level) {
         const qsizetype levelEnd = folders.size();
+        std::vector<VerFolderEntries> read = ReadFolders(folders, levelStart, levelEnd, level < depth);
         for (qsizetype i = levelStart; i < levelEnd; ++i) {
-            VerFolderEntries entries = ReadVerFolder(folders[i].path, level < depth);
+            VerFolderEntries& entries = read[size_t(i - levelStart)];
             folders[i].verFiles = std::move(entries.verFiles);
             for (QString& sub : entries.subFolders)
                 folders.append({std::move(sub), {}});
