@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <iterator>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -34,8 +35,13 @@ std::vector<VerFolderEntries> ReadFolders(const QList<Folder>& folders, qsizetyp
     const qsizetype threads =
         std::clamp<qsizetype>((to - from) / kFoldersPerThread, 1, QThread::idealThreadCount());
     std::vector<std::thread> helpers;
-    for (qsizetype t = 1; t < threads; ++t)
-        helpers.emplace_back(readOn);
+    for (qsizetype t = 1; t < threads; ++t) {
+        try {
+            helpers.emplace_back(readOn);
+        } catch (const std::system_error&) {
+            break; // no thread to spare: the threads there are read the rest
+        }
+    }
     readOn();
     for (std::thread& helper : helpers)
         helper.join();

@@ -86,6 +86,30 @@ TEST_F(VerTree, MissingOrPlainFileStartFolderListsNothing)
     EXPECT_TRUE(ListVerFiles(Path("base/b.VER"), 3).isEmpty());
 }
 
+QString FolderName(int i)
+{
+    return QString(QChar(i % 2 ? u'F' : u'f')) + QStringLiteral("%1").arg(i, 3, 10, QChar(u'0'));
+}
+
+TEST(VerFileWalk, CrowdedFolderKeepsTheOrder)
+{
+    // Enough folders for the level to be read by several threads; made in reverse order, in both cases.
+    QTemporaryDir root;
+    QStringList expected;
+    for (int i = 0; i < 600; ++i) {
+        const QString name = FolderName(i);
+        if (i % 7 == 0)
+            expected << root.path() + u'/' + name + QStringLiteral("/x.ver");
+    }
+    for (int i = 599; i >= 0; --i) {
+        const QString name = FolderName(i);
+        ASSERT_TRUE(QDir(root.path()).mkdir(name));
+        if (i % 7 == 0)
+            Touch(root.path() + u'/' + name + QStringLiteral("/x.ver"));
+    }
+    EXPECT_EQ(ListVerFiles(root.path(), 3), expected);
+}
+
 TEST(VerFileWalk, LinkBackUpTheTreeIsNotFollowed)
 {
     QTemporaryDir root;
