@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${1:-build}
-RUNS=15
+RUNS=21
 CROWD=5000
 
 if [[ ! -f "$BUILD_DIR/CMakeCache.txt" ]]; then
@@ -42,40 +42,48 @@ place() { # place PROGRAM_FOLDER: a copy of the built program folder
   cp -r "$BUILD_DIR/bin" "$1"
 }
 
-# Median milliseconds from the start to the first tool run.
-measure() {
-  local prog=$1 times=() i start first
-  for ((i = 0; i < RUNS; i++)); do
-    local stamps="$work/stamps"
-    : >"$stamps"
-    start=$EPOCHREALTIME
-    VORCASTA_BENCH_STAMPS=$stamps PATH="$work/wrap:$PATH" "$prog/vorcasta-cli" "$work/clip.flv" >/dev/null 2>&1 ||
-      true
-    first=$(head -n 1 "$stamps")
-    [[ -n "$first" ]] || { echo "no tool ran from $prog" >&2; exit 1; }
-    times+=("$(awk -v a="$start" -v b="$first" 'BEGIN { printf "%.1f", (b - a) * 1000 }')")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+# Milliseconds from the start to the first tool run, once.
+measure_once() {
+  local prog=$1 start first stamps="$work/stamps"
+  : >"$stamps"
+  start=$EPOCHREALTIME
+  VORCASTA_BENCH_STAMPS=$stamps PATH="$work/wrap:$PATH" "$prog/vorcasta-cli" "$work/clip.flv" >/dev/null 2>&1 ||
+    true
+  first=$(head -n 1 "$stamps")
+  [[ -n "$first" ]] || { echo "no tool ran from $prog" >&2; exit 1; }
+  awk -v a="$start" -v b="$first" 'BEGIN { printf "%.1f", (b - a) * 1000 }'
 }
+
+median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
 place "$work/small/vorcasta"
-small=$(measure "$work/small/vorcasta")
-printf 'small parent            %6.1f ms (reference)\n' "$small"
-
-report() { # report LABEL MS
-  awk -v l="$1" -v t="$2" -v r="$small" \
-    'BEGIN { printf "%-23s %6.1f ms  %+6.1f ms  ratio %.2f\n", l, t, t - r, t / r }'
-}
-
 mkdir -p "$work/crowd"
 (cd "$work/crowd" && seq -f 'folder%05g' 1 "$CROWD" | xargs mkdir)
 place "$work/crowd/vorcasta"
-report "parent of $CROWD folders" "$(measure "$work/crowd/vorcasta")"
-
+progs=("$work/small/vorcasta" "$work/crowd/vorcasta")
+labels=("small parent" "parent of $CROWD folders")
 if [[ -w /usr/lib ]]; then
   system_prog=/usr/lib/vorcasta-bench-$$
   place "$system_prog"
-  report "/usr/lib" "$(measure "$system_prog")"
-else
-  echo "/usr/lib                not writable: skipped"
+  progs+=("$system_prog")
+  labels+=("/usr/lib")
 fi
+
+# The places take turns, so a machine that gets busier or quieter during the run weighs on each alike.
+declare -A times
+for ((i = 0; i < RUNS; i++)); do
+  for k in "${!progs[@]}"; do
+    times[$k]+=" $(measure_once "${progs[$k]}")"
+  done
+done
+
+# shellcheck disable=SC2086
+small=$(median ${times[0]})
+printf '%-23s %6.1f ms (reference)\n' "${labels[0]}" "$small"
+for k in "${!progs[@]}"; do
+  ((k == 0)) && continue
+  # shellcheck disable=SC2086
+  awk -v l="${labels[$k]}" -v t="$(median ${times[$k]})" -v r="$small" \
+    'BEGIN { printf "%-23s %6.1f ms  %+6.1f ms  ratio %.2f\n", l, t, t - r, t / r }'
+done
+[[ -w /usr/lib ]] || echo "/usr/lib                not writable: skipped"

@@ -3,31 +3,18 @@
 
 #include "params/SystemFolders.h"
 #include "params/ToolFileNames.h"
+#include "params/VerFileWalk.h"
 
 #include "common/FileSearch.h"
 #include "common/Files.h"
 #include "common/IniFile.h"
 #include "common/Strings.h"
 
-#include <QDirIterator>
 #include <QFileInfo>
-#include <algorithm>
 
 namespace {
 
 constexpr int kSearchDepth = 3;
-
-/// A link back to the folder it lies in, or to one of its parents, would repeat the tree.
-bool LinkLoopsBack(const QFileInfo& entry, const QString& folder)
-{
-    if (!entry.isSymLink())
-        return false;
-    const QString target = entry.canonicalFilePath();
-    const QString here = QFileInfo(folder.isEmpty() ? QStringLiteral("/") : folder).canonicalFilePath();
-    if (target.isEmpty() || here.isEmpty())
-        return true;
-    return here == target || here.startsWith(target.endsWith(u'/') ? target : target + u'/');
-}
 
 bool VerFileMatches(const QString& verFile, const QString& tool, const QString& bits, const QString& version)
 {
@@ -52,46 +39,6 @@ QString FirstMatch(const QStringList& verFiles, const QString& verFileName, cons
         return QFileInfo(toolFile).isFile() ? toolFile : QString();
     }
     return {};
-}
-
-// The start folder and its sub-folders down to depth levels below it, sorted by name ignoring case
-// (a stable sort of the breadth-first order), each with its version files in the order the folder
-// lists them. Each folder is read once: a parent of thousands of folders is read at every start.
-QStringList ListVerFiles(const QString& startDir, int depth)
-{
-    struct Folder
-    {
-        QString path;
-        QStringList verFiles;
-    };
-    QList<Folder> folders{{startDir, {}}};
-    qsizetype levelStart = 0;
-    for (int level = 0; level <= depth; ++level) {
-        const qsizetype levelEnd = folders.size();
-        for (qsizetype i = levelStart; i < levelEnd; ++i) {
-            const QString folder = folders[i].path;
-            QDirIterator it(folder.isEmpty() ? QStringLiteral("/") : folder,
-                            QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-            while (it.hasNext()) {
-                it.next();
-                const QFileInfo entry = it.fileInfo();
-                const QString path = folder + u'/' + entry.fileName();
-                if (!entry.isDir())
-                    if (entry.fileName().endsWith(QStringLiteral(".ver"), Qt::CaseInsensitive))
-                        folders[i].verFiles.append(path);
-                if (entry.isDir() && level < depth && !LinkLoopsBack(entry, folder))
-                    folders.append({path, {}});
-            }
-        }
-        levelStart = levelEnd;
-    }
-    std::stable_sort(folders.begin(), folders.end(), [](const Folder& a, const Folder& b) {
-        return QString::compare(a.path, b.path, Qt::CaseInsensitive) < 0;
-    });
-    QStringList verFiles;
-    for (const Folder& folder : std::as_const(folders))
-        verFiles += folder.verFiles;
-    return verFiles;
 }
 
 } // namespace
