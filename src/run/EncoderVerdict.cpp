@@ -2,6 +2,8 @@
 // time range past the end all end with code 0. Its closing statistics and warnings do.
 #include "run/EncoderVerdict.h"
 
+#include "run/ResultCheck.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -28,17 +30,9 @@ struct TClosingStats
 TClosingStats ReadClosingStats(const QStringList& lines)
 {
     static const QRegularExpression audio(QStringLiteral("\\baudio:\\s*([0-9.]+)\\s*(?:kB|KiB)\\b"));
-    static const QRegularExpression time(QStringLiteral("\\btime=\\s*(-?)(\\d+):(\\d+):(\\d+(?:\\.\\d+)?)"));
     TClosingStats stats;
+    stats.timeAfterStart = WrittenLengthMs(lines) > 0;
     for (const QString& line : lines) {
-        // A progress update may share a line with others when they end in bare CRs.
-        QRegularExpressionMatchIterator times = time.globalMatch(line);
-        while (times.hasNext()) {
-            const QRegularExpressionMatch m = times.next();
-            const double seconds =
-                m.captured(2).toDouble() * 3600 + m.captured(3).toDouble() * 60 + m.captured(4).toDouble();
-            stats.timeAfterStart = m.captured(1).isEmpty() && seconds > 0;
-        }
         const QRegularExpressionMatch m = audio.match(line);
         if (m.hasMatch() && line.contains(QLatin1String("video:"))) {
             stats.found = true;

@@ -4,6 +4,7 @@
 #include "ConversionHarness.h"
 
 #include "MediaFixtures.h"
+#include "Mutagen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -136,12 +137,7 @@ print(json.dumps(out))
 
 QJsonObject ReadTags(const QString& file)
 {
-    QProcess python;
-    // Debian's own interpreter, which has mutagen (a python3 earlier on PATH may not).
-    python.start("/usr/bin/python3", {"-c", QString::fromLatin1(kTagsScript), file});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {{"error", QString::fromUtf8(python.readAllStandardError())}};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return RunMutagenScript(kTagsScript, file).object();
 }
 
 // The sources, made once for every format's test.

@@ -2,6 +2,7 @@
 // each piece has its chapter's title and "i/N", the other tags of the source stay, as mutagen reads them.
 #include "ConversionHarness.h"
 #include "MediaFixtures.h"
+#include "Mutagen.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,12 +47,7 @@ print(json.dumps(out))
 
 QJsonObject ReadTrack(const QString& file)
 {
-    QProcess python;
-    // Debian's own interpreter, which has mutagen (a python3 earlier on PATH may not).
-    python.start("/usr/bin/python3", {"-c", QString::fromLatin1(kTrackScript), file});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {{"error", QString::fromUtf8(python.readAllStandardError())}};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return RunMutagenScript(kTrackScript, file).object();
 }
 
 // 12 s of tone in four chapters with their titles, and a title, artist and album for the whole file.

@@ -3,6 +3,7 @@
 #include "ConversionHarness.h"
 
 #include "MediaFixtures.h"
+#include "Mutagen.h"
 #include "TestFiles.h"
 #include "job/TagSettings.h"
 
@@ -44,11 +45,7 @@ print(json.dumps(out))
 
 QJsonArray Pictures(const QString& file)
 {
-    QProcess python;
-    python.start("/usr/bin/python3", {"-c", QString::fromLatin1(kPicturesScript), file});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {QString::fromUtf8(python.readAllStandardError())};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
+    return RunMutagenScript(kPicturesScript, file).array();
 }
 
 QString Md5(const QByteArray& bytes)

@@ -2,6 +2,7 @@
 // AAC boxes is chosen in the window, a file is converted, and an independent reader (mutagen) says
 // which tag kinds the output holds.
 #include "MediaFixtures.h"
+#include "Mutagen.h"
 #include "ProgramFolder.h"
 #include "filelist/FileListModel.h"
 #include "gui/ConversionController.h"
@@ -47,13 +48,7 @@ print(json.dumps(out))
 
 QJsonObject TagKinds(const QString& file)
 {
-    QProcess python;
-    // Debian's own interpreter, which has mutagen (a python3 earlier on PATH may not).
-    python.start(QStringLiteral("/usr/bin/python3"),
-                 {QStringLiteral("-c"), QString::fromLatin1(kKindsScript), file});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0)
-        return {{QStringLiteral("error"), QString::fromUtf8(python.readAllStandardError())}};
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+    return RunMutagenScript(kKindsScript, file).object();
 }
 
 class TagChoiceTest : public ProgramFolder
