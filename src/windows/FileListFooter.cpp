@@ -146,7 +146,6 @@ void FileListFooter::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
-    const QHeaderView* header = m_view->horizontalHeader();
     const int left = ViewportLeft();
     const int viewportRight = left + m_view->viewport()->width();
     painter.setClipRect(QRect(0, 0, width(), RowHeight()));
@@ -162,29 +161,18 @@ void FileListFooter::paintEvent(QPaintEvent*)
 
     painter.setClipRect(QRect(left, 0, std::max(0, viewportRight - left), RowHeight()));
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
-    for (int visual = 0; visual < header->count(); ++visual) {
-        const int column = header->logicalIndex(visual);
-        const QRect rect = CellRect(column);
-        if (rect.isEmpty() || rect.right() < left || rect.left() > viewportRight)
-            continue;
+    ForEachShownCell([&](int column, const QRect& rect, const QString& text, Qt::Alignment align) {
         cell.rect = rect;
         cell.section = column;
-        const QString text =
-            column < kFileColumnCount ? FooterText(m_texts, static_cast<TFileColumn>(column)) : QString();
         cell.text = fontMetrics().elidedText(text, Qt::ElideRight, rect.width() - 2 * margin);
-        cell.textAlignment =
-            column < kFileColumnCount &&
-                    FileColumnDef(static_cast<TFileColumn>(column)).align == TColumnAlign::Left
-                ? Qt::AlignLeft | Qt::AlignVCenter
-                : Qt::AlignCenter;
+        cell.textAlignment = align | Qt::AlignVCenter;
         style()->drawControl(QStyle::CE_Header, &cell, &painter, this);
-    }
+    });
 }
 
 void FileListFooter::PaintStyled(const Colors& colors)
 {
     QPainter painter(this);
-    const QHeaderView* header = m_view->horizontalHeader();
     const int left = ViewportLeft();
     const int viewportRight = left + m_view->viewport()->width();
     const QRect band(0, 0, width(), RowHeight());
@@ -193,20 +181,32 @@ void FileListFooter::PaintStyled(const Colors& colors)
     painter.drawRect(band.adjusted(0, 0, -1, -1));
     painter.setClipRect(QRect(left, 0, std::max(0, viewportRight - left), RowHeight()));
     const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, this);
+    ForEachShownCell([&](int, const QRect& rect, const QString& text, Qt::Alignment align) {
+        painter.setPen(colors.splitter);
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
+        painter.setPen(colors.text);
+        painter.drawText(textRect, align | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+    });
+}
+
+void FileListFooter::ForEachShownCell(
+    const std::function<void(int column, const QRect& rect, const QString& text, Qt::Alignment align)>& paint)
+    const
+{
+    const QHeaderView* header = m_view->horizontalHeader();
+    const int left = ViewportLeft();
+    const int viewportRight = left + m_view->viewport()->width();
     for (int visual = 0; visual < header->count(); ++visual) {
         const int column = header->logicalIndex(visual);
         const QRect rect = CellRect(column);
         if (rect.isEmpty() || rect.right() < left || rect.left() > viewportRight)
             continue;
-        painter.setPen(colors.splitter);
-        painter.drawLine(rect.topRight(), rect.bottomRight());
-        const QString text =
-            column < kFileColumnCount ? FooterText(m_texts, static_cast<TFileColumn>(column)) : QString();
-        const bool leftAligned = column < kFileColumnCount &&
-                                 FileColumnDef(static_cast<TFileColumn>(column)).align == TColumnAlign::Left;
-        const QRect textRect = rect.adjusted(margin, 0, -margin, 0);
-        painter.setPen(colors.text);
-        painter.drawText(textRect, (leftAligned ? Qt::AlignLeft : Qt::AlignHCenter) | Qt::AlignVCenter,
-                         fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
+        const bool known = column < kFileColumnCount;
+        const QString text = known ? FooterText(m_texts, static_cast<TFileColumn>(column)) : QString();
+        const bool leftAligned =
+            known && FileColumnDef(static_cast<TFileColumn>(column)).align == TColumnAlign::Left;
+        paint(column, rect, text, leftAligned ? Qt::AlignLeft : Qt::AlignHCenter);
     }
 }

@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <optional>
 
 class QScrollBar;
@@ -50,6 +51,10 @@ class FileListFooter : public QWidget
   private:
     void FollowView();
     void PaintStyled(const Colors& colors);
+    /// Calls paint for each column cell that shows in the viewport, in visual order, with its text
+    /// and horizontal alignment.
+    void ForEachShownCell(const std::function<void(int column, const QRect& rect, const QString& text,
+                                                   Qt::Alignment align)>& paint) const;
     void PlaceScrollBar();
     void SyncScrollBar();
     /// Distance from this widget's left edge to the list's first column at scroll position 0.
