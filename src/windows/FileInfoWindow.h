@@ -3,9 +3,9 @@
 #pragma once
 
 #include "analysis/FileInfoData.h"
+#include "windows/FileAsker.h"
 #include "windows/UrlOpener.h"
 
-#include <QFileDialog>
 #include <QWidget>
 
 class LinkLabel;
@@ -35,9 +35,7 @@ class FileInfoWindow : public QWidget
     void SetUrlOpener(UrlOpener openUrl);
     /// Asks where to save a report (proposed name in, chosen name out; empty: cancelled). Tests
     /// answer it directly instead of racing a modal dialog.
-    using SaveAsker = std::function<QString(QWidget* parent, const QString& caption, const QString& proposed,
-                                            const QString& filter)>;
-    void SetSaveAsker(SaveAsker ask) { m_askSave = std::move(ask); }
+    void SetSaveAsker(FileAsker ask) { m_askSave = std::move(ask); }
 
     /// Empties every value while the file is being read.
     void ShowReading(const QString& fileName);
@@ -84,10 +82,7 @@ class FileInfoWindow : public QWidget
     void AskForReport(const QString& saveTo);
 
     UrlOpener m_openUrl = DesktopUrlOpener();
-    SaveAsker m_askSave = [](QWidget* parent, const QString& caption, const QString& proposed,
-                             const QString& filter) {
-        return QFileDialog::getSaveFileName(parent, caption, proposed, filter);
-    };
+    FileAsker m_askSave = SaveFileDialogAsker();
     TFileInfoData m_data;
     QString m_fileName;
     bool m_filling = false;

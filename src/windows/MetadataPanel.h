@@ -3,9 +3,7 @@
 
 #include "job/TagSettings.h"
 #include "widgets/CollapsiblePanel.h"
-
-#include <QFileDialog>
-#include <functional>
+#include "windows/FileAsker.h"
 
 class QAction;
 class QCheckBox;
@@ -35,8 +33,6 @@ class MetadataPanel : public CollapsiblePanel
     /// The mode's text as the list shows it (the panel's caption adds it).
     QString TagModeText() const;
     /// Asks for the cover picture (tests answer it directly instead of a dialog).
-    using FileAsker = std::function<QString(QWidget* parent, const QString& caption, const QString& folder,
-                                            const QString& filter)>;
     void SetCoverAsker(FileAsker ask) { m_askCover = std::move(ask); }
 
   Q_SIGNALS:
@@ -68,8 +64,5 @@ class MetadataPanel : public CollapsiblePanel
     QToolButton* m_btnTagCover;
     QString m_coverCaption;
     QString m_coverFilter;
-    FileAsker m_askCover = [](QWidget* parent, const QString& caption, const QString& folder,
-                              const QString& filter) {
-        return QFileDialog::getOpenFileName(parent, caption, folder, filter);
-    };
+    FileAsker m_askCover = OpenFileDialogAsker();
 };
