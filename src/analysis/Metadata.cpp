@@ -157,6 +157,21 @@ bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, Q
     return written;
 }
 
+bool WriteFileValues(const QString& file, const TTagValues& values, TTagType tagType, QString* writeError)
+{
+    if (!IsFile(file))
+        return false;
+    TagFile tagFile(file);
+    if (!tagFile.isOpen())
+        return false;
+    TagSet changes;
+    for (const auto& [key, value] : values)
+        changes.replace(TagLib::String(key.toStdString(), TagLib::String::UTF8), ToTagLib(value));
+    const bool written = tagFile.write(tagType, changes, TagFile::Mode::Overlay);
+    NoteWriteError(tagFile, writeError);
+    return written;
+}
+
 bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError)
 {
     if (!IsFile(file))

@@ -4,6 +4,8 @@
 #include "analysis/TagRec.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 /// Tag value that keeps the file's own value of that tag in WriteFileTags.
@@ -27,6 +29,12 @@ bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, Q
 /// Removes the tags of that kind; `ttAutomatic` removes every kind the file has. Kinds the format
 /// cannot hold are left alone (true). False when the file is missing, damaged or read-only.
 /// Afterwards an empty "<name>.tmp" beside an existing file is deleted.
+/// Tag values by TagLib property name ("REPLAYGAIN_TRACK_GAIN"), in writing order.
+using TTagValues = QList<QPair<QString, QString>>;
+/// Sets these keys in the file's tags of the kinds a write of tagType makes; an empty value removes
+/// its key. Every other key stays. A key a kind cannot hold (ID3v1) is left out of that kind.
+bool WriteFileValues(const QString& file, const TTagValues& values, TTagType tagType,
+                     QString* writeError = nullptr);
 bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError = nullptr);
 
 /// What a picture file holds, when it is a JPEG or PNG picture: its bytes and MIME type.

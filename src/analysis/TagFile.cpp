@@ -33,6 +33,7 @@ const char* const kTotalAliases[] = {"TOTALTRACKS", "TRACKTOTAL"};
 // Formats without a settings field of their own get it as a free-form entry.
 const char* const kFreeSettingsKey = "ENCODERSETTINGS";
 const char* const kMp4SettingsItem = "----:com.apple.iTunes:ENCODERSETTINGS";
+const String kMp4FreeForm = "----:com.apple.iTunes:";
 const char* const kAsfSettings = "WM/EncodingSettings";
 
 // RIFF INFO holds only a few fixed four-letter fields.
@@ -599,7 +600,13 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
         MP4::Tag* tag = static_cast<MP4::File*>(m_file)->tag();
         const String settings = First(target, "ENCODING");
         target.erase("ENCODING");
-        tag->setProperties(target);
+        // Keys MP4 has no atom of its own for (ReplayGain's) live in iTunes' free-form atoms.
+        for (const auto& [key, values] : tag->setProperties(target))
+            tag->setItem(kMp4FreeForm + key, MP4::Item(values));
+        for (const auto& [key, values] : set) {
+            if (values.isEmpty() || (values.size() == 1 && values.front().isEmpty()))
+                tag->removeItem(kMp4FreeForm + key);
+        }
         if (settings.isEmpty())
             tag->removeItem(kMp4SettingsItem);
         else

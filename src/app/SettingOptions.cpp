@@ -87,6 +87,16 @@ Setter RangePoint(TimeRangePoint EncoderSettings::*field, const QString& value)
     return [field, point](RunSettings& s) { s.encoder.*field = point; };
 }
 
+// A decimal number within the bounds into an encoder field, with a point ("-1.5") or a comma.
+Setter Decimal(double EncoderSettings::*field, const QString& value, double minimum, double maximum)
+{
+    bool ok = false;
+    const double n = QString(value.trimmed()).replace(QChar(','), QChar('.')).toDouble(&ok);
+    if (!ok || n < minimum || n > maximum)
+        return {};
+    return [field, n](RunSettings& s) { s.encoder.*field = n; };
+}
+
 // A whole number within the bounds into an encoder field.
 Setter Number(int EncoderSettings::*field, const QString& value, int minimum, int maximum)
 {
@@ -164,6 +174,30 @@ const std::array kOptions = {
                   if (!n)
                       return {};
                   return [n = *n](RunSettings& s) { s.encoder.volume = n; };
+              }},
+    OptionRow{"loudness", "off|normalize|replaygain",
+              "normalize: the audio to -lufs= in two passes (not with copy); replaygain: gain tags, audio "
+              "unchanged",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"off", "normalize", "replaygain"});
+                  if (!i)
+                      return {};
+                  return [m = TLoudnessMode(*i)](RunSettings& s) { s.encoder.loudness = m; };
+              }},
+    OptionRow{"lufs", "-70--5",
+              "normalize: target loudness in LUFS (default -16; -23 broadcast, -14 streaming)",
+              [](const QString& v) {
+                  return Decimal(&EncoderSettings::loudnessTarget, v, kMinLoudnessTarget, kMaxLoudnessTarget);
+              }},
+    OptionRow{
+        "truepeak", "-9-0", "normalize: true-peak ceiling in dBTP (default -1.5)",
+        [](const QString& v) { return Decimal(&EncoderSettings::truePeak, v, kMinTruePeak, kMaxTruePeak); }},
+    OptionRow{"albumgain", "on|off", "one gain for all files (normalize), album gain tags (replaygain)",
+              [](const QString& v) -> Setter {
+                  const auto on = OnOff(v);
+                  if (!on)
+                      return {};
+                  return [on = *on](RunSettings& s) { s.encoder.albumGain = on; };
               }},
     OptionRow{"audiotrack", "auto|1-98", "which audio track of the source (auto: the first)",
               [](const QString& v) -> Setter {

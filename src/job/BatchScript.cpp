@@ -48,9 +48,13 @@ void BatchScript::AddEncoderLine(const QString& ffmpegPath)
 
 void BatchScript::AddFileComment(int fileNo)
 {
-    const QString mark = m_kind == TBatchScriptKind::Bat ? QStringLiteral("rem") : QStringLiteral("#");
-    m_lines << mark + QStringLiteral(" //////// file ") + QString::number(fileNo) + QChar(' ') +
-                   QString(kCommentSlashes, QChar('/'));
+    AddComment(QStringLiteral("//////// file ") + QString::number(fileNo) + QChar(' ') +
+               QString(kCommentSlashes, QChar('/')));
+}
+
+void BatchScript::AddComment(const QString& text)
+{
+    m_lines << (m_kind == TBatchScriptKind::Bat ? QStringLiteral("rem ") : QStringLiteral("# ")) + text;
 }
 
 bool BatchScript::AddCommand(const CommandLine& args)

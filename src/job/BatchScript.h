@@ -29,6 +29,8 @@ class BatchScript
     void AddEncoderLine(const QString& ffmpegPath);
     /// "rem //////// file N " and 93 slashes.
     void AddFileComment(int fileNo);
+    /// A comment line of its own ("rem text" / "# text"); the text is fixed, never a file name.
+    void AddComment(const QString& text);
     /// The encoder run with these arguments. A batch file cannot hold a line break inside an
     /// argument: such a command is refused (false) and the script can no longer be saved.
     bool AddCommand(const CommandLine& args);

@@ -19,6 +19,10 @@ void SetDefaultParams(EncoderSettings& settings, const QString& autoText)
     settings.aacBitrate = kDefaultAacBitrate;
     settings.flacLevel = kDefaultFlacLevel;
     settings.vorbisQuality = kDefaultVorbisQuality;
+    settings.loudness = kLoudnessOff;
+    settings.loudnessTarget = kDefaultLoudnessTarget;
+    settings.truePeak = kDefaultTruePeak;
+    settings.albumGain = false;
 }
 
 bool IsAutoText(const QString& text, const QString& autoText)

@@ -23,6 +23,10 @@ inline constexpr int kOutputFormatCount = 8;
 /// powers off.
 enum TAfterConversion : int { acDoNothing = 0, acCloseApplication = 1, acCloseWindows = 2 };
 
+/// Loudness: left alone, the audio normalised to a target, or ReplayGain tags that tell players
+/// the gain while the audio stays as encoded.
+enum TLoudnessMode : int { kLoudnessOff = 0, kLoudnessNormalize = 1, kLoudnessReplayGain = 2 };
+
 inline constexpr int kDefaultLamePreset = 3;
 inline constexpr int kDefaultVolume = 100;
 inline constexpr int kMinVolume = 1;
@@ -39,6 +43,13 @@ inline constexpr int kMaxFlacLevel = 8;
 inline constexpr int kDefaultVorbisQuality = 5;
 inline constexpr int kMinVorbisQuality = -1;
 inline constexpr int kMaxVorbisQuality = 10;
+// The ranges ffmpeg's loudnorm filter takes for its target and its true-peak ceiling.
+inline constexpr double kDefaultLoudnessTarget = -16; // LUFS
+inline constexpr double kMinLoudnessTarget = -70;
+inline constexpr double kMaxLoudnessTarget = -5;
+inline constexpr double kDefaultTruePeak = -1.5; // dBTP
+inline constexpr double kMinTruePeak = -9;
+inline constexpr double kMaxTruePeak = 0;
 
 /// One end of the time range: its check box and the four values.
 struct TimeRangePoint
@@ -72,6 +83,10 @@ struct EncoderSettings
     int aacBitrate = kDefaultAacBitrate;            // AAC, kbit/s
     int flacLevel = kDefaultFlacLevel;              // FLAC compression level
     int vorbisQuality = kDefaultVorbisQuality;      // Ogg Vorbis quality
+    TLoudnessMode loudness = kLoudnessOff;          // off, normalise, ReplayGain tags
+    double loudnessTarget = kDefaultLoudnessTarget; // normalise: integrated loudness, LUFS
+    double truePeak = kDefaultTruePeak;             // normalise: ceiling, dBTP
+    bool albumGain = false;                         // one gain for all checked rows
     /// The language's Auto text that the lists show as their first item.
     QString autoText = QStringLiteral("Auto");
 

@@ -77,6 +77,42 @@ QString AddedFormatExt(TOutputFormat format)
     }
 }
 
+// The rate a normalised output is written at: loudnorm works at 192 kHz, so without a chosen rate the
+// source's is set again (48 kHz when the analysis did not find it).
+int NormalizedRate(const TEncodingParams& ep, const EncoderSettings& settings, const TVideoFileInfo& info)
+{
+    if (ep.AudioSampling > 0)
+        return ep.AudioSampling;
+    const int k = qMax(settings.audioTrackNo - 1, 0);
+    const int source = k < kMaxAudioStreams ? info.AudioStreams[k].SamplingRate : 0;
+    return source > 0 ? source : 48000;
+}
+
+// The filters before loudnorm: the volume, then the channels the output gets, so that loudnorm
+// measures and sets the loudness of what is encoded (a later down-mix would change it).
+QString BeforeLoudnorm(const TEncodingParams& ep)
+{
+    QStringList filters;
+    if (ep.AudioVolume != kDefaultVolume)
+        filters << QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume);
+    if (ep.AudioChannels > 0)
+        filters << QStringLiteral("aformat=channel_layouts=%1c").arg(ep.AudioChannels);
+    filters << QString();
+    return filters.join(QChar(','));
+}
+
+// The normalising chain of the encoder run. The rate goes back through aformat: ffmpeg 5.1 cannot
+// place an aresample after loudnorm ("Cannot select channel layout").
+QString NormalizeChain(const TEncodingParams& ep, const EncoderSettings& settings, const TVideoFileInfo& info)
+{
+    QString chain =
+        BeforeLoudnorm(ep) + LoudnormApplyFilter(settings, ep.Loudness ? &*ep.Loudness : nullptr) +
+        QStringLiteral(",aformat=sample_rates=") + QString::number(NormalizedRate(ep, settings, info));
+    if (settings.outputFormat == kOutputFormatOpus)
+        chain += QChar(',') + kOpusLayouts;
+    return chain;
+}
+
 QString DurationArgument(int durationMs)
 {
     return QStringLiteral(" -t ") + MsToSecStr(durationMs, 0);
@@ -178,7 +214,9 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     const QString volume = ep.AudioVolume != kDefaultVolume
                                ? QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume)
                                : QString();
-    if (opus)
+    if (NormalizeApplies(settings))
+        ep.AudioFilter = NormalizeChain(ep, settings, currentFileInfo);
+    else if (opus)
         ep.AudioFilter = volume.isEmpty() ? kOpusLayouts : volume + QChar(',') + kOpusLayouts;
     else if (!volume.isEmpty())
         acc += QStringLiteral(" -af ") + volume;
@@ -342,6 +380,18 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
         ep.OnePass.AddOptions(QChar(' ') + slowSeek + ep.ParamsAudio + tail);
     ep.OnePass.AddPath(ep.fOut);
     ep.Params_OnePass = ep.OnePass.Render();
+
+    ep.MeasurePass = CommandLine();
+    if (NormalizeApplies(settings) && !ep.SettingsInvalid) {
+        // The same part of the same stream as the encoder run takes, read to its end and measured.
+        const QString map =
+            settings.audioTrackNo > 0 ? QChar(' ') + GetMapParams(settings, currentFileInfo) : QString();
+        ep.MeasurePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
+            .AddPath(ep.fIn)
+            .AddOptions(QChar(' ') + slowSeek + QStringLiteral("-vn -sn") + map + QStringLiteral(" -af "))
+            .AddValue(BeforeLoudnorm(ep) + LoudnormMeasureFilter(settings))
+            .AddOptions(tail + QStringLiteral("-f null -"));
+    }
 }
 
 void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,

@@ -3,10 +3,12 @@
 
 #include "job/CommandLine.h"
 #include "job/EncoderSettings.h"
+#include "job/Loudness.h"
 #include "lang/AppStrings.h"
 #include "params/Types.h"
 
 #include <QString>
+#include <optional>
 
 class ToolLocator;
 struct TFileRow;
@@ -46,6 +48,10 @@ struct TEncodingParams
     int StartOffsetQuickMs = -1;
     int StartOffsetSlowMs = -1;
     QString OutputExt;
+    /// Normalising: the first pass's measurement, applied linearly by OnePass. Without one OnePass
+    /// normalises in one pass (a script, the command-line view), as ffmpeg's dynamic mode does.
+    std::optional<TLoudnessMeasure> Loudness;
+    CommandLine MeasurePass; // normalising: the first pass, which measures; empty otherwise
 };
 
 /// The marker ParamsAudio takes for settings that cannot be turned into arguments.

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -203,10 +204,10 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
         RemoveFileTags(output, ttID3v2, writeError);
 }
 
-} // namespace
-
-bool RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio, QString* error)
+// TagLib rewrites files in place; on a full disk that leaves them shortened. The step works on a
+// copy that takes the output's place only when every write went through.
+bool RetagSafely(const QString& output, const std::function<void(const QString& copy, QString* reason)>& step,
+                 QString* error)
 {
     if (!QFileInfo(output).isFile())
         return true;
@@ -218,12 +219,10 @@ bool RunTagStep(const QString& input, const QString& output, const TagSettings& 
             *error = reason;
         return false;
     };
-    // TagLib rewrites files in place; on a full disk that leaves them shortened. It works on a copy
-    // that takes the output's place only when every write went through.
     const QString copy = CopyBeside(output, &reason);
     if (copy.isEmpty())
         return fail(copy);
-    TagStepOn(input, copy, settings, place, paramsAudio, &reason);
+    step(copy, &reason);
     if (!reason.isEmpty())
         return fail(copy);
     if (!ReadsBackLike(copy, output)) {
@@ -233,6 +232,32 @@ bool RunTagStep(const QString& input, const QString& output, const TagSettings& 
     if (!ReplaceFileWith(copy, output, &reason))
         return fail(copy);
     return true;
+}
+
+} // namespace
+
+bool RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
+                const TagRowPlace& place, const QString& paramsAudio, QString* error,
+                const TTagValues& extraValues)
+{
+    return RetagSafely(
+        output,
+        [&](const QString& copy, QString* reason) {
+            TagStepOn(input, copy, settings, place, paramsAudio, reason);
+            if (!extraValues.isEmpty() && reason->isEmpty())
+                WriteFileValues(copy, extraValues, ttAutomatic, reason);
+        },
+        error);
+}
+
+bool WriteOutputTagValues(const QString& output, const TTagValues& values, QString* error)
+{
+    return RetagSafely(
+        output,
+        [&values](const QString& copy, QString* reason) {
+            WriteFileValues(copy, values, ttAutomatic, reason);
+        },
+        error);
 }
 
 QStringList GenreList()

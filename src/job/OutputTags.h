@@ -1,6 +1,7 @@
 // Tags of the finished output files: the typed record of a row, the kinds per extension, the tag step.
 #pragma once
 
+#include "analysis/Metadata.h"
 #include "analysis/TagRec.h"
 #include "job/EncoderSettings.h"
 #include "job/TagSettings.h"
@@ -48,8 +49,12 @@ bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly);
 /// not an error; a missing output does nothing. The step works on a copy beside the output that
 /// replaces it only when every write went through and the copy reads back as the same audio: false
 /// with *error (the reason) when not, the output then staying as the encoder left it.
+/// extraValues (loudness gains) are set last, in every tag mode.
 bool RunTagStep(const QString& input, const QString& output, const TagSettings& settings,
-                const TagRowPlace& place, const QString& paramsAudio, QString* error = nullptr);
+                const TagRowPlace& place, const QString& paramsAudio, QString* error = nullptr,
+                const TTagValues& extraValues = {});
+/// Sets these values in a finished output's tags the same safe way (a copy that replaces it).
+bool WriteOutputTagValues(const QString& output, const TTagValues& values, QString* error);
 
 /// "Audiobook" and the 148 genres of the extended ID3v1 list, in the sorted order the box shows.
 QStringList GenreList();

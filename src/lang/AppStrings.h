@@ -211,7 +211,19 @@
     X(OK_Warnings, "OK with warnings") \
     X(lblTagCover, "Cover:") \
     X(TagCoverHint, "A JPEG or PNG picture written as the front cover of every output") \
-    X(dlgCoverFilter, "Pictures")
+    X(dlgCoverFilter, "Pictures") \
+    X(lblLoudness, "Loudness:") \
+    X(LoudnessOff, "Off") \
+    X(LoudnessNormalize, "Normalize") \
+    X(LoudnessReplayGain, "ReplayGain tags") \
+    X(lblLoudnessTarget, "Target (LUFS):") \
+    X(lblTruePeak, "True peak (dBTP):") \
+    X(chAlbumGain, "Album") \
+    X(LoudnessHint, "Normalize changes the audio to the target loudness in two passes; ReplayGain tags leave the audio as it is and tell players the gain") \
+    X(LoudnessTargetHint, "-16 for podcasts and portable players, -23 for broadcast (EBU R128), -14 for streaming services") \
+    X(AlbumGainHint, "One gain for all checked files, so the differences between them stay") \
+    X(LoudnessNotWithCopy, "Not with stream copy: the audio is copied as it is") \
+    X(LoudnessNoTagsWav, "WAV files keep no ReplayGain tags")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \
@@ -313,7 +325,8 @@
     X(lblSpeed, "Speed:") \
     X(lblTimeLeft, "Time left:") \
     X(TimeLeftFile, "This file:") \
-    X(TimeLeftAll, "All files:")
+    X(TimeLeftAll, "All files:") \
+    X(MeasuringLoudness, "Measuring loudness")
 
 #define VORCASTA_APPSTRINGS_ABOUT(X, XK, XF) \
     X(Caption, "About") \

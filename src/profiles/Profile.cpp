@@ -99,6 +99,14 @@ int AudioChannelsIndex(const EncoderSettings& settings)
     return i < 0 ? -1 : i + 1;
 }
 
+namespace {
+
+// The loudness choice by word, in its value order.
+const QStringList kLoudnessWords = {QStringLiteral("off"), QStringLiteral("normalize"),
+                                    QStringLiteral("replaygain")};
+
+} // namespace
+
 IniFile ProfileKeys(const EncoderSettings& settings)
 {
     IniFile ini;
@@ -118,6 +126,10 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("AacBitrate"), settings.aacBitrate);
     ini.WriteInteger(kAudio, QStringLiteral("FlacLevel"), settings.flacLevel);
     ini.WriteInteger(kAudio, QStringLiteral("VorbisQuality"), settings.vorbisQuality);
+    ini.WriteString(kAudio, QStringLiteral("Loudness"), kLoudnessWords.at(settings.loudness));
+    ini.WriteString(kAudio, QStringLiteral("LoudnessTarget"), QString::number(settings.loudnessTarget));
+    ini.WriteString(kAudio, QStringLiteral("TruePeak"), QString::number(settings.truePeak));
+    ini.WriteBool(kAudio, QStringLiteral("AlbumGain"), settings.albumGain);
     return ini;
 }
 
@@ -174,5 +186,16 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     s.flacLevel = number("FlacLevel", s.flacLevel, kDefaultFlacLevel, kMinFlacLevel, kMaxFlacLevel);
     s.vorbisQuality =
         number("VorbisQuality", s.vorbisQuality, kDefaultVorbisQuality, kMinVorbisQuality, kMaxVorbisQuality);
+    const qsizetype loudness = kLoudnessWords.indexOf(
+        ini.ReadString(kAudio, QStringLiteral("Loudness"), kLoudnessWords.at(s.loudness)).toLower());
+    s.loudness = loudness >= 0 ? TLoudnessMode(loudness) : kLoudnessOff;
+    const auto decimal = [&ini](const char* key, double current, double low, double high) {
+        bool ok = false;
+        const double v = ini.ReadString(kAudio, QLatin1String(key), QString::number(current)).toDouble(&ok);
+        return ok && v >= low && v <= high ? v : current;
+    };
+    s.loudnessTarget = decimal("LoudnessTarget", s.loudnessTarget, kMinLoudnessTarget, kMaxLoudnessTarget);
+    s.truePeak = decimal("TruePeak", s.truePeak, kMinTruePeak, kMaxTruePeak);
+    s.albumGain = ini.ReadBool(kAudio, QStringLiteral("AlbumGain"), s.albumGain);
     return true;
 }

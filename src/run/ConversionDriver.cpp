@@ -9,6 +9,7 @@
 #include "analysis/Metadata.h"
 #include "common/Files.h"
 #include "job/InputPath.h"
+#include "job/Loudness.h"
 #include "job/OutputFileName.h"
 #include "job/OutputTags.h"
 #include "job/OutputTempName.h"
@@ -29,6 +30,8 @@
 #include <QThread>
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <thread>
 
@@ -74,6 +77,18 @@ bool InputHasAudio(const TVideoFileInfo& info)
 bool StreamsFromEncoder(const TConversionJob& job)
 {
     return job.streamsFromEncoder && !job.batchOnly && CommandWaitsForNoStreams(job.encoder);
+}
+
+// Normalising reads a row's audio twice: once to measure it, once to convert it.
+int Passes(const TConversionJob& job)
+{
+    return NormalizeApplies(job.encoder) && !job.batchOnly ? 2 : 1;
+}
+
+// Album normalising measures every row before the first is converted, for the one gain of them all.
+bool MeasuresAlbumFirst(const TConversionJob& job)
+{
+    return Passes(job) == 2 && job.encoder.albumGain;
 }
 
 int EffectiveJobs(const TConversionJob& job)
@@ -126,6 +141,16 @@ double PlannedSeconds(const TFileRow& row, const EncoderSettings& settings)
     return whole < 0 ? -1 : std::max(whole - start, 0.0) / 1000;
 }
 
+// A whole written file decoded to nothing, through the given filters (a check, a measurement).
+CommandLine NullDecodeArgs(const QString& file, const QString& filters, const QString& logLevel = {})
+{
+    CommandLine args;
+    args.AddOptions(QStringLiteral("-nostdin -hide_banner -nostats ") + logLevel + QStringLiteral(" -i "))
+        .AddPath(file)
+        .AddOptions(QStringLiteral(" -map 0:a ") + filters + QStringLiteral(" -f null -"));
+    return args;
+}
+
 // What the row's command encodes, as its analysis found the file.
 double ExpectedSeconds(const TEncodingParams& ep, const TVideoFileInfo& info)
 {
@@ -147,6 +172,7 @@ struct ConversionDriver::RowRun
     TVideoFileInfo info;
     TSharedSources sources; // what info was made of; its MediaInfo view serves the banner read later
     TEncodingParams ep;
+    CommandLine measureArgs; // normalising: the first pass over the row's audio
     TOutputName name;
     QString temp;
     QString tempError;
@@ -154,16 +180,24 @@ struct ConversionDriver::RowRun
     qint64 expectedSeconds = 0;
     std::optional<TFileTimes> times;
     ConRun runner;
-    bool streamsPending = false;     // info is MediaInfo's alone until the encoder's banner is read
-    bool redo = false;               // the banner asked for another command than the one running
+    bool streamsPending = false; // info is MediaInfo's alone until the encoder's banner is read
+    bool redo = false;           // the banner asked for another command than the one running
+    bool normalize = false;      // loudnorm in the command (off again for audio too quiet to measure)
+    bool measureOnly = false;    // album: this run only measures, before any row is converted
+    std::optional<TLoudnessMeasure> loudness; // what the encoder run applies: the row's or the album's
+    int pass = 1;                             // of `passes`: normalising reads the audio twice
+    int passes = 1;
+    int basePercent = 0;             // album: the row's share already counted by the measuring phase
     QStringList lines;               // written by the encoder thread only
     ProgressScanner progressScanner; // the progress display's reading of lines
 
     // Written by the encoder thread before `done`, read by the driver's thread after it.
     quint32 exitCode = 0;
     TEncoderVerdict verdict;
-    QString tagFailure;   // why the tag step left the encoder's file untagged
-    QStringList warnings; // doubts about a good run's result, one log text each
+    QString tagFailure;                             // why the tag step left the encoder's file untagged
+    QStringList warnings;                           // doubts about a good run's result, one log text each
+    std::optional<TLoudnessMeasure> outputLoudness; // ReplayGain: the written file's
+    double measuredSeconds = 0;                     // the length the first pass read
     bool aborted = false;
     std::optional<QString> startFailure;
     std::thread thread;
@@ -226,13 +260,17 @@ void ConversionDriver::OnLine(RowRun& run, const TConversionJob& job, const QStr
     if (run.streamsPending && InputBannerComplete(line))
         ReadStreamsFromBanner(run, job);
     if (const std::optional<TProgressReading> reading = ReadProgressReading(line)) {
+        // A second pass goes on from where the first one's media time ended.
+        const double before = reading->seconds >= 0 ? (run.pass - 1) * double(run.expectedSeconds) : 0;
         const std::lock_guard lock(m_runMutex);
-        m_timeLeft.Reading(run.index, reading->seconds, reading->speed, ClockMs());
+        m_timeLeft.Reading(run.index, reading->seconds + before, reading->speed, ClockMs());
     }
-    const TProgressTexts texts{m_strings.Progress.ConvertingFile, m_strings.Progress.Conversion_Complete,
-                               m_strings.Progress.lblProgress};
-    const TProgressView view =
-        run.progressScanner.Update(run.lines, {run.fileNo, m_checkedCount, run.expectedSeconds}, texts);
+    const bool measuring = run.pass < run.passes;
+    const TProgressTexts texts{measuring ? m_strings.Progress.MeasuringLoudness + QChar(':')
+                                         : m_strings.Progress.ConvertingFile,
+                               m_strings.Progress.Conversion_Complete, m_strings.Progress.lblProgress};
+    const TProgressCounters counters{run.fileNo, m_checkedCount, run.expectedSeconds, run.pass, run.passes};
+    const TProgressView view = run.progressScanner.Update(run.lines, counters, texts);
     if (view.Ignored)
         return;
     {
@@ -283,6 +321,8 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     }
 
     const bool stopped = RunRows(rows, job);
+    if (!stopped)
+        WriteAlbumGain(job);
     result.errorCount = m_errorLog.ErrorCount();
     if (stopped) {
         result.stoppedEarly = true;
@@ -306,7 +346,7 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
             continue;
         order << index;
         m_totalMs += RowWeightMs(rows[index]);
-        planned.insert(index, PlannedSeconds(rows[index], job.encoder));
+        planned.insert(index, PlannedSeconds(rows[index], job.encoder) * Passes(job));
     }
     const int jobs = EffectiveJobs(job);
     {
@@ -316,6 +356,25 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
     }
     if (job.prefetchAnalysis && !job.batchOnly)
         m_prefetch = std::make_unique<AnalysisPool<TSharedSources>>(jobs);
+    m_albumMeasures.clear();
+    m_albumLoudness.reset();
+    m_replayGainParts.clear();
+    if (MeasuresAlbumFirst(job)) {
+        const bool stopped = LoopRows(rows, order, job, true);
+        if (stopped || Aborting())
+            return stopped;
+        QList<TLoudnessPart> parts;
+        for (const TAlbumPart& part : std::as_const(m_albumMeasures))
+            parts << TLoudnessPart{part.measure.integrated, part.seconds};
+        m_albumLoudness = CombinedLoudness(parts);
+    }
+    return LoopRows(rows, order, job, false);
+}
+
+bool ConversionDriver::LoopRows(const QList<TFileRow>& rows, const QList<int>& order,
+                                const TConversionJob& job, bool measureOnly)
+{
+    const int jobs = EffectiveJobs(job);
     int next = 0;
     bool stopped = false;
     for (;;) {
@@ -327,6 +386,10 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
             run->rowCount = int(rows.size());
             run->chapterCount = ChapterCountAt(rows, run->index);
             run->row = rows[run->index];
+            run->normalize = NormalizeApplies(job.encoder);
+            run->passes = Passes(job);
+            run->measureOnly = measureOnly;
+            TakeAlbumMeasure(*run);
             Pause(job);
             AnalyseAhead(rows, order, next, jobs, job);
             ++next;
@@ -343,6 +406,19 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
         stopped = !WaitForFinishedRows(job) || stopped;
     }
     return stopped;
+}
+
+void ConversionDriver::TakeAlbumMeasure(RowRun& run) const
+{
+    const auto it = m_albumMeasures.constFind(run.index);
+    if (run.measureOnly || !m_albumLoudness || !std::isfinite(*m_albumLoudness) ||
+        it == m_albumMeasures.cend())
+        return;
+    // Measured with the others: the run only converts. A row the album could not measure measures
+    // itself, and reports why.
+    run.loudness = AlbumMeasure(it->measure, *m_albumLoudness);
+    run.pass = 2;
+    run.basePercent = 50;
 }
 
 int ConversionDriver::RunningCount()
@@ -401,6 +477,10 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         return StartOutcome::Stop;
     }
     m_script.AddEncoderLine(m_ffmpeg);
+    if (job.batchOnly && NormalizeApplies(job.encoder))
+        m_script.AddComment(
+            QStringLiteral("The loudness is normalised in one pass here, by the dynamic mode of "
+                           "loudnorm: the program measures each file first and applies one gain."));
     m_observer.ProgressBar(0);
     m_observer.SetAbortCaption(m_strings.Main.Abort);
 
@@ -443,6 +523,11 @@ ConversionDriver::PrepareOutcome ConversionDriver::PrepareRow(RowRun& run, const
     Pause(job);
     m_observer.ProgressInput(run.fileNo, m_checkedCount, run.input);
     m_observer.ProgressStatusColor(kWindowTextColor);
+    if (run.measureOnly) {
+        // Nothing is written yet: the album's files are only read.
+        BuildRowCommand(run, job);
+        return run.ep.SettingsInvalid ? PrepareOutcome::Stop : PrepareOutcome::Run;
+    }
 
     const QString ext = GetExt(job.encoder, run.info, true);
     run.name = GetOutputFileName(run.row, ext, chapter, job.output, m_appParams.RunParams, m_strings.Main,
@@ -527,8 +612,13 @@ void ConversionDriver::BuildRowCommand(RowRun& run, const TConversionJob& job)
     run.ep = m_baseEp;
     run.ep.fIn = run.input;
     run.ep.fOut = run.name.path;
-    GetEncodingParams(run.ep, job.encoder, run.info, &run.row, ToolLocator(m_appParams));
-    ApplyExtractFallback(run.ep, job.encoder, GetExt(job.encoder, run.info, true));
+    run.ep.Loudness = run.loudness;
+    EncoderSettings settings = job.encoder;
+    if (!run.normalize && settings.loudness == kLoudnessNormalize)
+        settings.loudness = kLoudnessOff;
+    GetEncodingParams(run.ep, settings, run.info, &run.row, ToolLocator(m_appParams));
+    ApplyExtractFallback(run.ep, settings, GetExt(settings, run.info, true));
+    run.measureArgs = run.ep.MeasurePass;
 
     run.expectedSeconds = run.ep.DurationMs / 1000;
     if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
@@ -536,7 +626,7 @@ void ConversionDriver::BuildRowCommand(RowRun& run, const TConversionJob& job)
     // A length the analysis could not find leaves the planned one standing.
     if (const double expected = ExpectedSeconds(run.ep, run.info); expected >= 0) {
         const std::lock_guard lock(m_runMutex);
-        m_timeLeft.SetExpected(run.index, expected);
+        m_timeLeft.SetExpected(run.index, expected * run.passes);
     }
     run.args = run.ep.OnePass;
     if (!run.temp.isEmpty())
@@ -547,9 +637,12 @@ void ConversionDriver::ReadStreamsFromBanner(RowRun& run, const TConversionJob& 
 {
     run.streamsPending = false;
     run.info = VideoFileInfoFromBanner(run.input, InputBannerLines(run.lines), run.sources->mediaInfo);
-    const QStringList running = run.args.Arguments();
+    const auto runningArgs = [&run] {
+        return (run.pass < run.passes ? run.measureArgs : run.args).Arguments();
+    };
+    const QStringList running = runningArgs();
     BuildRowCommand(run, job);
-    if (run.args.Arguments() == running)
+    if (runningArgs() == running)
         return;
     // ffmpeg sees the streams otherwise than MediaInfo did (a source bitrate only it knows): what this
     // run writes is thrown away and the row runs again with the command its analysis gives.
@@ -579,6 +672,14 @@ void ConversionDriver::StartRow(const std::shared_ptr<RowRun>& run, const TConve
 
 void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
 {
+    if (run.measureOnly) {
+        try {
+            MeasureLoudness(run, job);
+        } catch (const ConRunError& e) {
+            run.startFailure = QString::fromUtf8(e.what());
+        }
+        return;
+    }
     if (run.temp.isEmpty()) {
         run.lines << QStringLiteral("No temporary file could be made beside the output: ") + run.tempError;
         run.verdict.failure = TEncoderFailure::WriteFailed;
@@ -586,6 +687,9 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         return;
     }
     try {
+        if (run.normalize && !run.loudness && !MeasureLoudness(run, job))
+            return;
+        run.pass = run.passes;
         run.exitCode = RunEncoder(run);
         // A run that ended before its output part still showed the input's streams.
         if (run.streamsPending)
@@ -609,12 +713,21 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         return;
     if (!LogTurnedDown(run.args.Arguments())) {
         const qint64 expectedMs = ExpectedLengthMs(run.ep, run.info, job.encoder.audioTrackNo, run.lines);
-        run.warnings = RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
+        run.warnings += RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
+        if (run.normalize)
+            NoteDynamicNormalizing(run, job);
     }
+    if (ReplayGainApplies(job.encoder) && TagStepApplies(job.encoder.outputFormat, job.batchOnly) &&
+        !MeasureOutput(run))
+        return;
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
     if (TagStepApplies(job.encoder.outputFormat, job.batchOnly)) {
         const TagRowPlace place{&run.row, run.index, run.rowCount, run.chapterCount};
-        if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure) &&
+        const TTagValues loudnessTags = job.encoder.loudness == kLoudnessOff
+                                            ? TTagValues()
+                                            : LoudnessTagValues(run.name.path, run.outputLoudness, {});
+        if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure,
+                        loudnessTags) &&
             run.tagFailure.isEmpty())
             run.tagFailure = QStringLiteral("unknown error");
     }
@@ -624,14 +737,114 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         WriteFileTimes(run.temp, *run.times);
 }
 
+bool ConversionDriver::MeasureLoudness(RowRun& run, const TConversionJob& job)
+{
+    run.pass = 1;
+    quint32 code = RunCommand(run, run.measureArgs);
+    if (run.streamsPending)
+        ReadStreamsFromBanner(run, job);
+    if (std::exchange(run.redo, false) && !Aborting()) {
+        run.lines.clear();
+        run.progressScanner.Reset();
+        code = RunCommand(run, run.measureArgs);
+    }
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    const std::optional<TLoudnessMeasure> measure = ReadLoudnormReport(run.lines);
+    if (code != 0 || !measure) {
+        // The source did not read to its end: the row fails as its conversion would have.
+        run.exitCode = code;
+        run.verdict = JudgeEncoderRun(code, run.lines, 0, InputHasAudio(run.info));
+        if (run.verdict.Ok())
+            run.verdict.failure = TEncoderFailure::Damaged;
+        return false;
+    }
+    run.measuredSeconds = WrittenLengthMs(run.lines) / 1000.0;
+    run.lines.clear();
+    run.progressScanner.Reset();
+    if (HasUsableLoudness(*measure)) {
+        run.loudness = *measure;
+    } else {
+        run.normalize = false;
+        run.warnings << QStringLiteral("File no %1 \"%2\": the audio is too quiet to measure its loudness "
+                                       "(silence); it was converted without normalising.")
+                            .arg(run.index + 1)
+                            .arg(run.input);
+    }
+    BuildRowCommand(run, job);
+    return true;
+}
+
+void ConversionDriver::NoteDynamicNormalizing(RowRun& run, const TConversionJob& job)
+{
+    const std::optional<TLoudnessMeasure> applied = ReadLoudnormReport(run.lines);
+    if (!run.loudness || !applied || applied->normalizationType != QLatin1String("dynamic"))
+        return;
+    const double gain = job.encoder.loudnessTarget - run.loudness->integrated;
+    run.warnings << QStringLiteral(
+                        "File no %1 \"%2\": one gain of %3 dB would take the true peak to %4 dBTP, "
+                        "above the ceiling of %5 dBTP; loudnorm normalised it dynamically instead, "
+                        "which also narrows its loudness range.")
+                        .arg(run.index + 1)
+                        .arg(run.input, QString::number(gain, 'f', 1),
+                             QString::number(run.loudness->truePeak + gain, 'f', 1),
+                             QString::number(job.encoder.truePeak, 'f', 1));
+}
+
+bool ConversionDriver::MeasureOutput(RowRun& run)
+{
+    // The file as players will decode it: its gain tags describe exactly that.
+    QStringList lines;
+    RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-af loudnorm=print_format=json")), &lines);
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    run.outputLoudness = ReadLoudnormReport(lines);
+    if (!run.outputLoudness || !HasUsableLoudness(*run.outputLoudness)) {
+        run.outputLoudness.reset();
+        run.warnings << QStringLiteral("File no %1 \"%2\": the loudness of the written file could not be "
+                                       "measured (silence); it has no ReplayGain tags.")
+                            .arg(run.index + 1)
+                            .arg(run.input);
+    }
+    return true;
+}
+
+void ConversionDriver::WriteAlbumGain(const TConversionJob& job)
+{
+    if (!ReplayGainApplies(job.encoder) || !job.encoder.albumGain || job.batchOnly || Aborting())
+        return;
+    QList<TLoudnessPart> parts;
+    TLoudnessMeasure album;
+    album.truePeak = -std::numeric_limits<double>::infinity();
+    for (const TAlbumPart& part : std::as_const(m_replayGainParts)) {
+        parts << TLoudnessPart{part.measure.integrated, part.seconds};
+        album.truePeak = std::max(album.truePeak, part.measure.truePeak);
+    }
+    album.integrated = CombinedLoudness(parts);
+    if (!std::isfinite(album.integrated))
+        return;
+    for (auto it = m_replayGainParts.cbegin(); it != m_replayGainParts.cend(); ++it) {
+        QString error;
+        if (WriteOutputTagValues(it->output, LoudnessTagValues(it->output, it->measure, album), &error))
+            continue;
+        AddLogEntry(it.key(),
+                    QStringLiteral("File no %1: the album gain could not be written into \"%2\": %3")
+                        .arg(it.key() + 1)
+                        .arg(it->output, error),
+                    false);
+    }
+}
+
 bool ConversionDriver::VerifyOutput(RowRun& run)
 {
     // The whole file as it will be kept, tags included, decoded by the same ffmpeg: anything it
     // prints at the error level is damage a player would meet.
-    const QStringList args = QStringLiteral("-nostdin -hide_banner -nostats -v error -i").split(QChar(' ')) +
-                             QStringList{run.temp} + QStringLiteral("-map 0:a -f null -").split(QChar(' '));
     QStringList lines;
-    const quint32 code = Aborting() ? 0 : run.runner.RunConsoleApp(m_ffmpeg, args, &lines);
+    const quint32 code = RunCommand(run, NullDecodeArgs(run.temp, {}, QStringLiteral("-v error")), &lines);
     if (Aborting()) {
         run.aborted = true;
         return false;
@@ -646,9 +859,14 @@ bool ConversionDriver::VerifyOutput(RowRun& run)
 
 quint32 ConversionDriver::RunEncoder(RowRun& run)
 {
+    return RunCommand(run, run.args);
+}
+
+quint32 ConversionDriver::RunCommand(RowRun& run, const CommandLine& args, QStringList* lines)
+{
     if (Aborting())
         return 0;
-    return run.runner.RunConsoleApp(m_ffmpeg, run.args.Arguments(), &run.lines);
+    return run.runner.RunConsoleApp(m_ffmpeg, args.Arguments(), lines ? lines : &run.lines);
 }
 
 bool ConversionDriver::WaitForFinishedRows(const TConversionJob& job)
@@ -681,6 +899,13 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
         RowEnded(run);
         return false;
     }
+    if (run.measureOnly) {
+        // A row that could not be measured gets no album share; it measures itself when converted.
+        if (run.loudness)
+            m_albumMeasures.insert(run.index, {*run.loudness, run.measuredSeconds, {}});
+        RowEnded(run);
+        return true;
+    }
     if (!job.batchOnly) {
         bool keep = false;
         if (run.verdict.Ok() && !run.aborted) {
@@ -700,6 +925,9 @@ bool ConversionDriver::FinishRow(RowRun& run, const TConversionJob& job)
             LogTagFailure(run);
         if (!keep)
             run.warnings.clear();
+        else if (run.outputLoudness)
+            m_replayGainParts.insert(run.index,
+                                     {*run.outputLoudness, WrittenLengthMs(run.lines) / 1000.0, output});
         for (const QString& warning : std::as_const(run.warnings))
             AddLogEntry(run.index, warning, false);
     }
@@ -733,9 +961,14 @@ void ConversionDriver::RowEnded(const RowRun& run)
     {
         const std::lock_guard lock(m_runMutex);
         m_running.remove(run.index);
-        m_finishedMs += RowWeightMs(run.row);
-        ++m_finishedCount;
-        m_timeLeft.Finished(run.index);
+        if (run.measureOnly) {
+            // Half the row's share; its time left goes on when it is converted.
+            m_finishedMs += RowWeightMs(run.row) / 2;
+        } else {
+            m_finishedMs += RowWeightMs(run.row) * (100 - run.basePercent) / 100.0;
+            ++m_finishedCount;
+            m_timeLeft.Finished(run.index);
+        }
     }
     m_unfinished.removeOne(run.index);
     FlushLog();
@@ -756,7 +989,7 @@ void ConversionDriver::ReportJobs()
         for (const auto& run : std::as_const(m_running)) {
             progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed,
                                      m_timeLeft.RowLeft(run->index, now)});
-            doneMs += RowWeightMs(run->row) * run->percent / 100.0;
+            doneMs += RowWeightMs(run->row) * std::max(run->percent - run->basePercent, 0) / 100.0;
         }
         progress.percent = m_totalMs > 0 ? std::clamp(int(100.0 * doneMs / m_totalMs), 0, 100) : 0;
         progress.secondsLeft = m_timeLeft.TotalLeft(now);

@@ -7,6 +7,7 @@
 #include "job/BatchScript.h"
 #include "job/EncoderSettings.h"
 #include "job/EncodingParams.h"
+#include "job/Loudness.h"
 #include "job/OutputClaims.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
@@ -106,6 +107,11 @@ class ConversionDriver
 
     StartOutcome Start(const QList<TFileRow>& rows, const TConversionJob& job);
     bool RunRows(const QList<TFileRow>& rows, const TConversionJob& job);
+    /// The rows of `order` up to N at once; measureOnly: album normalising's first round, which
+    /// only measures each row.
+    bool LoopRows(const QList<TFileRow>& rows, const QList<int>& order, const TConversionJob& job,
+                  bool measureOnly);
+    void TakeAlbumMeasure(RowRun& run) const;
     PrepareOutcome PrepareRow(RowRun& run, const TConversionJob& job);
     void StartRow(const std::shared_ptr<RowRun>& run, const TConversionJob& job);
     void RowEnded(const RowRun& run);
@@ -122,6 +128,16 @@ class ConversionDriver
     void BuildRowCommand(RowRun& run, const TConversionJob& job);
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
     quint32 RunEncoder(RowRun& run);
+    /// Runs ffmpeg with the row's runner (nothing after an Abort); output lines into `lines`, or the row's.
+    quint32 RunCommand(RowRun& run, const CommandLine& args, QStringList* lines = nullptr);
+    /// Normalising's first pass: the row's loudness, then its encoder command with it. False when
+    /// the row ends here (aborted, or its source did not read through).
+    bool MeasureLoudness(RowRun& run, const TConversionJob& job);
+    void NoteDynamicNormalizing(RowRun& run, const TConversionJob& job);
+    /// ReplayGain: the written file's loudness. False only when aborted.
+    bool MeasureOutput(RowRun& run);
+    /// ReplayGain with album gain: one album value written into every kept output of the run.
+    void WriteAlbumGain(const TConversionJob& job);
     bool VerifyOutput(RowRun& run);
     /// Why the job's own cover picture cannot be used; empty when it can (or there is none).
     static QString UnusableCover(const TConversionJob& job);
@@ -179,6 +195,17 @@ class ConversionDriver
     };
     QMap<int, QList<TPendingEntry>> m_pendingLog;
     QList<int> m_unfinished; // rows started and not finished, in row order
+
+    // Loudness of whole files by row: album normalising's first round, ReplayGain's kept outputs.
+    struct TAlbumPart
+    {
+        TLoudnessMeasure measure;
+        double seconds = 0;
+        QString output;
+    };
+    QMap<int, TAlbumPart> m_albumMeasures;
+    std::optional<double> m_albumLoudness; // normalising: the album's, once every row is measured
+    QMap<int, TAlbumPart> m_replayGainParts;
 
     BatchScript m_script;  // the job as a script (written in batch-only mode)
     OutputClaims m_claims; // the output names this run holds

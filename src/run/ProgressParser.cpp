@@ -93,7 +93,12 @@ TProgressView MakeView(const LineValues& found, const TProgressCounters& counter
     TProgressView view;
     view.EncodedSeconds = found.seconds.value_or(-1);
     if (counters.ExpectedSeconds > 0 && view.EncodedSeconds > 0) {
-        const double exact = double(view.EncodedSeconds) * 100.0 / double(counters.ExpectedSeconds);
+        // Each pass over the file is an equal share of it.
+        const int passes = std::max(counters.Passes, 1);
+        const double before =
+            double(std::clamp(counters.Pass, 1, passes) - 1) * double(counters.ExpectedSeconds);
+        const double exact =
+            (before + double(view.EncodedSeconds)) * 100.0 / (double(counters.ExpectedSeconds) * passes);
         view.Percentage = int(std::clamp<qint64>(RoundHalfEven(exact), 0, 100));
     }
     const QString fileCounter =

@@ -12,6 +12,9 @@ struct TProgressCounters
     int CurrentFileNo = 0;
     int CheckedCount = 0;
     qint64 ExpectedSeconds = 0;
+    /// A file read twice (measured, then converted) shows the first pass in the first half.
+    int Pass = 1;
+    int Passes = 1;
 };
 
 /// Language texts of the progress display.

@@ -1,0 +1,71 @@
+// Loudness after EBU R128: ffmpeg's loudnorm filter measuring and applying, its report read, and
+// the gains ReplayGain and Opus tags carry.
+#pragma once
+
+#include "analysis/Metadata.h"
+#include "job/EncoderSettings.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+/// What loudnorm reports at the end of a run over the audio (its "input_*" values describe what it
+/// was given, "normalization_type" what it did).
+struct TLoudnessMeasure
+{
+    double integrated = 0;     // LUFS; -inf for silence
+    double truePeak = 0;       // dBTP
+    double range = 0;          // loudness range, LU
+    double threshold = 0;      // the gate, LUFS
+    double targetOffset = 0;   // LU
+    QString normalizationType; // "linear" or "dynamic"
+
+    bool operator==(const TLoudnessMeasure&) const = default;
+};
+
+/// The loudness players reach with a ReplayGain tag's gain (ReplayGain 2.0).
+inline constexpr double kReplayGainReference = -18; // LUFS
+/// The loudness Opus players reach with R128_TRACK_GAIN (RFC 7845 names EBU R128's -23 LUFS).
+inline constexpr double kR128Reference = -23; // LUFS
+
+/// The row's audio is normalised: the choice is made and the format encodes (a stream copy cannot).
+bool NormalizeApplies(const EncoderSettings& settings);
+/// ReplayGain tags are written: the choice is made and the output takes tags (not WAV).
+bool ReplayGainApplies(const EncoderSettings& settings);
+
+/// The last loudnorm report in a tool's output lines; none when there is none or it is unreadable.
+std::optional<TLoudnessMeasure> ReadLoudnormReport(const QStringList& lines);
+/// A measurement a gain can be derived from: a finite loudness above the absolute gate.
+bool HasUsableLoudness(const TLoudnessMeasure& measure);
+
+/// The loudnorm filter: measuring (no values), applying the measured values linearly, or (none
+/// measured, onePass) normalising in a single pass.
+QString LoudnormMeasureFilter(const EncoderSettings& settings);
+QString LoudnormApplyFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured);
+
+/// A part of a set of files: its loudness and its length.
+struct TLoudnessPart
+{
+    double loudness = 0; // LUFS
+    double seconds = 0;
+};
+/// The loudness of several parts heard one after another: their energy mean weighted by length.
+/// Parts without a usable loudness or length count for nothing; -inf when none is left.
+double CombinedLoudness(const QList<TLoudnessPart>& parts);
+/// The album's measurement for one of its files: the album's loudness, the file's own peak and range,
+/// so that the file is moved by the album's gain and the peak check stays the file's.
+TLoudnessMeasure AlbumMeasure(const TLoudnessMeasure& own, double albumLoudness);
+
+/// ReplayGain's texts: "-3.21 dB" and the peak as a linear ratio "0.912011".
+QString ReplayGainText(double gainDb);
+QString ReplayGainPeakText(double truePeakDb);
+/// Opus's R128 gain: Q7.8 fixed point dB towards -23 LUFS, as its text.
+QString R128GainText(double loudness);
+
+/// The gain tags of an output, by its name: Opus files (".opus") get R128_TRACK_GAIN and
+/// R128_ALBUM_GAIN, every other format REPLAYGAIN_TRACK_GAIN/PEAK and REPLAYGAIN_ALBUM_GAIN/PEAK.
+/// Every key of both families is listed, those without a value empty, so that a source's stale
+/// gains copied with its tags are removed; without a track value the list only removes.
+TTagValues LoudnessTagValues(const QString& output, const std::optional<TLoudnessMeasure>& track,
+                             const std::optional<TLoudnessMeasure>& album);

@@ -1,0 +1,264 @@
+// Loudness: normalised outputs reach the target by an independent measurement and keep their rate,
+// a file that one gain cannot bring there says so, an album keeps its differences, and ReplayGain
+// tags describe the audio without changing it.
+#include "ConversionHarness.h"
+
+#include "MediaFixtures.h"
+#include "Mutagen.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Measured
+{
+    double integrated = NAN; // LUFS
+    double truePeak = NAN;   // dBTP
+};
+
+// ffmpeg's ebur128 filter in true-peak mode, read from its summary.
+Measured MeasureEbur128(const QString& file)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {"-nostdin", "-hide_banner", "-nostats", "-i", file, "-map", "0:a",
+                                            "-af", "ebur128=peak=true", "-f", "null", "-"});
+    ffmpeg.waitForFinished(120000);
+    const QString text = QString::fromUtf8(ffmpeg.readAllStandardError());
+    const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
+    Measured m;
+    if (summary < 0)
+        return m;
+    const QString tail = text.mid(summary);
+    const QRegularExpressionMatch i =
+        QRegularExpression(QStringLiteral(R"(I:\s+(-?[\d.]+) LUFS)")).match(tail);
+    const QRegularExpressionMatch p =
+        QRegularExpression(QStringLiteral(R"(Peak:\s+(-?[\d.]+) dBFS)")).match(tail);
+    if (i.hasMatch())
+        m.integrated = i.captured(1).toDouble();
+    if (p.hasMatch())
+        m.truePeak = p.captured(1).toDouble();
+    return m;
+}
+
+// The decoded audio's MD5, as ffmpeg's md5 muxer gives it.
+QString DecodedMd5(const QString& file)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-nostdin", "-v", "error", "-i", file, "-map", "0:a", "-f", "md5", "-"});
+    ffmpeg.waitForFinished(120000);
+    return QString::fromUtf8(ffmpeg.readAllStandardOutput()).trimmed();
+}
+
+// Pink noise falling off above 14 kHz as music does, at the given level, as a source file of the given
+// rate. (Full-band noise loses up to 0.8 LU in a lossy encoder's low-pass filter, which no
+// measurement of the source can know of.)
+QString MakeNoise(const QString& folder, const QString& name, const QString& filters, int rate)
+{
+    const QString file = QDir(folder).filePath(name);
+    const QString source = QStringLiteral("anoisesrc=d=6:c=pink:r=%1:a=1:seed=7,lowpass=f=14000").arg(rate);
+    EXPECT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", source, "-af", filters, "-ac", "2", file}));
+    return file;
+}
+
+QString Output(const QString& folder, const QString& source, const QString& ext)
+{
+    return QDir(folder).filePath(QFileInfo(source).completeBaseName() + QChar('.') + ext);
+}
+
+// The gain tags of a file by their names, lower case, as mutagen reads them (ID3 TXXX, Vorbis
+// comments, MP4 free-form atoms).
+constexpr char kGainScript[] = R"PY(
+import sys, json, mutagen
+f = mutagen.File(sys.argv[1])
+out = {}
+for key, value in (f.tags or {}).items():
+    name = key.split(':')[-1].lower()
+    if 'replaygain' in name or 'r128' in name:
+        if hasattr(value, 'text'):
+            value = value.text
+        if isinstance(value, list):
+            value = value[0]
+        if isinstance(value, bytes):
+            value = value.decode()
+        out[name] = str(value)
+print(json.dumps(out))
+)PY";
+
+double GainDb(const QString& text)
+{
+    return QString(text).remove(QStringLiteral("dB")).trimmed().toDouble();
+}
+
+} // namespace
+
+TEST(Loudness, NormalizedOutputsReachTheTargetBelowTheCeilingAtTheSourcesRate)
+{
+    QTemporaryDir work;
+    const QString quiet = MakeNoise(work.path(), "quiet.wav", "volume=-20dB", 44100); // about -35 LUFS
+    const QString loud =
+        MakeNoise(work.path(), "loud.wav", "volume=15dB,alimiter=limit=0.9:level=false", 48000); // about -8
+    ASSERT_NEAR(MeasureEbur128(quiet).integrated, -35, 2);
+    ASSERT_NEAR(MeasureEbur128(loud).integrated, -8, 2);
+
+    const struct
+    {
+        TOutputFormat format;
+        const char* ext;
+        double target;
+    } cases[] = {{kOutputFormatFlac, "flac", -16},
+                 {kOutputFormatFlac, "flac", -23},
+                 {kOutputFormatMp3, "mp3", -16},
+                 {kOutputFormatWav, "wav", -23}};
+    for (const auto& c : cases) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = c.format;
+        job.encoder.loudness = kLoudnessNormalize;
+        job.encoder.loudnessTarget = c.target;
+        job.jobs = 2;
+        rig.driver.actConvertExecute(rig.RowsFor({quiet, loud}), job);
+        for (int row = 0; row < 2; ++row) {
+            const QString source = row == 0 ? quiet : loud;
+            const QString output = Output(out.path(), source, c.ext);
+            SCOPED_TRACE(output.toStdString() + " at " + std::to_string(c.target));
+            EXPECT_EQ(rig.observer.Outcome(row), TRowOutcome::Ok)
+                << rig.driver.ErrorLog().Text().toStdString();
+            const Measured m = MeasureEbur128(output);
+            EXPECT_NEAR(m.integrated, c.target, 0.5);
+            EXPECT_LE(m.truePeak, job.encoder.truePeak + 0.1);
+            EXPECT_EQ(ProbeAudio(output).value("sample_rate"), ProbeAudio(source).value("sample_rate"));
+        }
+        EXPECT_EQ(rig.observer.lastProgress.percent, 100);
+    }
+}
+
+TEST(Loudness, AFileOneGainCannotBringToTheTargetEndsWithAWarning)
+{
+    QTemporaryDir work;
+    // A quiet tone with a loud click every second: its peaks leave no room for the gain it needs.
+    const QString clicks = work.filePath("clicks.wav");
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i",
+                          "aevalsrc=0.01*sin(2*PI*440*t)+0.9*lt(mod(t\\,1)\\,0.001):s=44100:d=6", clicks}));
+    // Digital silence has no loudness to measure at all.
+    const QString silence = work.filePath("silence.wav");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "anullsrc=r=44100:cl=stereo", "-t", "3", silence}));
+
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.outputFormat = kOutputFormatFlac;
+    job.encoder.loudness = kLoudnessNormalize;
+    rig.driver.actConvertExecute(rig.RowsFor({clicks, silence}), job);
+    const QString log = rig.driver.ErrorLog().Text();
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::OkWarnings);
+    EXPECT_TRUE(log.contains("clicks.wav\": one gain of")) << log.toStdString();
+    EXPECT_TRUE(log.contains("normalised it dynamically")) << log.toStdString();
+    EXPECT_LE(MeasureEbur128(Output(out.path(), clicks, "flac")).truePeak, job.encoder.truePeak + 0.1);
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::OkWarnings);
+    EXPECT_TRUE(log.contains("silence.wav\": the audio is too quiet to measure")) << log.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(Output(out.path(), silence, "flac")));
+    EXPECT_EQ(rig.driver.ErrorLog().ErrorCount(), 0);
+}
+
+TEST(Loudness, AlbumModeMovesEveryTrackByTheSameGain)
+{
+    QTemporaryDir work;
+    const QString louder = MakeNoise(work.path(), "1 louder.wav", "volume=-9dB", 44100);  // about -24 LUFS
+    const QString softer = MakeNoise(work.path(), "2 softer.wav", "volume=-15dB", 44100); // about -30
+    const double before = MeasureEbur128(louder).integrated - MeasureEbur128(softer).integrated;
+    ASSERT_NEAR(before, 6, 0.5);
+
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.outputFormat = kOutputFormatFlac;
+    job.encoder.loudness = kLoudnessNormalize;
+    job.encoder.loudnessTarget = -23;
+    job.encoder.albumGain = true;
+    job.jobs = 2;
+    rig.driver.actConvertExecute(rig.RowsFor({louder, softer}), job);
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok) << rig.driver.ErrorLog().Text().toStdString();
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Ok);
+    const Measured a = MeasureEbur128(Output(out.path(), louder, "flac"));
+    const Measured b = MeasureEbur128(Output(out.path(), softer, "flac"));
+    EXPECT_NEAR(a.integrated - b.integrated, before, 0.2);
+    // Together they sound at the target: the louder above it, the softer below.
+    EXPECT_GT(a.integrated, -23);
+    EXPECT_LT(b.integrated, -23);
+    EXPECT_EQ(rig.observer.lastProgress.percent, 100);
+}
+
+TEST(Loudness, ReplayGainTagsDescribeTheAudioAndLeaveItAsEncoded)
+{
+    QTemporaryDir work;
+    const QString first = MakeNoise(work.path(), "first.wav", "volume=-10dB", 44100);
+    const QString second = MakeNoise(work.path(), "second.wav", "volume=-20dB", 44100);
+    const struct
+    {
+        TOutputFormat format;
+        const char* ext;
+        const char* gainKey;
+        double reference;
+        double unit; // dB per step of the tag's number
+    } cases[] = {{kOutputFormatMp3, "mp3", "replaygain_track_gain", -18, 1},
+                 {kOutputFormatFlac, "flac", "replaygain_track_gain", -18, 1},
+                 {kOutputFormatAac, "m4a", "replaygain_track_gain", -18, 1},
+                 {kOutputFormatVorbis, "ogg", "replaygain_track_gain", -18, 1},
+                 {kOutputFormatOpus, "opus", "r128_track_gain", -23, 1.0 / 256}};
+    for (const auto& c : cases) {
+        QTemporaryDir plain;
+        QTemporaryDir tagged;
+        for (const bool replayGain : {false, true}) {
+            ConversionRig rig;
+            TConversionJob job = ConversionRig::Mp3JobInto(replayGain ? tagged.path() : plain.path());
+            job.encoder.outputFormat = c.format;
+            job.encoder.loudness = replayGain ? kLoudnessReplayGain : kLoudnessOff;
+            job.encoder.albumGain = true;
+            rig.driver.actConvertExecute(rig.RowsFor({first, second}), job);
+            EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok) << rig.driver.ErrorLog().Text().toStdString();
+        }
+        QStringList albumGains;
+        for (const QString& source : {first, second}) {
+            const QString output = Output(tagged.path(), source, c.ext);
+            SCOPED_TRACE(output.toStdString());
+            EXPECT_EQ(DecodedMd5(output), DecodedMd5(Output(plain.path(), source, c.ext)));
+            const QJsonObject gains = RunMutagenScript(kGainScript, output).object();
+            ASSERT_TRUE(gains.contains(c.gainKey)) << QJsonDocument(gains).toJson().toStdString();
+            const double expected = c.reference - MeasureEbur128(output).integrated;
+            EXPECT_NEAR(GainDb(gains.value(c.gainKey).toString()) * c.unit, expected, 0.1);
+            const QString album = QString(c.gainKey).replace("track", "album");
+            EXPECT_TRUE(gains.contains(album));
+            albumGains << gains.value(album).toString();
+            if (c.format != kOutputFormatOpus)
+                EXPECT_TRUE(gains.contains("replaygain_track_peak"));
+        }
+        EXPECT_EQ(albumGains[0], albumGains[1]);
+    }
+}
+
+TEST(Loudness, ASavedScriptNormalizesInOnePassAndSaysSo)
+{
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.loudness = kLoudnessNormalize;
+    job.batchOnly = true;
+    job.batchFileName = out.filePath("job.sh");
+    const TConversionResult result =
+        rig.driver.actConvertExecute(rig.RowsFor({MediaFixtures::Get().wav}), job);
+    ASSERT_TRUE(result.scriptWritten);
+    const QString script = QString::fromUtf8(ReadAll(job.batchFileName));
+    EXPECT_TRUE(script.contains("# The loudness is normalised in one pass here")) << script.toStdString();
+    EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-1.50")) << script.toStdString();
+    EXPECT_FALSE(script.contains("measured_I")) << script.toStdString();
+}
