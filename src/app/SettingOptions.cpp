@@ -176,23 +176,21 @@ const std::array kOptions = {
                   return [n = *n](RunSettings& s) { s.encoder.volume = n; };
               }},
     OptionRow{"loudness", "off|normalize|replaygain",
-              "normalize: the audio to -lufs= in two passes (not with copy); replaygain: gain tags, audio "
-              "unchanged",
+              "normalize: the audio to -lufs in two passes; replaygain: gain tags only",
               [](const QString& v) -> Setter {
                   const auto i = IndexOf(v, {"off", "normalize", "replaygain"});
                   if (!i)
                       return {};
                   return [m = TLoudnessMode(*i)](RunSettings& s) { s.encoder.loudness = m; };
               }},
-    OptionRow{"lufs", "-70--5",
-              "normalize: target loudness in LUFS (default -16; -23 broadcast, -14 streaming)",
+    OptionRow{"lufs", "-70..-5", "normalize: target in LUFS (default -16; -23 broadcast, -14 streaming)",
               [](const QString& v) {
                   return Decimal(&EncoderSettings::loudnessTarget, v, kMinLoudnessTarget, kMaxLoudnessTarget);
               }},
     OptionRow{
-        "truepeak", "-9-0", "normalize: true-peak ceiling in dBTP (default -1.5)",
+        "truepeak", "-9..0", "normalize: true-peak ceiling in dBTP (default -1.5)",
         [](const QString& v) { return Decimal(&EncoderSettings::truePeak, v, kMinTruePeak, kMaxTruePeak); }},
-    OptionRow{"albumgain", "on|off", "one gain for all files (normalize), album gain tags (replaygain)",
+    OptionRow{"albumgain", "on|off", "normalize: one gain for all files; replaygain: album gain tags too",
               [](const QString& v) -> Setter {
                   const auto on = OnOff(v);
                   if (!on)

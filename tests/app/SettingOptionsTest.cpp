@@ -71,6 +71,15 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& s) {
                      return s.encoder.outputFormat == kOutputFormatAlac && s.encoder.aacBitrate == 256;
                  }},
+        GoodCase{"LoudnessNormalizeWithItsTargetCeilingAndAlbum",
+                 {"-loudness=Normalize", "-lufs=-23", "-truepeak=-2,5", "-albumgain=on"},
+                 [](auto& s) {
+                     return s.encoder.loudness == kLoudnessNormalize && s.encoder.loudnessTarget == -23 &&
+                            s.encoder.truePeak == -2.5 && s.encoder.albumGain;
+                 }},
+        GoodCase{"LoudnessReplayGain",
+                 {"-loudness=replaygain"},
+                 [](auto& s) { return s.encoder.loudness == kLoudnessReplayGain; }},
         GoodCase{"BitrateLeavesVbrForCbr",
                  {"-bitrate=128"},
                  [](auto& s) { return s.encoder.audioBitrate == "128" && s.encoder.bitrateMode == bmCbr; }},
@@ -173,6 +182,11 @@ TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
         {"-end=11:00:00", "-end accepts"},
         {"-end=1.2345", "-end accepts"},
         {"-splitchapters=maybe", "accepts on|off"},
+        {"-loudness=loud", "-loudness accepts off|normalize|replaygain"},
+        {"-lufs=-3", "-lufs=-3: -lufs accepts -70..-5"},
+        {"-lufs=quiet", "-lufs accepts -70..-5"},
+        {"-truepeak=0.5", "-truepeak accepts -9..0"},
+        {"-albumgain=yes please", "accepts on|off"},
         {"-outdirmode=home", "accepts same|desktop|music|documents|custom"},
         {"-customdir=", "-customdir accepts FOLDER"},
         {"-keeptree=tree", "-keeptree accepts on|off"},

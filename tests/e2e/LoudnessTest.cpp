@@ -262,3 +262,27 @@ TEST(Loudness, ASavedScriptNormalizesInOnePassAndSaysSo)
     EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-1.50")) << script.toStdString();
     EXPECT_FALSE(script.contains("measured_I")) << script.toStdString();
 }
+
+TEST(Loudness, NormalizingDropsTheSourcesGainTagsButKeepsItsOtherTags)
+{
+    QTemporaryDir work;
+    const QString source = work.filePath("tagged.mp3");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "anoisesrc=d=3:c=pink:r=44100:a=0.2:seed=3", "-c:a",
+                                  "libmp3lame", "-metadata", "artist=Someone", "-metadata",
+                                  "REPLAYGAIN_TRACK_GAIN=+5.00 dB", "-metadata",
+                                  "REPLAYGAIN_TRACK_PEAK=0.300000", source}));
+    ASSERT_TRUE(RunMutagenScript(kGainScript, source).object().contains("replaygain_track_gain"));
+    for (const auto& [format, ext] :
+         {std::pair{kOutputFormatMp3, "mp3"}, std::pair{kOutputFormatFlac, "flac"}}) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = format;
+        job.encoder.loudness = kLoudnessNormalize;
+        rig.driver.actConvertExecute(rig.RowsFor({source}), job);
+        const QString output = Output(out.path(), source, ext);
+        EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok) << rig.driver.ErrorLog().Text().toStdString();
+        EXPECT_TRUE(RunMutagenScript(kGainScript, output).object().isEmpty()) << ext;
+        EXPECT_EQ(ProbeAudio(output).value("artist"), "Someone") << ext;
+    }
+}

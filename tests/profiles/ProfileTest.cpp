@@ -54,7 +54,13 @@ TEST(Profile, EveryValueSurvivesASaveAndALoad)
     s.volume = 250;
     s.timeStart = {true, 1, 2, 3, 456};
     s.timeEnd = {false, 10, 60, 60, 999};
+    s.loudness = kLoudnessNormalize;
+    s.loudnessTarget = -23.5;
+    s.truePeak = -2;
+    s.albumGain = true;
     ASSERT_TRUE(SaveProfile(path, s));
+    EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "Loudness"), "normalize");
+    EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "LoudnessTarget"), "-23.5");
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "OutputFormat"), "extract");
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "AudioBitrate"), "192");
 
@@ -113,6 +119,13 @@ TEST(Profile, ReadingFallsBackForValuesOutsideTheLists)
         {"Volume=500", [](auto& s) { return s.volume == 300; }, "volume above 300"},
         {"Volume=-5", [](auto& s) { return s.volume == kMinVolume; }, "negative volume"},
         {"Volume=abc", [](auto& s) { return s.volume == 77; }, "volume not a number keeps current"},
+        {"Loudness=ReplayGain\nAlbumGain=1",
+         [](auto& s) { return s.loudness == kLoudnessReplayGain && s.albumGain; },
+         "replaygain with album gain"},
+        {"Loudness=louder", [](auto& s) { return s.loudness == kLoudnessOff; }, "unknown loudness is off"},
+        {"LoudnessTarget=-4\nTruePeak=x",
+         [](auto& s) { return s.loudnessTarget == kDefaultLoudnessTarget && s.truePeak == kDefaultTruePeak; },
+         "target and ceiling out of range keep the current values"},
     };
     QTemporaryDir tmp;
     const QString path = tmp.filePath("case.ini");

@@ -43,6 +43,14 @@ TEST(ProgressParser, PercentageCases)
             << c.line.toStdString();
 }
 
+TEST(ProgressParser, AFileReadTwiceShowsEachPassAsHalfOfIt)
+{
+    // 10 s of 40 s: a quarter of the first pass, then of the second (12.5 and 62.5, half to even).
+    EXPECT_EQ(ParseProgress({kLine}, {1, 1, 40, 1, 2}).Percentage, 12);
+    EXPECT_EQ(ParseProgress({kLine}, {1, 1, 40, 2, 2}).Percentage, 62);
+    EXPECT_EQ(ParseProgress({kLine}, {1, 1, 40, 2, 2}).TimeText, QStringLiteral("00:00:10.00 / 00:00:40"));
+}
+
 TEST(ProgressParser, NewerUnitsAndOddFields)
 {
     const TProgressView kib = ParseProgress(
