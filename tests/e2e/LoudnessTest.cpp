@@ -12,8 +12,10 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 #include <cmath>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace {
 
@@ -285,4 +287,30 @@ TEST(Loudness, NormalizingDropsTheSourcesGainTagsButKeepsItsOtherTags)
         EXPECT_TRUE(RunMutagenScript(kGainScript, output).object().isEmpty()) << ext;
         EXPECT_EQ(ProbeAudio(output).value("artist"), "Someone") << ext;
     }
+}
+
+TEST(Loudness, AbortWhileMeasuringEndsTheRowAndLeavesNothing)
+{
+    QTemporaryDir work;
+    const QString longWav = work.filePath("long.wav");
+    ASSERT_TRUE(
+        RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=900:sample_rate=22050", "-ac", "1", longWav}));
+    QTemporaryDir out;
+    ConversionRig rig;
+    std::thread aborter;
+    rig.observer.onInput = [&](int) {
+        aborter = std::thread([&] {
+            // The first pass reports its progress; Abort lands in it.
+            for (int i = 0; i < 500 && rig.observer.progressUpdates < 2; ++i)
+                QThread::msleep(10);
+            rig.driver.RequestAbort();
+        });
+    };
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.loudness = kLoudnessNormalize;
+    const TConversionResult result = rig.driver.actConvertExecute(rig.RowsFor({longWav}), job);
+    aborter.join();
+    EXPECT_TRUE(result.aborted);
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
+    EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
