@@ -203,6 +203,7 @@ struct ConversionDriver::RowRun
     std::thread thread;
 
     // Guarded by m_runMutex.
+    bool encoded = false; // the encoder has ended: its slot is free for the next row
     bool done = false;
     int percent = 0;
     QString speed;
@@ -379,7 +380,7 @@ bool ConversionDriver::LoopRows(const QList<TFileRow>& rows, const QList<int>& o
     bool stopped = false;
     for (;;) {
         // Names are reserved here, one row after another in row order, before a row starts.
-        while (!stopped && !Aborting() && RunningCount() < jobs && next < order.size()) {
+        while (!stopped && !Aborting() && EncodingCount() < jobs && next < order.size()) {
             auto run = std::make_shared<RowRun>();
             run->index = order[next];
             run->fileNo = next + 1;
@@ -403,7 +404,8 @@ bool ConversionDriver::LoopRows(const QList<TFileRow>& rows, const QList<int>& o
         }
         if (RunningCount() == 0)
             break;
-        stopped = !WaitForFinishedRows(job) || stopped;
+        const bool more = !stopped && next < order.size();
+        stopped = !WaitForFinishedRows(job, more ? jobs : 0) || stopped;
     }
     return stopped;
 }
@@ -425,6 +427,27 @@ int ConversionDriver::RunningCount()
 {
     const std::lock_guard lock(m_runMutex);
     return int(m_running.size());
+}
+
+int ConversionDriver::EncodingCount()
+{
+    const std::lock_guard lock(m_runMutex);
+    return EncodingCountLocked();
+}
+
+int ConversionDriver::EncodingCountLocked() const
+{
+    return int(
+        std::count_if(m_running.cbegin(), m_running.cend(), [](const auto& r) { return !r->encoded; }));
+}
+
+void ConversionDriver::ReleaseEncoderSlot(RowRun& run)
+{
+    {
+        const std::lock_guard lock(m_runMutex);
+        run.encoded = true;
+    }
+    m_rowDone.notify_all();
 }
 
 void ConversionDriver::AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
@@ -703,7 +726,10 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         run.startFailure = QString::fromUtf8(e.what());
         return;
     }
+    // An Abort that comes after the encoder ended leaves its file to be finished. The next row's
+    // encoder may start while this one's file is judged, tagged and checked.
     run.aborted = Aborting();
+    ReleaseEncoderSlot(run);
     if (!run.aborted)
         run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp),
                                       InputHasAudio(run.info), LogTurnedDown(run.args.Arguments()));
@@ -869,13 +895,14 @@ quint32 ConversionDriver::RunCommand(RowRun& run, const CommandLine& args, QStri
     return run.runner.RunConsoleApp(m_ffmpeg, args.Arguments(), lines ? lines : &run.lines);
 }
 
-bool ConversionDriver::WaitForFinishedRows(const TConversionJob& job)
+bool ConversionDriver::WaitForFinishedRows(const TConversionJob& job, int startAt)
 {
     QList<std::shared_ptr<RowRun>> finished;
     {
         std::unique_lock lock(m_runMutex);
-        const auto anyDone = [this] {
-            return std::any_of(m_running.cbegin(), m_running.cend(), [](const auto& r) { return r->done; });
+        const auto anyDone = [this, startAt] {
+            return EncodingCountLocked() < startAt ||
+                   std::any_of(m_running.cbegin(), m_running.cend(), [](const auto& r) { return r->done; });
         };
         m_rowDone.wait(lock, anyDone);
         for (const auto& run : std::as_const(m_running))
@@ -987,8 +1014,10 @@ void ConversionDriver::ReportJobs()
         progress.finished = m_finishedCount;
         double doneMs = m_finishedMs;
         for (const auto& run : std::as_const(m_running)) {
-            progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed,
-                                     m_timeLeft.RowLeft(run->index, now)});
+            // A row past its encoder (tagging, checking) leaves its column to the next one.
+            if (!run->encoded)
+                progress.running.append({run->index, run->fileNo, run->input, run->percent, run->speed,
+                                         m_timeLeft.RowLeft(run->index, now)});
             doneMs += RowWeightMs(run->row) * std::max(run->percent - run->basePercent, 0) / 100.0;
         }
         progress.percent = m_totalMs > 0 ? std::clamp(int(100.0 * doneMs / m_totalMs), 0, 100) : 0;

@@ -117,8 +117,14 @@ class ConversionDriver
     void RowEnded(const RowRun& run);
     void EncodeRow(RowRun& run, const TConversionJob& job);
     bool FinishRow(RowRun& run, const TConversionJob& job);
-    bool WaitForFinishedRows(const TConversionJob& job);
+    /// Waits for a finished row, or (startAt > 0) for fewer than startAt encoders running; then
+    /// finishes the rows that are done.
+    bool WaitForFinishedRows(const TConversionJob& job, int startAt);
     int RunningCount();
+    /// Rows whose encoder still runs; a row that tags or checks its file no longer counts.
+    int EncodingCount();
+    int EncodingCountLocked() const;
+    void ReleaseEncoderSlot(RowRun& run);
     void AnalyseAhead(const QList<TFileRow>& rows, const QList<int>& order, int next, int jobs,
                       const TConversionJob& job);
     TSharedSources KnownSources(const TFileRow& row, const QString& input, bool needBanner) const;
