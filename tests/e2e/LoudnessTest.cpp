@@ -314,3 +314,23 @@ TEST(Loudness, AbortWhileMeasuringEndsTheRowAndLeavesNothing)
     EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Aborted);
     EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
 }
+
+TEST(Loudness, ASourceTheMeasureCannotReadFailsItsRowWithTheReason)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    QTemporaryDir work;
+    const QString videoOnly = work.filePath("video only.mp4");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=size=64x48:rate=10:duration=2", "-c:v",
+                                  "libx264", "-preset", "ultrafast", videoOnly}));
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.loudness = kLoudnessNormalize;
+    rig.driver.actConvertExecute(rig.RowsFor({videoOnly, m.garbageFlv, m.wav}), job);
+    const QString log = rig.driver.ErrorLog().Text();
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Failed);
+    EXPECT_TRUE(log.contains("video only.mp4\" has no audio stream!")) << log.toStdString();
+    EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Failed);
+    EXPECT_EQ(rig.observer.Outcome(2), TRowOutcome::Ok);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"tone.mp3"});
+}
