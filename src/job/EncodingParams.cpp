@@ -88,9 +88,9 @@ int NormalizedRate(const TEncodingParams& ep, const EncoderSettings& settings, c
     return source > 0 ? source : 48000;
 }
 
-// The filters before loudnorm: the volume, then the channels the output gets, so that loudnorm
-// measures and sets the loudness of what is encoded (a later down-mix would change it).
-QString BeforeLoudnorm(const TEncodingParams& ep)
+// The filters before the measurement and the gain: the volume, then the channels the output gets,
+// so that the loudness measured and set is that of what is encoded (a later down-mix would change it).
+QString BeforeNormalizing(const TEncodingParams& ep)
 {
     QStringList filters;
     if (ep.AudioVolume != kDefaultVolume)
@@ -101,13 +101,15 @@ QString BeforeLoudnorm(const TEncodingParams& ep)
     return filters.join(QChar(','));
 }
 
-// The normalising chain of the encoder run. The rate goes back through aformat: ffmpeg 5.1 cannot
-// place an aresample after loudnorm ("Cannot select channel layout").
+// The normalising chain of the encoder run. After loudnorm the rate goes back through aformat:
+// ffmpeg 5.1 cannot place an aresample after it ("Cannot select channel layout").
 QString NormalizeChain(const TEncodingParams& ep, const EncoderSettings& settings, const TVideoFileInfo& info)
 {
-    QString chain =
-        BeforeLoudnorm(ep) + LoudnormApplyFilter(settings, ep.Loudness ? &*ep.Loudness : nullptr) +
-        QStringLiteral(",aformat=sample_rates=") + QString::number(NormalizedRate(ep, settings, info));
+    const TLoudnessMeasure* measured = ep.Loudness ? &*ep.Loudness : nullptr;
+    QString chain = BeforeNormalizing(ep) + NormalizeFilter(settings, measured);
+    if (NormalizeFilterResamples(settings, measured))
+        chain +=
+            QStringLiteral(",aformat=sample_rates=") + QString::number(NormalizedRate(ep, settings, info));
     if (settings.outputFormat == kOutputFormatOpus)
         chain += QChar(',') + kOpusLayouts;
     return chain;
@@ -389,7 +391,7 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
         ep.MeasurePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
             .AddPath(ep.fIn)
             .AddOptions(QChar(' ') + slowSeek + QStringLiteral("-vn -sn") + map + QStringLiteral(" -af "))
-            .AddValue(BeforeLoudnorm(ep) + LoudnormMeasureFilter(settings))
+            .AddValue(BeforeNormalizing(ep) + LoudnessMeasureFilter())
             .AddOptions(tail + QStringLiteral("-f null -"));
     }
 }

@@ -48,8 +48,8 @@ struct TEncodingParams
     int StartOffsetQuickMs = -1;
     int StartOffsetSlowMs = -1;
     QString OutputExt;
-    /// Normalising: the first pass's measurement, applied linearly by OnePass. Without one OnePass
-    /// normalises in one pass (a script, the command-line view), as ffmpeg's dynamic mode does.
+    /// Normalising: the first pass's measurement, which OnePass applies as one gain. Without one OnePass
+    /// normalises in one pass (a script, the command-line view) by loudnorm's dynamic mode.
     std::optional<TLoudnessMeasure> Loudness;
     CommandLine MeasurePass; // normalising: the first pass, which measures; empty otherwise
 };

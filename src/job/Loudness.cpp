@@ -1,21 +1,15 @@
-// Loudness after EBU R128: ffmpeg's loudnorm filter measuring and applying, its report read, and
-// the gains ReplayGain and Opus tags carry.
+// Loudness after EBU R128: ffmpeg's ebur128 filter measuring, one gain or loudnorm's dynamic mode
+// normalising, and the gains ReplayGain and Opus tags carry.
 #include "job/Loudness.h"
 
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// The widest loudness range loudnorm accepts as its target: in linear mode the range plays no part,
-// but a measured range above the target would make loudnorm leave linear mode.
+// loudnorm's widest loudness range target: its dynamic mode then compresses as little as it can.
 constexpr double kLoudnormRange = 50;
-// loudnorm counts a measured value of exactly 0 as "not given"; a file of one steady tone measures
-// a range of 0.00 and would be handled dynamically without this floor.
-constexpr double kMinGivenRange = 0.01;
 // Loudness below the absolute gate of BS.1770 is silence to the measurement.
 constexpr double kGateLufs = -70;
 
@@ -24,23 +18,18 @@ QString Number(double value)
     return QString::number(value, 'f', 2);
 }
 
-double ReportValue(const QJsonObject& report, const char* key, bool* ok)
+// "    I:         -19.3 LUFS" -> -19.3; "Peak: -inf dBFS" -> -inf.
+std::optional<double> SummaryValue(const QString& line, QLatin1String name)
 {
-    const QString text = report.value(QLatin1String(key)).toString().trimmed();
-    if (text == QLatin1String("-inf"))
+    const QString text = line.trimmed();
+    if (!text.startsWith(name + QLatin1String(":")))
+        return std::nullopt;
+    const QString number = text.mid(name.size() + 1).trimmed().section(QChar(' '), 0, 0);
+    if (number == QLatin1String("-inf"))
         return -std::numeric_limits<double>::infinity();
-    if (text == QLatin1String("inf"))
-        return std::numeric_limits<double>::infinity();
-    bool number = false;
-    const double value = text.toDouble(&number);
-    *ok = *ok && number;
-    return value;
-}
-
-QString TargetOptions(const EncoderSettings& settings)
-{
-    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3")
-        .arg(Number(settings.loudnessTarget), Number(settings.truePeak), Number(kLoudnormRange));
+    bool ok = false;
+    const double value = number.toDouble(&ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -55,63 +44,70 @@ bool ReplayGainApplies(const EncoderSettings& settings)
     return settings.loudness == kLoudnessReplayGain && settings.outputFormat != kOutputFormatWav;
 }
 
-std::optional<TLoudnessMeasure> ReadLoudnormReport(const QStringList& lines)
+QString LoudnessMeasureFilter()
 {
-    // The report is a JSON object on lines of its own after a "[Parsed_loudnorm_N @ 0x…]" line; the
-    // last one wins (a redone run prints it again).
-    qsizetype open = -1;
-    for (qsizetype i = lines.size() - 1; i >= 0 && open < 0; --i) {
-        if (lines[i].trimmed() == QLatin1String("{") && i > 0 &&
-            lines[i - 1].contains(QLatin1String("[Parsed_loudnorm_")))
-            open = i;
+    // ebur128 measures as loudnorm does (BS.1770 with true peaks) at a quarter of its cost: loudnorm
+    // works at 192 kHz throughout.
+    return QStringLiteral("ebur128=peak=true:framelog=verbose");
+}
+
+std::optional<TLoudnessMeasure> ReadEbur128Summary(const QStringList& lines)
+{
+    qsizetype summary = -1;
+    for (qsizetype i = lines.size() - 1; i >= 0 && summary < 0; --i) {
+        if (lines[i].contains(QLatin1String("[Parsed_ebur128_")) &&
+            lines[i].trimmed().endsWith(QLatin1String("Summary:")))
+            summary = i;
     }
-    if (open < 0)
+    if (summary < 0)
         return std::nullopt;
-    QString text;
-    for (qsizetype i = open; i < lines.size(); ++i) {
-        text += lines[i] + QChar('\n');
-        if (lines[i].trimmed() == QLatin1String("}"))
-            break;
+    // The summary's sections in order: integrated loudness (I, Threshold), loudness range (LRA,
+    // Threshold, LRA low, LRA high), true peak (Peak).
+    std::optional<double> integrated, threshold, range, peak;
+    for (qsizetype i = summary + 1; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        if (!integrated) {
+            integrated = SummaryValue(line, QLatin1String("I"));
+        } else if (!threshold) {
+            threshold = SummaryValue(line, QLatin1String("Threshold"));
+        } else if (!range) {
+            range = SummaryValue(line, QLatin1String("LRA"));
+        } else if (!peak) {
+            peak = SummaryValue(line, QLatin1String("Peak"));
+        }
     }
-    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
-    if (!doc.isObject())
+    if (!integrated || !threshold || !range || !peak)
         return std::nullopt;
-    const QJsonObject report = doc.object();
-    bool ok = true;
-    TLoudnessMeasure measure;
-    measure.integrated = ReportValue(report, "input_i", &ok);
-    measure.truePeak = ReportValue(report, "input_tp", &ok);
-    measure.range = ReportValue(report, "input_lra", &ok);
-    measure.threshold = ReportValue(report, "input_thresh", &ok);
-    measure.targetOffset = ReportValue(report, "target_offset", &ok);
-    measure.normalizationType = report.value(QLatin1String("normalization_type")).toString();
-    if (!ok)
-        return std::nullopt;
-    return measure;
+    return TLoudnessMeasure{*integrated, *peak, *range, *threshold};
 }
 
 bool HasUsableLoudness(const TLoudnessMeasure& measure)
 {
     return std::isfinite(measure.integrated) && measure.integrated > kGateLufs &&
-           std::isfinite(measure.truePeak) && std::isfinite(measure.threshold);
+           std::isfinite(measure.truePeak);
 }
 
-QString LoudnormMeasureFilter(const EncoderSettings& settings)
+double NormalizingGain(const EncoderSettings& settings, const TLoudnessMeasure& measured)
 {
-    return TargetOptions(settings) + QStringLiteral(":print_format=json");
+    return settings.loudnessTarget - measured.integrated;
 }
 
-QString LoudnormApplyFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured)
+bool OneGainFits(const EncoderSettings& settings, const TLoudnessMeasure& measured)
 {
-    if (!measured)
-        return TargetOptions(settings);
-    const double offset = std::isfinite(measured->targetOffset) ? measured->targetOffset : 0;
-    return TargetOptions(settings) +
-           QStringLiteral(":measured_I=%1:measured_TP=%2:measured_LRA=%3:measured_thresh=%4:offset=%5"
-                          ":linear=true:print_format=json")
-               .arg(Number(measured->integrated), Number(measured->truePeak),
-                    Number(std::clamp(measured->range, kMinGivenRange, kLoudnormRange)),
-                    Number(measured->threshold), Number(offset));
+    return measured.truePeak + NormalizingGain(settings, measured) <= settings.truePeak;
+}
+
+QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured)
+{
+    if (measured && OneGainFits(settings, *measured))
+        return QStringLiteral("volume=%1dB").arg(Number(NormalizingGain(settings, *measured)));
+    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3")
+        .arg(Number(settings.loudnessTarget), Number(settings.truePeak), Number(kLoudnormRange));
+}
+
+bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured)
+{
+    return !(measured && OneGainFits(settings, *measured));
 }
 
 double CombinedLoudness(const QList<TLoudnessPart>& parts)
@@ -131,10 +127,9 @@ double CombinedLoudness(const QList<TLoudnessPart>& parts)
 
 TLoudnessMeasure AlbumMeasure(const TLoudnessMeasure& own, double albumLoudness)
 {
+    // The gain is target - integrated: the album's loudness gives every file the same one.
     TLoudnessMeasure album = own;
-    // loudnorm's linear gain is target - measured_I: the album's loudness gives every file the same.
     album.integrated = albumLoudness;
-    album.targetOffset = 0;
     return album;
 }
 

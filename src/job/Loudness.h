@@ -1,5 +1,5 @@
-// Loudness after EBU R128: ffmpeg's loudnorm filter measuring and applying, its report read, and
-// the gains ReplayGain and Opus tags carry.
+// Loudness after EBU R128: ffmpeg's ebur128 filter measuring, one gain or loudnorm's dynamic mode
+// normalising, and the gains ReplayGain and Opus tags carry.
 #pragma once
 
 #include "analysis/Metadata.h"
@@ -10,16 +10,13 @@
 #include <QStringList>
 #include <optional>
 
-/// What loudnorm reports at the end of a run over the audio (its "input_*" values describe what it
-/// was given, "normalization_type" what it did).
+/// What ffmpeg's ebur128 filter measures over a whole run (its summary).
 struct TLoudnessMeasure
 {
-    double integrated = 0;     // LUFS; -inf for silence
-    double truePeak = 0;       // dBTP
-    double range = 0;          // loudness range, LU
-    double threshold = 0;      // the gate, LUFS
-    double targetOffset = 0;   // LU
-    QString normalizationType; // "linear" or "dynamic"
+    double integrated = 0; // LUFS; -70 (the gate) for silence or audio under 0.4 s
+    double truePeak = 0;   // dBTP; -inf for silence
+    double range = 0;      // loudness range, LU
+    double threshold = 0;  // the integrated loudness's relative gate, LUFS
 
     bool operator==(const TLoudnessMeasure&) const = default;
 };
@@ -34,15 +31,22 @@ bool NormalizeApplies(const EncoderSettings& settings);
 /// ReplayGain tags are written: the choice is made and the output takes tags (not WAV).
 bool ReplayGainApplies(const EncoderSettings& settings);
 
-/// The last loudnorm report in a tool's output lines; none when there is none or it is unreadable.
-std::optional<TLoudnessMeasure> ReadLoudnormReport(const QStringList& lines);
+/// The measuring filter: ebur128 with true peaks, its per-frame lines kept below ffmpeg's "info".
+QString LoudnessMeasureFilter();
+/// The last ebur128 summary in a tool's output lines; none when there is none or it is unreadable.
+std::optional<TLoudnessMeasure> ReadEbur128Summary(const QStringList& lines);
 /// A measurement a gain can be derived from: a finite loudness above the absolute gate.
 bool HasUsableLoudness(const TLoudnessMeasure& measure);
 
-/// The loudnorm filter: measuring (no values), applying the measured values linearly, or (none
-/// measured, onePass) normalising in a single pass.
-QString LoudnormMeasureFilter(const EncoderSettings& settings);
-QString LoudnormApplyFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured);
+/// The gain that brings the measured loudness to the target, dB.
+double NormalizingGain(const EncoderSettings& settings, const TLoudnessMeasure& measured);
+/// That gain keeps the true peak under the ceiling, so one gain can normalise the file.
+bool OneGainFits(const EncoderSettings& settings, const TLoudnessMeasure& measured);
+/// The normalising filter: the measured gain ("volume=…dB") when one gain fits; else ffmpeg's loudnorm
+/// in its dynamic mode, which keeps the ceiling by compressing (also the one-pass form: none measured).
+QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured);
+/// The filter resamples to 192 kHz (loudnorm does): the output's rate must be set again.
+bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured);
 
 /// A part of a set of files: its loudness and its length.
 struct TLoudnessPart

@@ -180,10 +180,10 @@ struct ConversionDriver::RowRun
     qint64 expectedSeconds = 0;
     std::optional<TFileTimes> times;
     ConRun runner;
-    bool streamsPending = false; // info is MediaInfo's alone until the encoder's banner is read
-    bool redo = false;           // the banner asked for another command than the one running
-    bool normalize = false;      // loudnorm in the command (off again for audio too quiet to measure)
-    bool measureOnly = false;    // album: this run only measures, before any row is converted
+    bool streamsPending = false;              // info is MediaInfo's alone until the encoder's banner is read
+    bool redo = false;                        // the banner asked for another command than the one running
+    bool normalize = false;                   // the command normalises (not for audio too quiet to measure)
+    bool measureOnly = false;                 // album: this run only measures, before any row is converted
     std::optional<TLoudnessMeasure> loudness; // what the encoder run applies: the row's or the album's
     int pass = 1;                             // of `passes`: normalising reads the audio twice
     int passes = 1;
@@ -778,7 +778,7 @@ bool ConversionDriver::MeasureLoudness(RowRun& run, const TConversionJob& job)
         run.aborted = true;
         return false;
     }
-    const std::optional<TLoudnessMeasure> measure = ReadLoudnormReport(run.lines);
+    const std::optional<TLoudnessMeasure> measure = ReadEbur128Summary(run.lines);
     if (code != 0 || !measure) {
         // The source did not read to its end: the row fails as its conversion would have.
         run.exitCode = code;
@@ -794,8 +794,8 @@ bool ConversionDriver::MeasureLoudness(RowRun& run, const TConversionJob& job)
         run.loudness = *measure;
     } else {
         run.normalize = false;
-        run.warnings << QStringLiteral("File no %1 \"%2\": the audio is too quiet to measure its loudness "
-                                       "(silence); it was converted without normalising.")
+        run.warnings << QStringLiteral("File no %1 \"%2\": the audio is too quiet or too short (under 0.4 s) "
+                                       "to measure its loudness; it was converted without normalising.")
                             .arg(run.index + 1)
                             .arg(run.input);
     }
@@ -805,10 +805,9 @@ bool ConversionDriver::MeasureLoudness(RowRun& run, const TConversionJob& job)
 
 void ConversionDriver::NoteDynamicNormalizing(RowRun& run, const TConversionJob& job)
 {
-    const std::optional<TLoudnessMeasure> applied = ReadLoudnormReport(run.lines);
-    if (!run.loudness || !applied || applied->normalizationType != QLatin1String("dynamic"))
+    if (!run.loudness || OneGainFits(job.encoder, *run.loudness))
         return;
-    const double gain = job.encoder.loudnessTarget - run.loudness->integrated;
+    const double gain = NormalizingGain(job.encoder, *run.loudness);
     run.warnings << QStringLiteral(
                         "File no %1 \"%2\": one gain of %3 dB would take the true peak to %4 dBTP, "
                         "above the ceiling of %5 dBTP; loudnorm normalised it dynamically instead, "
@@ -823,16 +822,16 @@ bool ConversionDriver::MeasureOutput(RowRun& run)
 {
     // The file as players will decode it: its gain tags describe exactly that.
     QStringList lines;
-    RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-af loudnorm=print_format=json")), &lines);
+    RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-af ") + LoudnessMeasureFilter()), &lines);
     if (Aborting()) {
         run.aborted = true;
         return false;
     }
-    run.outputLoudness = ReadLoudnormReport(lines);
+    run.outputLoudness = ReadEbur128Summary(lines);
     if (!run.outputLoudness || !HasUsableLoudness(*run.outputLoudness)) {
         run.outputLoudness.reset();
-        run.warnings << QStringLiteral("File no %1 \"%2\": the loudness of the written file could not be "
-                                       "measured (silence); it has no ReplayGain tags.")
+        run.warnings << QStringLiteral("File no %1 \"%2\": the written file is too quiet or too short (under "
+                                       "0.4 s) to measure its loudness; it has no ReplayGain tags.")
                             .arg(run.index + 1)
                             .arg(run.input);
     }

@@ -166,8 +166,10 @@ TEST(Loudness, AFileOneGainCannotBringToTheTargetEndsWithAWarning)
     EXPECT_TRUE(log.contains("clicks.wav\": one gain of")) << log.toStdString();
     EXPECT_TRUE(log.contains("normalised it dynamically")) << log.toStdString();
     EXPECT_LE(MeasureEbur128(Output(out.path(), clicks, "flac")).truePeak, job.encoder.truePeak + 0.1);
+    // loudnorm's dynamic mode works at 192 kHz; the output has the source's rate again.
+    EXPECT_EQ(ProbeAudio(Output(out.path(), clicks, "flac")).value("sample_rate"), "44100");
     EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::OkWarnings);
-    EXPECT_TRUE(log.contains("silence.wav\": the audio is too quiet to measure")) << log.toStdString();
+    EXPECT_TRUE(log.contains("silence.wav\": the audio is too quiet or too short")) << log.toStdString();
     EXPECT_TRUE(QFileInfo::exists(Output(out.path(), silence, "flac")));
     EXPECT_EQ(rig.driver.ErrorLog().ErrorCount(), 0);
 }
