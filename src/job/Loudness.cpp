@@ -3,6 +3,7 @@
 #include "job/Loudness.h"
 
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <cmath>
 #include <limits>
 
@@ -101,8 +102,25 @@ QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure*
 {
     if (measured && OneGainFits(settings, *measured))
         return QStringLiteral("volume=%1dB").arg(Number(NormalizingGain(settings, *measured)));
-    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3")
-        .arg(Number(settings.loudnessTarget), Number(settings.truePeak), Number(kLoudnormRange));
+    // Its report tells what the dynamic mode reached, which can fall short of the target.
+    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3%4")
+        .arg(Number(settings.loudnessTarget), Number(settings.truePeak), Number(kLoudnormRange),
+             measured ? QStringLiteral(":print_format=json") : QString());
+}
+
+std::optional<double> ReadLoudnormOutputLoudness(const QStringList& lines)
+{
+    // The report's line:	"output_i" : "-16.04",
+    static const QRegularExpression kLine(QStringLiteral(R"re(^\s*"output_i"\s*:\s*"(-?[0-9.]+|-inf)")re"));
+    for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+        const QRegularExpressionMatch match = kLine.match(lines[i]);
+        if (!match.hasMatch())
+            continue;
+        bool ok = false;
+        const double value = match.captured(1).toDouble(&ok);
+        return ok ? std::optional<double>(value) : -std::numeric_limits<double>::infinity();
+    }
+    return std::nullopt;
 }
 
 bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured)

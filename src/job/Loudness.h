@@ -45,6 +45,8 @@ bool OneGainFits(const EncoderSettings& settings, const TLoudnessMeasure& measur
 /// The normalising filter: the measured gain ("volume=…dB") when one gain fits; else ffmpeg's loudnorm
 /// in its dynamic mode, which keeps the ceiling by compressing (also the one-pass form: none measured).
 QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured);
+/// The loudness loudnorm's dynamic mode reached ("output_i" of its report); none without a report.
+std::optional<double> ReadLoudnormOutputLoudness(const QStringList& lines);
 /// The filter resamples to 192 kHz (loudnorm does): the output's rate must be set again.
 bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured);
 

@@ -808,14 +808,19 @@ void ConversionDriver::NoteDynamicNormalizing(RowRun& run, const TConversionJob&
     if (!run.loudness || OneGainFits(job.encoder, *run.loudness))
         return;
     const double gain = NormalizingGain(job.encoder, *run.loudness);
+    const std::optional<double> reached = ReadLoudnormOutputLoudness(run.lines);
+    const QString outcome =
+        reached && std::isfinite(*reached)
+            ? QStringLiteral(", and reached %1 LUFS").arg(QString::number(*reached, 'f', 1))
+            : QString();
     run.warnings << QStringLiteral(
                         "File no %1 \"%2\": one gain of %3 dB would take the true peak to %4 dBTP, "
                         "above the ceiling of %5 dBTP; loudnorm normalised it dynamically instead, "
-                        "which also narrows its loudness range.")
+                        "which narrows its loudness range%6.")
                         .arg(run.index + 1)
                         .arg(run.input, QString::number(gain, 'f', 1),
                              QString::number(run.loudness->truePeak + gain, 'f', 1),
-                             QString::number(job.encoder.truePeak, 'f', 1));
+                             QString::number(job.encoder.truePeak, 'f', 1), outcome);
 }
 
 bool ConversionDriver::MeasureOutput(RowRun& run)

@@ -165,6 +165,11 @@ TEST(Loudness, AFileOneGainCannotBringToTheTargetEndsWithAWarning)
     EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::OkWarnings);
     EXPECT_TRUE(log.contains("clicks.wav\": one gain of")) << log.toStdString();
     EXPECT_TRUE(log.contains("normalised it dynamically")) << log.toStdString();
+    // What the dynamic mode reached is said, measured on its output.
+    const QRegularExpressionMatch reached = QRegularExpression("and reached (-[0-9.]+) LUFS").match(log);
+    ASSERT_TRUE(reached.hasMatch()) << log.toStdString();
+    EXPECT_NEAR(reached.captured(1).toDouble(), MeasureEbur128(Output(out.path(), clicks, "flac")).integrated,
+                0.5);
     EXPECT_LE(MeasureEbur128(Output(out.path(), clicks, "flac")).truePeak, job.encoder.truePeak + 0.1);
     // loudnorm's dynamic mode works at 192 kHz; the output has the source's rate again.
     EXPECT_EQ(ProbeAudio(Output(out.path(), clicks, "flac")).value("sample_rate"), "44100");
