@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -217,6 +218,9 @@ int AudioPanel::AddLoudnessRows(QGridLayout* grid, int r)
     m_cbLoudnessTarget->setValidator(
         new TargetValidator([this] { return TargetText(m_values.loudnessTarget); }, m_cbLoudnessTarget));
     m_lblTruePeak = Named(new QLabel(b), "lblTruePeak");
+    // Some languages name the ceiling at length: it takes two lines rather than widening the labels'
+    // column for every row.
+    m_lblTruePeak->setWordWrap(true);
     m_sbTruePeak = Named(new QDoubleSpinBox(b), "sbTruePeak");
     // The same decimal point as the target box and the command line.
     m_sbTruePeak->setLocale(QLocale::c());
@@ -226,6 +230,7 @@ int AudioPanel::AddLoudnessRows(QGridLayout* grid, int r)
     m_lblLoudnessNote = Named(new QLabel(b), "lblLoudnessNote");
     m_lblLoudnessNote->setWordWrap(true);
     m_lblLoudnessNote->hide();
+    m_lblLoudnessNote->installEventFilter(this);
 
     auto* choice = new QHBoxLayout;
     choice->addWidget(m_cbLoudness, 1);
@@ -349,7 +354,30 @@ void AudioPanel::ShowLoudnessNote(const QString& note)
     m_loudnessNote = note;
     m_lblLoudnessNote->setText(note);
     m_lblLoudnessNote->setVisible(!note.isEmpty());
+    FitLoudnessNote();
     ApplyLoudnessHints();
+}
+
+bool AudioPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblLoudnessNote && event->type() == QEvent::Resize)
+        FitLoudnessNote();
+    return CollapsiblePanel::eventFilter(watched, event);
+}
+
+// The panel takes no more height than its size hint, which counts a wrapped note as one line: the
+// note asks for the height of the lines it wraps into at the width it got.
+void AudioPanel::FitLoudnessNote()
+{
+    // The label's own height for a width counts a line too many here; its font measures the lines.
+    const QLabel* note = m_lblLoudnessNote;
+    const int height =
+        note->fontMetrics()
+            .boundingRect(QRect(0, 0, std::max(note->contentsRect().width(), 1), QWIDGETSIZE_MAX),
+                          Qt::TextWordWrap, note->text())
+            .height();
+    if (height != note->minimumHeight())
+        m_lblLoudnessNote->setMinimumHeight(height);
 }
 
 // With a note the loudness settings are off for the reason it gives; hovering one of them says so.

@@ -39,6 +39,9 @@ class AudioPanel : public CollapsiblePanel
     /// The information button next to the bitrate.
     void BitratesInfoRequested();
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void FillLists(const TAppStrings& strings);
     /// The quality row follows the format: its caption, range and value, or hidden for the formats
@@ -51,6 +54,7 @@ class AudioPanel : public CollapsiblePanel
     void ConnectLoudnessRows();
     void SetLoudnessValues(const EncoderSettings& values);
     void ApplyLoudnessHints();
+    void FitLoudnessNote();
 
     EncoderSettings& m_values;
     QLabel* m_lblOutputFormat;

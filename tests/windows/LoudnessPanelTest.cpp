@@ -74,14 +74,24 @@ TEST_F(LoudnessPanelTest, FormatAndChoiceDecideTheSettingsAndTheNoteSaysWhy)
     }
     EXPECT_EQ(Find<QCheckBox>(*app, "chAlbumGain")->toolTip(), texts.AlbumGainHint);
 
-    // A language switch re-texts the note that is shown.
+    // A language switch re-texts the note that is shown. The Polish one wraps: its lines take their
+    // height from the panel, not from the rows below.
     Choose(*app, "cbOutputFormat", kOutputFormatExtract);
     Choose(*app, "cbLoudness", kLoudnessNormalize);
-    app->SwitchLanguage(QStringLiteral("Deutsch"));
-    EXPECT_EQ(note->text(), app->Session().strings.Main.LoudnessNotWithCopy);
+    app->SwitchLanguage(QStringLiteral("Polski"));
+    const TMainModuleStrings& polish = app->Session().strings.Main;
+    EXPECT_EQ(note->text(), polish.LoudnessNotWithCopy);
     EXPECT_NE(note->text(), texts.LoudnessNotWithCopy);
-    EXPECT_EQ(Find<QComboBox>(*app, "cbLoudness")->currentText(),
-              app->Session().strings.Main.LoudnessNormalize);
+    EXPECT_EQ(Find<QComboBox>(*app, "cbLoudness")->currentText(), polish.LoudnessNormalize);
+    ASSERT_GT(note->fontMetrics().horizontalAdvance(note->text()), note->width());
+    const auto* track = Find<QWidget>(*app, "gbAudioTrackNo");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            return note->height() >= 2 * note->fontMetrics().lineSpacing() &&
+                   track->height() >= track->minimumSizeHint().height();
+        },
+        10000))
+        << note->height() << " " << track->height();
 }
 
 TEST_F(LoudnessPanelTest, ValuesGoThroughTheControlsAndComeBackAfterARestart)
