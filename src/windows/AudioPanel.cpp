@@ -366,10 +366,10 @@ bool AudioPanel::eventFilter(QObject* watched, QEvent* event)
 }
 
 // The panel takes no more height than its size hint, which counts a wrapped note as one line: the
-// note asks for the height of the lines it wraps into at the width it got.
+// note asks for the height of the lines it wraps into at the width it got. (The label's own height
+// for a width counts a line too many, so its font measures the lines.)
 void AudioPanel::FitLoudnessNote()
 {
-    // The label's own height for a width counts a line too many here; its font measures the lines.
     const QLabel* note = m_lblLoudnessNote;
     const int height =
         note->fontMetrics()
