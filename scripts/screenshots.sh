@@ -2,11 +2,11 @@
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion (held
 # still, and a real one of long files with its time left), the error log window, the Output panel
-# with the folder tree kept, the Audio panel normalising the loudness, the command-line window, the file properties window, the Directories editor, the
-# opened profile list, the file list after a run (finished, renamed and failed rows), its footer and
-# its column menu, the Options window, and the tools info, update check and About windows in English,
-# Polish and German, the main window in French and Czech, and the main and progress windows in the
-# dark styles, to build/screenshots/.
+# with the folder tree kept, the Audio panel normalising the loudness, the command-line window, the
+# file properties window, the Directories editor, the opened profile list, the file list after a run
+# (finished, renamed and failed rows), its footer and its column menu, the Options window, and the
+# tools info, update check and About windows in English, Polish and German, the main window in
+# French and Czech, and the main and progress windows in the dark styles, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
