@@ -2,11 +2,11 @@
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion (held
 # still, and a real one of long files with its time left), the error log window, the Output panel
-# with the folder tree kept, the command-line window, the file properties window, the Directories editor, the
-# opened profile list, the file list after a run (finished, renamed and failed rows), its footer and
-# its column menu, the Options window, and the tools info, update check and About windows in English,
-# Polish and German, the main window in French and Czech, and the main and progress windows in the
-# dark styles, to build/screenshots/.
+# with the folder tree kept, the Audio panel normalising the loudness, the command-line window, the
+# file properties window, the Directories editor, the opened profile list, the file list after a run
+# (finished, renamed and failed rows), its footer and its column menu, the Options window, and the
+# tools info, update check and About windows in English, Polish and German, the main window in
+# French and Czech, and the main and progress windows in the dark styles, to build/screenshots/.
 set -euo pipefail
 
 # One picture of the virtual screen once the window has stopped changing (adding is done).
@@ -82,9 +82,13 @@ done
 
 shoot() { # language folded-flag picture-name media-folder [parameters...]; STYLE_NAME: the visual style,
   # JOBS: files converted at once (2), CAPTURE_AT: the picture that many seconds after the start,
-  # EXTRA_INI: more [MAIN] lines
+  # EXTRA_INI: more [MAIN] lines, LAST_PROFILE: the [AUDIO] lines of the last session's profile
   local app=$work/app-$1-$2-$3
   cp -r "$bin" "$app"
+  if [[ -n ${LAST_PROFILE:-} ]]; then
+    mkdir -p "$app/profiles"
+    printf '[AUDIO]\r\n%s' "$LAST_PROFILE" >"$app/profiles/__Last.ini"
+  fi
   printf '[MAIN]\r\nLanguageIni=%s.ini\r\nRightPanelCollapsed=%s\r\nLeft=0\r\nTop=0\r\nWidth=1024\r\nHeight=722\r\nJobs=%s\r\nStyleName=%s\r\n%s' "$1" "$2" "${JOBS:-2}" "${STYLE_NAME:-Windows}" "${EXTRA_INI:-}" \
     >"$app/Vorcasta.ini"
   xvfb-run -a -s "-screen 0 1280x800x24" "$0" --inside "$app" "$4" "$out/$3.png" "${@:5}"
@@ -105,6 +109,15 @@ for lang in English German; do
   EXTRA_INI=$'OutDirMode=CUSTOM\r\nOutDir=/tmp\r\nKeepFolderTree=1\r\nfpProfileExpanded=0\r\nfpAudioExpanded=0\r\n' \
     shoot "$lang" 0 "output-keeptree-$lang" "$media"
 done
+
+# The Audio panel with the audio normalised (album gain on), and with a stream copy that cannot
+# normalise; the panels above it folded.
+for lang in English German Polish; do
+  EXTRA_INI=$'fpOutputExpanded=0\r\nfpProfileExpanded=0\r\n' LAST_PROFILE=$'Loudness=normalize\r\nAlbumGain=1\r\n' \
+    shoot "$lang" 0 "audio-loudness-$lang" "$media"
+done
+EXTRA_INI=$'fpOutputExpanded=0\r\nfpProfileExpanded=0\r\n' \
+  LAST_PROFILE=$'OutputFormat=extract\r\nLoudness=normalize\r\n' shoot English 0 "audio-loudness-copy-English" "$media"
 
 # The longest and the most accented of the other shipped translations.
 for lang in French Czech; do

@@ -2,6 +2,7 @@
 #include "app/EnablingRules.h"
 
 #include "job/EncoderSettings.h"
+#include "job/Loudness.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
 #include "lang/AppStrings.h"
@@ -41,6 +42,36 @@ void ApplyListRules(const TEnablingInput& in, TEnabledControls& e)
     e.actExploreDirectory = in.selectedRowValid;
 }
 
+// The loudness as the conversion will apply it to the chosen format.
+EncoderSettings LoudnessChoice(const TEnablingInput& in)
+{
+    EncoderSettings chosen;
+    chosen.outputFormat = TOutputFormat(in.outputFormat);
+    chosen.loudness = TLoudnessMode(in.loudness);
+    return chosen;
+}
+
+// The choice itself stays open whatever the format: a stored choice the format cannot apply shows
+// with its settings off and the note saying why.
+void ApplyLoudnessRules(const TEnablingInput& in, TEnabledControls& e)
+{
+    const EncoderSettings chosen = LoudnessChoice(in);
+    const bool normalize = NormalizeApplies(chosen);
+    e.cbLoudness = e.lblLoudness = true;
+    e.cbLoudnessTarget = e.lblLoudnessTarget = e.sbTruePeak = e.lblTruePeak = normalize;
+    e.chAlbumGain = normalize || ReplayGainApplies(chosen);
+}
+
+QString LoudnessNote(const TEnablingInput& in, const TMainModuleStrings& texts)
+{
+    const EncoderSettings chosen = LoudnessChoice(in);
+    if (chosen.loudness == kLoudnessNormalize && !NormalizeApplies(chosen))
+        return texts.LoudnessNotWithCopy;
+    if (chosen.loudness == kLoudnessReplayGain && !ReplayGainApplies(chosen))
+        return texts.LoudnessNoTagsWav;
+    return {};
+}
+
 void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
 {
     const bool custom = in.outDirMode == kOutDirCustom;
@@ -59,6 +90,7 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     e.cbAudioChannels = e.lblAudioChannels = !extract;
     e.tbAudioVolume = e.lblAudioVolume = !extract;
     e.cbAudioTrackNo = true;
+    ApplyLoudnessRules(in, e);
 
     e.chTimeStart = e.chTimeEnd = true;
     e.udTimeStartH = e.udTimeStartM = e.udTimeStartS = e.udTimeStartMs = in.timeStart;
@@ -91,6 +123,7 @@ void TEnablingInput::SetSettings(const EncoderSettings& encoder, const OutputSet
 {
     outputFormat = encoder.outputFormat;
     bitrateMode = encoder.bitrateMode;
+    loudness = encoder.loudness;
     timeStart = encoder.timeStart.enabled;
     timeEnd = encoder.timeEnd.enabled;
     outDirMode = output.outDirMode;
@@ -127,6 +160,7 @@ TEnablingResult EnablingRules(const TEnablingInput& in, const TMainModuleStrings
     result.tagPanelCaption = texts.cpTag + QStringLiteral(" - ") + TagModeText(in.tagMode, texts);
     if (in.selectedRowValid)
         result.exploreDirectoryCaption = FormatMsg(texts.actExploreDirectory, in.selectedRowFolder);
+    result.loudnessNote = LoudnessNote(in, texts);
     return result;
 }
 

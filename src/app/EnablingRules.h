@@ -22,6 +22,7 @@ struct TEnablingInput
     QString selectedRowFolder;     ///< that row's folder, shown by "Open directory"
     int outputFormat = 0;          ///< cbOutputFormat
     int bitrateMode = 0;           ///< cbBitrateMode
+    int loudness = 0;              ///< cbLoudness
     bool timeStart = false;        ///< chTimeStart
     bool timeEnd = false;          ///< chTimeEnd
     int outDirMode = 0;            ///< cbOutDirMode
@@ -49,6 +50,8 @@ struct TEnablingInput
     X(cbAudioBitrate) X(lblAudioBitrate) X(cbBitrateMode) X(lblBitrateMode) X(cbPresets) X(lblLamePreset) \
     X(cbAudioSampling) X(lblAudioSampling) X(cbAudioChannels) X(lblAudioChannels) \
     X(tbAudioVolume) X(lblAudioVolume) X(cbAudioTrackNo) \
+    X(cbLoudness) X(lblLoudness) X(cbLoudnessTarget) X(lblLoudnessTarget) X(sbTruePeak) X(lblTruePeak) \
+    X(chAlbumGain) \
     /* time range */ \
     X(chTimeStart) X(udTimeStartH) X(udTimeStartM) X(udTimeStartS) X(udTimeStartMs) \
     X(chTimeEnd) X(udTimeEndH) X(udTimeEndM) X(udTimeEndS) X(udTimeEndMs) \
@@ -89,6 +92,7 @@ struct TEnablingResult
     bool tagPanelVisible = false;      ///< fpTag is shown only where the tag step runs
     QString tagPanelCaption;           ///< cpTag, " - " and the metadata mode's text
     QString exploreDirectoryCaption;   ///< with the selected row's folder; empty without a row
+    QString loudnessNote; ///< why the chosen loudness cannot apply to the format; empty when it can
 };
 
 /// The rules for the given state, with the texts of the current language.

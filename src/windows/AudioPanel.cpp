@@ -7,15 +7,24 @@
 #include "widgets/VolumeBar.h"
 #include "windows/ComboValues.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDoubleValidator>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <functional>
+#include <optional>
 
 namespace {
 
@@ -43,6 +52,45 @@ QStringList WithAuto(const QString& autoText, const QStringList& items)
 {
     return QStringList{autoText} + items;
 }
+
+// The loudness targets offered in the list: podcasts and portable players, broadcast, streaming.
+const QStringList kOfferedTargets{QStringLiteral("-16"), QStringLiteral("-23"), QStringLiteral("-14")};
+
+QString TargetText(double lufs)
+{
+    return QString::number(std::round(lufs * 10) / 10);
+}
+
+std::optional<double> TypedTarget(QString text)
+{
+    bool ok = false;
+    const double lufs = QLocale::c().toDouble(text.replace(QChar(','), QChar('.')).trimmed(), &ok);
+    if (!ok || lufs < kMinLoudnessTarget || lufs > kMaxLoudnessTarget)
+        return std::nullopt;
+    return lufs;
+}
+
+// A typed target takes a point or a comma and one decimal, whatever the desktop's language; what
+// cannot become a target gives way to the stored one when the box is left.
+class TargetValidator : public QDoubleValidator
+{
+  public:
+    TargetValidator(std::function<QString()> stored, QObject* parent)
+        : QDoubleValidator(kMinLoudnessTarget, kMaxLoudnessTarget, 1, parent), m_stored(std::move(stored))
+    {
+        setNotation(StandardNotation);
+        setLocale(QLocale::c());
+    }
+    State validate(QString& input, int& pos) const override
+    {
+        input.replace(QChar(','), QChar('.'));
+        return QDoubleValidator::validate(input, pos);
+    }
+    void fixup(QString& input) const override { input = m_stored(); }
+
+  private:
+    std::function<QString()> m_stored;
+};
 
 } // namespace
 
@@ -106,6 +154,7 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     grid->addWidget(m_cbAudioChannels, r++, 1);
     grid->addWidget(m_lblAudioVolume, r, 0);
     grid->addLayout(volume, r++, 1);
+    r = AddLoudnessRows(grid, r);
     grid->addWidget(m_gbAudioTrackNo, r++, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
@@ -151,6 +200,79 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
         Q_EMIT Changed();
     });
     connect(m_btnBitratesInfo, &QToolButton::clicked, this, &AudioPanel::BitratesInfoRequested);
+    ConnectLoudnessRows();
+}
+
+int AudioPanel::AddLoudnessRows(QGridLayout* grid, int r)
+{
+    QWidget* b = body();
+    m_lblLoudness = Named(new QLabel(b), "lblLoudness");
+    m_cbLoudness = Named(new QComboBox(b), "cbLoudness");
+    m_chAlbumGain = Named(new QCheckBox(b), "chAlbumGain");
+    m_lblLoudnessTarget = Named(new QLabel(b), "lblLoudnessTarget");
+    m_cbLoudnessTarget = Named(new QComboBox(b), "cbLoudnessTarget");
+    m_cbLoudnessTarget->setEditable(true);
+    m_cbLoudnessTarget->setInsertPolicy(QComboBox::NoInsert);
+    m_cbLoudnessTarget->addItems(kOfferedTargets);
+    m_cbLoudnessTarget->setMinimumContentsLength(5);
+    m_cbLoudnessTarget->setValidator(
+        new TargetValidator([this] { return TargetText(m_values.loudnessTarget); }, m_cbLoudnessTarget));
+    m_lblTruePeak = Named(new QLabel(b), "lblTruePeak");
+    // Some languages name the ceiling at length: it takes two lines rather than widening the labels'
+    // column for every row.
+    m_lblTruePeak->setWordWrap(true);
+    m_sbTruePeak = Named(new QDoubleSpinBox(b), "sbTruePeak");
+    // The same decimal point as the target box and the command line.
+    m_sbTruePeak->setLocale(QLocale::c());
+    m_sbTruePeak->setRange(kMinTruePeak, kMaxTruePeak);
+    m_sbTruePeak->setDecimals(1);
+    m_sbTruePeak->setSingleStep(0.1);
+    m_lblLoudnessNote = Named(new QLabel(b), "lblLoudnessNote");
+    m_lblLoudnessNote->setWordWrap(true);
+    m_lblLoudnessNote->hide();
+    m_lblLoudnessNote->installEventFilter(this);
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(m_cbLoudness, 1);
+    choice->addWidget(m_chAlbumGain);
+    auto* target = new QHBoxLayout;
+    target->addWidget(m_cbLoudnessTarget);
+    target->addStretch(1);
+    auto* peak = new QHBoxLayout;
+    peak->addWidget(m_sbTruePeak);
+    peak->addStretch(1);
+    grid->addWidget(m_lblLoudness, r, 0);
+    grid->addLayout(choice, r++, 1);
+    grid->addWidget(m_lblLoudnessTarget, r, 0);
+    grid->addLayout(target, r++, 1);
+    grid->addWidget(m_lblTruePeak, r, 0);
+    grid->addLayout(peak, r++, 1);
+    grid->addWidget(m_lblLoudnessNote, r++, 1);
+    return r;
+}
+
+void AudioPanel::ConnectLoudnessRows()
+{
+    connect(m_cbLoudness, &QComboBox::currentIndexChanged, this, [this] {
+        m_values.loudness = TLoudnessMode(ComboValue(m_cbLoudness, m_values.loudness));
+        Q_EMIT Changed();
+    });
+    connect(m_chAlbumGain, &QCheckBox::toggled, this, [this](bool on) {
+        m_values.albumGain = on;
+        Q_EMIT Changed();
+    });
+    // Text that is not (yet) a target in range keeps the stored one.
+    connect(m_cbLoudnessTarget, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        const std::optional<double> lufs = TypedTarget(t);
+        if (!lufs || *lufs == m_values.loudnessTarget)
+            return;
+        m_values.loudnessTarget = *lufs;
+        Q_EMIT Changed();
+    });
+    connect(m_sbTruePeak, &QDoubleSpinBox::valueChanged, this, [this](double dbtp) {
+        m_values.truePeak = dbtp;
+        Q_EMIT Changed();
+    });
 }
 
 void AudioPanel::FillLists(const TAppStrings& strings)
@@ -170,6 +292,11 @@ void AudioPanel::FillLists(const TAppStrings& strings)
     SetItems(m_cbAudioBitrate, WithAuto(m.Auto, AudioBitrateItems()));
     SetItems(m_cbAudioSampling, WithAuto(m.Auto, AudioSamplingItems()));
     SetItems(m_cbAudioChannels, WithAuto(m.Auto, AudioChannelsItems()));
+    SetComboValues(m_cbLoudness,
+                   {{m.LoudnessOff, kLoudnessOff},
+                    {m.LoudnessNormalize, kLoudnessNormalize},
+                    {m.LoudnessReplayGain, kLoudnessReplayGain}},
+                   m_values.loudness);
     // The selected file's tracks stay listed (and chosen); only the automatic choice is a text.
     const QSignalBlocker block(m_cbAudioTrackNo);
     const QString automatic = m.Auto + QStringLiteral(" ") + m.FirstAudioTrack;
@@ -210,8 +337,57 @@ void AudioPanel::ApplyTexts(const TAppStrings& strings)
     m_vorbisCaption = m.lblVorbisQuality;
     m_opusNote = m.OpusRateNote;
     m_losslessNote = m.LosslessNote;
+    m_lblLoudness->setText(m.lblLoudness);
+    m_cbLoudness->setToolTip(m.LoudnessHint);
+    m_chAlbumGain->setText(m.chAlbumGain);
+    m_lblLoudnessTarget->setText(m.lblLoudnessTarget);
+    m_lblTruePeak->setText(m.lblTruePeak);
+    m_targetHint = m.LoudnessTargetHint;
+    m_albumHint = m.AlbumGainHint;
     FillLists(strings);
     UpdateQualityRow();
+    ApplyLoudnessHints();
+}
+
+void AudioPanel::ShowLoudnessNote(const QString& note)
+{
+    m_loudnessNote = note;
+    m_lblLoudnessNote->setText(note);
+    m_lblLoudnessNote->setVisible(!note.isEmpty());
+    FitLoudnessNote();
+    ApplyLoudnessHints();
+}
+
+bool AudioPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_lblLoudnessNote && event->type() == QEvent::Resize)
+        FitLoudnessNote();
+    return CollapsiblePanel::eventFilter(watched, event);
+}
+
+// The panel takes no more height than its size hint, which counts a wrapped note as one line: the
+// note asks for the height of the lines it wraps into at the width it got. (The label's own height
+// for a width counts a line too many, so its font measures the lines.)
+void AudioPanel::FitLoudnessNote()
+{
+    const QLabel* note = m_lblLoudnessNote;
+    const int height =
+        note->fontMetrics()
+            .boundingRect(QRect(0, 0, std::max(note->contentsRect().width(), 1), QWIDGETSIZE_MAX),
+                          Qt::TextWordWrap, note->text())
+            .height();
+    if (height != note->minimumHeight())
+        m_lblLoudnessNote->setMinimumHeight(height);
+}
+
+// With a note the loudness settings are off for the reason it gives; hovering one of them says so.
+void AudioPanel::ApplyLoudnessHints()
+{
+    const bool blocked = !m_loudnessNote.isEmpty();
+    m_cbLoudnessTarget->setToolTip(blocked ? m_loudnessNote : m_targetHint);
+    m_lblLoudnessTarget->setToolTip(m_cbLoudnessTarget->toolTip());
+    m_sbTruePeak->setToolTip(blocked ? m_loudnessNote : QString());
+    m_chAlbumGain->setToolTip(blocked ? m_loudnessNote : m_albumHint);
 }
 
 int* AudioPanel::QualityField()
@@ -278,4 +454,17 @@ void AudioPanel::SetValues(const EncoderSettings& v)
     for (QObject* o : all)
         o->blockSignals(false);
     UpdateQualityRow();
+    SetLoudnessValues(v);
+}
+
+void AudioPanel::SetLoudnessValues(const EncoderSettings& v)
+{
+    const QSignalBlocker choice(m_cbLoudness);
+    const QSignalBlocker album(m_chAlbumGain);
+    const QSignalBlocker target(m_cbLoudnessTarget);
+    const QSignalBlocker peak(m_sbTruePeak);
+    SelectComboValue(m_cbLoudness, v.loudness);
+    m_chAlbumGain->setChecked(v.albumGain);
+    m_cbLoudnessTarget->setCurrentText(TargetText(v.loudnessTarget));
+    m_sbTruePeak->setValue(v.truePeak);
 }

@@ -1,11 +1,14 @@
 // The "Audio" settings panel: output format, LAME mode, preset and bitrate, sampling, channels,
-// volume and the audio track.
+// volume, loudness and the audio track.
 #pragma once
 
 #include "job/EncoderSettings.h"
 #include "widgets/CollapsiblePanel.h"
 
+class QCheckBox;
 class QComboBox;
+class QDoubleSpinBox;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QSpinBox;
@@ -27,11 +30,17 @@ class AudioPanel : public CollapsiblePanel
     /// The audio track list refilled for the selected file: Auto, then its audio streams; the
     /// chosen track stays when the file has it, else Auto.
     void SetTrackItems(const QStringList& items);
+    /// Why the chosen loudness cannot apply to the chosen format (empty: it can): shown under the
+    /// loudness rows and as the hint of its disabled controls.
+    void ShowLoudnessNote(const QString& note);
 
   Q_SIGNALS:
     void Changed();
     /// The information button next to the bitrate.
     void BitratesInfoRequested();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void FillLists(const TAppStrings& strings);
@@ -40,6 +49,12 @@ class AudioPanel : public CollapsiblePanel
     void UpdateQualityRow();
     /// The added format's own setting that the quality box edits (null: none).
     int* QualityField();
+    /// Adds the loudness rows to the panel's grid from the given row on; returns the row after them.
+    int AddLoudnessRows(QGridLayout* grid, int row);
+    void ConnectLoudnessRows();
+    void SetLoudnessValues(const EncoderSettings& values);
+    void ApplyLoudnessHints();
+    void FitLoudnessNote();
 
     EncoderSettings& m_values;
     QLabel* m_lblOutputFormat;
@@ -62,6 +77,15 @@ class AudioPanel : public CollapsiblePanel
     QSpinBox* m_sbFormatQuality;
     QLabel* m_lblFormatNote;
     QString m_bitrateCaption, m_flacCaption, m_vorbisCaption, m_opusNote, m_losslessNote;
+    QLabel* m_lblLoudness;
+    QComboBox* m_cbLoudness;
+    QCheckBox* m_chAlbumGain;
+    QLabel* m_lblLoudnessTarget;
+    QComboBox* m_cbLoudnessTarget;
+    QLabel* m_lblTruePeak;
+    QDoubleSpinBox* m_sbTruePeak;
+    QLabel* m_lblLoudnessNote;
+    QString m_targetHint, m_albumHint, m_loudnessNote;
     QGroupBox* m_gbAudioTrackNo;
     QComboBox* m_cbAudioTrackNo;
 };

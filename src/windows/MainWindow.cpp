@@ -352,6 +352,8 @@ void MainWindow::WirePanelCommands()
         m_settings->Audio()->SetValues(m_session.encoder);
         m_settings->Additional()->SetValues(m_session.encoder);
         UpdateActions();
+        if (m_cmdLine->isVisible())
+            RefreshCmdLine();
     });
     connect(a.actBrowseOutDir, &QAction::triggered, this, [this] {
         const QString dir = QFileDialog::getExistingDirectory(this, m_actions->actBrowseOutDir->text(),
@@ -559,6 +561,7 @@ void MainWindow::UpdateActions()
         action->setToolTip(action->text());
     m_tag->setVisible(r.tagPanelVisible);
     m_tag->setTitle(r.tagPanelCaption);
+    m_settings->Audio()->ShowLoudnessNote(r.loudnessNote);
     UpdateFooter();
 }
 
@@ -635,10 +638,14 @@ void MainWindow::WireWindowCommands()
             Q_EMIT TrackListRequested(file);
     });
     connect(a.actShowCmdLine, &QAction::triggered, this, &MainWindow::ToggleCmdLine);
-    connect(m_list, &FileListView::SelectionChanged, this, [this] {
+    // The open view follows the selection and the encoder settings: it shows what Convert would run.
+    const auto refreshShownCmdLine = [this] {
         if (m_cmdLine->isVisible())
             RefreshCmdLine();
-    });
+    };
+    connect(m_list, &FileListView::SelectionChanged, this, refreshShownCmdLine);
+    connect(m_settings->Audio(), &AudioPanel::Changed, this, refreshShownCmdLine);
+    connect(m_settings->Additional(), &AdditionalPanel::Changed, this, refreshShownCmdLine);
     connect(a.actPlay, &QAction::triggered, this, &MainWindow::Play);
     connect(a.actShowOptions, &QAction::triggered, this, [this] {
         m_options->show();

@@ -312,6 +312,55 @@ TEST(EnablingRules, TagPanelCaptionNamesEachMode)
     }
 }
 
+// Format x loudness choice: which loudness settings can be changed, and the note that says why a
+// stored choice does not apply. The choice itself is never switched off.
+TEST(EnablingRules, LoudnessSettingsFollowTheFormatAndTheChoice)
+{
+    const TAppStrings s;
+    const QString copy = s.Main.LoudnessNotWithCopy;
+    const QString wav = s.Main.LoudnessNoTagsWav;
+    const struct
+    {
+        TOutputFormat format;
+        TLoudnessMode choice;
+        bool normalizeSettings; // target and true peak
+        bool album;
+        QString note;
+    } cases[] = {
+        {kOutputFormatMp3, kLoudnessOff, false, false, {}},
+        {kOutputFormatMp3, kLoudnessNormalize, true, true, {}},
+        {kOutputFormatMp3, kLoudnessReplayGain, false, true, {}},
+        {kOutputFormatWav, kLoudnessNormalize, true, true, {}},
+        {kOutputFormatWav, kLoudnessReplayGain, false, false, wav},
+        {kOutputFormatExtract, kLoudnessOff, false, false, {}},
+        {kOutputFormatExtract, kLoudnessNormalize, false, false, copy},
+        {kOutputFormatExtract, kLoudnessReplayGain, false, true, {}},
+        {kOutputFormatOpus, kLoudnessNormalize, true, true, {}},
+        {kOutputFormatFlac, kLoudnessReplayGain, false, true, {}},
+        {kOutputFormatAlac, kLoudnessOff, false, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "format " << int(c.format) << ", choice " << int(c.choice));
+        EncoderSettings encoder;
+        encoder.outputFormat = c.format;
+        encoder.loudness = c.choice;
+        TEnablingInput in;
+        in.SetSettings(encoder, OutputSettings{}, TagSettings{});
+        const TEnablingResult r = EnablingRules(in, s.Main);
+        const TEnabledControls& e = r.enabled;
+        EXPECT_TRUE(e.cbLoudness && e.lblLoudness);
+        for (const bool on : {e.cbLoudnessTarget, e.lblLoudnessTarget, e.sbTruePeak, e.lblTruePeak})
+            EXPECT_EQ(on, c.normalizeSettings);
+        EXPECT_EQ(e.chAlbumGain, c.album);
+        EXPECT_EQ(r.loudnessNote, c.note);
+
+        in.converting = true;
+        const TEnablingResult converting = EnablingRules(in, s.Main);
+        EXPECT_FALSE(converting.enabled.cbLoudness || converting.enabled.cbLoudnessTarget ||
+                     converting.enabled.sbTruePeak || converting.enabled.chAlbumGain);
+    }
+}
+
 TEST(EnablingRules, SettingsComeFromThePanelValues)
 {
     EncoderSettings encoder;
