@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringList>
+#include <functional>
 
 namespace {
 
@@ -131,45 +132,52 @@ bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tag
     return written;
 }
 
-bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, QString* writeError)
+namespace {
+
+// Opens the file and writes over its tags the keys `changes` makes from the tags it already has.
+bool OverlayFileTags(const QString& file, TTagType tagType, QString* writeError,
+                     const std::function<TagSet(const TagSet& own)>& changes)
 {
     if (!IsFile(file))
         return false;
     TagFile tagFile(file);
     if (!tagFile.isOpen())
         return false;
-    // The file's own tags of every kind stand in for a "<@COPY>" field, so a kind written anew
-    // still gets the value the file shows.
-    const TagSet own = tagFile.load();
-    TagSet changes;
-    for (const FieldKey& f : kFields) {
-        const QString& value = tags.*f.field;
-        if (value == QLatin1String(kTagCopyMarker)) {
-            const auto it = own.find(f.key);
-            if (it != own.end())
-                changes.replace(f.key, it->second);
-            continue;
-        }
-        changes.replace(f.key, ToTagLib(value));
-    }
-    const bool written = tagFile.write(tagType, changes, TagFile::Mode::Overlay);
+    const bool written = tagFile.write(tagType, changes(tagFile.load()), TagFile::Mode::Overlay);
     NoteWriteError(tagFile, writeError);
     return written;
 }
 
+} // namespace
+
+bool WriteFileTags(const QString& file, const TTagRec& tags, TTagType tagType, QString* writeError)
+{
+    return OverlayFileTags(file, tagType, writeError, [&tags](const TagSet& own) {
+        // The file's own tags of every kind stand in for a "<@COPY>" field, so a kind written anew
+        // still gets the value the file shows.
+        TagSet changes;
+        for (const FieldKey& f : kFields) {
+            const QString& value = tags.*f.field;
+            if (value == QLatin1String(kTagCopyMarker)) {
+                const auto it = own.find(f.key);
+                if (it != own.end())
+                    changes.replace(f.key, it->second);
+                continue;
+            }
+            changes.replace(f.key, ToTagLib(value));
+        }
+        return changes;
+    });
+}
+
 bool WriteFileValues(const QString& file, const TTagValues& values, TTagType tagType, QString* writeError)
 {
-    if (!IsFile(file))
-        return false;
-    TagFile tagFile(file);
-    if (!tagFile.isOpen())
-        return false;
-    TagSet changes;
-    for (const auto& [key, value] : values)
-        changes.replace(TagLib::String(key.toStdString(), TagLib::String::UTF8), ToTagLib(value));
-    const bool written = tagFile.write(tagType, changes, TagFile::Mode::Overlay);
-    NoteWriteError(tagFile, writeError);
-    return written;
+    return OverlayFileTags(file, tagType, writeError, [&values](const TagSet&) {
+        TagSet changes;
+        for (const auto& [key, value] : values)
+            changes.replace(TagLib::String(key.toStdString(), TagLib::String::UTF8), ToTagLib(value));
+        return changes;
+    });
 }
 
 bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError)
