@@ -29,9 +29,10 @@ template <typename T> class AnalysisPool
   public:
     using Task = std::function<std::optional<T>(ConRun& runner)>;
 
-    /// jobs: tasks at once (JobCount). stop, when given, must outlive the pool.
-    explicit AnalysisPool(int jobs, const std::atomic_bool* stop = nullptr)
-        : m_external(stop), m_workers(JobCount(jobs))
+    /// jobs: tasks at once (JobCount). stop, when given, must outlive the pool. window: tasks that may
+    /// wait to be taken before Submit blocks (0: twice the workers).
+    explicit AnalysisPool(int jobs, const std::atomic_bool* stop = nullptr, int window = 0)
+        : m_external(stop), m_workers(JobCount(jobs)), m_window(window > 0 ? window : 2 * m_workers)
     {
         m_pool.setMaxThreadCount(m_workers);
     }
@@ -55,16 +56,16 @@ template <typename T> class AnalysisPool
         return std::any_of(m_slots.begin(), m_slots.end(), [&key](const auto& s) { return s->key == key; });
     }
 
-    /// Queues a task. Blocks while twice the worker count of tasks wait for the oldest of them, so a
-    /// slow file holds back the ordered results by a bounded number of files, not the memory.
+    /// Queues a task. Blocks while the window's count of tasks wait for the oldest of them, so a slow
+    /// file holds back the ordered results by a bounded number of files, not the memory.
     void Submit(const QString& key, Task task)
     {
         auto slot = std::make_shared<TSlot>();
         slot->key = key;
         {
             std::unique_lock lock(m_mutex);
-            m_changed.wait(
-                lock, [this] { return m_slots.size() < size_t(2 * m_workers) || m_slots.front()->done; });
+            m_changed.wait(lock,
+                           [this] { return m_slots.size() < size_t(m_window) || m_slots.front()->done; });
             m_slots.push_back(slot);
         }
         m_pool.start([this, slot, task = std::move(task)] { Run(*slot, task); });
@@ -145,6 +146,7 @@ template <typename T> class AnalysisPool
     const std::atomic_bool* m_external;
     std::atomic_bool m_stopped{false};
     const int m_workers;
+    const int m_window;
     mutable std::mutex m_mutex;
     std::condition_variable m_changed;
     std::deque<std::shared_ptr<TSlot>> m_slots; // in submission order

@@ -5,8 +5,17 @@
 
 #include <QFileInfo>
 
+namespace {
+
+// Files analysed ahead of the oldest one still under way, per worker: one slow file (a chapter
+// probe starts a tool of its own) must not leave the other workers idle, and a few dozen prepared
+// files take little memory.
+constexpr int kWindowPerWorker = 8;
+
+} // namespace
+
 AddQueue::AddQueue(int jobs, const std::atomic_bool& stop, const QStringList& known)
-    : m_stop(stop), m_pool(jobs, &stop)
+    : m_stop(stop), m_pool(jobs, &stop, kWindowPerWorker * JobCount(jobs))
 {
     for (const QString& f : known)
         m_known.insert(PathCompareKey(f));
