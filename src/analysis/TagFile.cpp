@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
@@ -217,13 +218,18 @@ TagSet TagFile::load() const
 
 bool TagFile::write(TTagType tagType, const TagSet& set, Mode mode)
 {
+    return changeKinds(tagType, [&](Kind kind) { writeKind(kind, set, mode); });
+}
+
+bool TagFile::changeKinds(TTagType tagType, const std::function<void(Kind)>& change)
+{
     if (!isWritable())
         return false;
     const QList<Kind> kinds = writeKinds(tagType);
     if (kinds.isEmpty())
         return false;
     for (Kind kind : kinds)
-        writeKind(kind, set, mode);
+        change(kind);
     return saveKinds(kinds);
 }
 
@@ -261,14 +267,7 @@ bool TagFile::copyFrom(TagFile& source, TTagType tagType)
 
 bool TagFile::setCover(TTagType tagType, const TagPicture& cover)
 {
-    if (!isWritable())
-        return false;
-    const QList<Kind> kinds = writeKinds(tagType);
-    if (kinds.isEmpty())
-        return false;
-    for (Kind kind : kinds)
-        setPictures(kind, {cover});
-    return saveKinds(kinds);
+    return changeKinds(tagType, [&](Kind kind) { setPictures(kind, {cover}); });
 }
 
 bool TagFile::remove(TTagType tagType)

@@ -9,6 +9,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <taglib/fileref.h>
 #include <taglib/tpropertymap.h>
@@ -62,6 +63,8 @@ class TagFile
     QList<Kind> removeKinds(TTagType tagType) const;
     TagSet readKind(Kind kind) const;
     void writeKind(Kind kind, const TagSet& set, Mode mode);
+    /// Applies the change to every kind a write of the request makes, then saves them.
+    bool changeKinds(TTagType tagType, const std::function<void(Kind)>& change);
     bool saveKinds(const QList<Kind>& kinds);
     bool saveKindsUnchecked(const QList<Kind>& kinds);
     bool stripKinds(TTagType tagType);

@@ -2,6 +2,7 @@
 #include "app/SettingOptions.h"
 
 #include "common/Files.h"
+#include "job/Loudness.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -178,7 +179,7 @@ const std::array kOptions = {
     OptionRow{"loudness", "off|normalize|replaygain",
               "normalize: the audio to -lufs in two passes; replaygain: gain tags only",
               [](const QString& v) -> Setter {
-                  const auto i = IndexOf(v, {"off", "normalize", "replaygain"});
+                  const auto i = IndexOf(v, LoudnessModeWords());
                   if (!i)
                       return {};
                   return [m = TLoudnessMode(*i)](RunSettings& s) { s.encoder.loudness = m; };

@@ -40,6 +40,11 @@ bool NormalizeApplies(const EncoderSettings& settings)
     return settings.loudness == kLoudnessNormalize && settings.outputFormat != kOutputFormatExtract;
 }
 
+QStringList LoudnessModeWords()
+{
+    return {QStringLiteral("off"), QStringLiteral("normalize"), QStringLiteral("replaygain")};
+}
+
 bool ReplayGainApplies(const EncoderSettings& settings)
 {
     return settings.loudness == kLoudnessReplayGain && settings.outputFormat != kOutputFormatWav;
@@ -62,24 +67,17 @@ std::optional<TLoudnessMeasure> ReadEbur128Summary(const QStringList& lines)
     }
     if (summary < 0)
         return std::nullopt;
-    // The summary's sections in order: integrated loudness (I, Threshold), loudness range (LRA,
-    // Threshold, LRA low, LRA high), true peak (Peak).
-    std::optional<double> integrated, threshold, range, peak;
+    // The summary gives the integrated loudness ("I:") first and the true peak ("Peak:") last.
+    std::optional<double> integrated, peak;
     for (qsizetype i = summary + 1; i < lines.size(); ++i) {
-        const QString& line = lines[i];
-        if (!integrated) {
-            integrated = SummaryValue(line, QLatin1String("I"));
-        } else if (!threshold) {
-            threshold = SummaryValue(line, QLatin1String("Threshold"));
-        } else if (!range) {
-            range = SummaryValue(line, QLatin1String("LRA"));
-        } else if (!peak) {
-            peak = SummaryValue(line, QLatin1String("Peak"));
-        }
+        if (!integrated)
+            integrated = SummaryValue(lines[i], QLatin1String("I"));
+        else if (!peak)
+            peak = SummaryValue(lines[i], QLatin1String("Peak"));
     }
-    if (!integrated || !threshold || !range || !peak)
+    if (!integrated || !peak)
         return std::nullopt;
-    return TLoudnessMeasure{*integrated, *peak, *range, *threshold};
+    return TLoudnessMeasure{*integrated, *peak};
 }
 
 bool HasUsableLoudness(const TLoudnessMeasure& measure)

@@ -15,8 +15,6 @@ struct TLoudnessMeasure
 {
     double integrated = 0; // LUFS; -70 (the gate) for silence or audio under 0.4 s
     double truePeak = 0;   // dBTP; -inf for silence
-    double range = 0;      // loudness range, LU
-    double threshold = 0;  // the integrated loudness's relative gate, LUFS
 
     bool operator==(const TLoudnessMeasure&) const = default;
 };
@@ -30,6 +28,8 @@ inline constexpr double kR128Reference = -23; // LUFS
 bool NormalizeApplies(const EncoderSettings& settings);
 /// ReplayGain tags are written: the choice is made and the output takes tags (not WAV).
 bool ReplayGainApplies(const EncoderSettings& settings);
+/// The choice's words in profiles and on the command line, in its value order.
+QStringList LoudnessModeWords();
 
 /// The measuring filter: ebur128 with true peaks, its per-frame lines kept below ffmpeg's "info".
 QString LoudnessMeasureFilter();

@@ -5,6 +5,7 @@
 #include "common/FileReplace.h"
 #include "common/IniFile.h"
 #include "common/IniMerge.h"
+#include "job/Loudness.h"
 
 #include <QFileInfo>
 #include <array>
@@ -99,14 +100,6 @@ int AudioChannelsIndex(const EncoderSettings& settings)
     return i < 0 ? -1 : i + 1;
 }
 
-namespace {
-
-// The loudness choice by word, in its value order.
-const QStringList kLoudnessWords = {QStringLiteral("off"), QStringLiteral("normalize"),
-                                    QStringLiteral("replaygain")};
-
-} // namespace
-
 IniFile ProfileKeys(const EncoderSettings& settings)
 {
     IniFile ini;
@@ -126,7 +119,7 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("AacBitrate"), settings.aacBitrate);
     ini.WriteInteger(kAudio, QStringLiteral("FlacLevel"), settings.flacLevel);
     ini.WriteInteger(kAudio, QStringLiteral("VorbisQuality"), settings.vorbisQuality);
-    ini.WriteString(kAudio, QStringLiteral("Loudness"), kLoudnessWords.at(settings.loudness));
+    ini.WriteString(kAudio, QStringLiteral("Loudness"), LoudnessModeWords().at(settings.loudness));
     ini.WriteString(kAudio, QStringLiteral("LoudnessTarget"), QString::number(settings.loudnessTarget));
     ini.WriteString(kAudio, QStringLiteral("TruePeak"), QString::number(settings.truePeak));
     ini.WriteBool(kAudio, QStringLiteral("AlbumGain"), settings.albumGain);
@@ -186,8 +179,9 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     s.flacLevel = number("FlacLevel", s.flacLevel, kDefaultFlacLevel, kMinFlacLevel, kMaxFlacLevel);
     s.vorbisQuality =
         number("VorbisQuality", s.vorbisQuality, kDefaultVorbisQuality, kMinVorbisQuality, kMaxVorbisQuality);
-    const qsizetype loudness = kLoudnessWords.indexOf(
-        ini.ReadString(kAudio, QStringLiteral("Loudness"), kLoudnessWords.at(s.loudness)).toLower());
+    const QStringList loudnessWords = LoudnessModeWords();
+    const qsizetype loudness = loudnessWords.indexOf(
+        ini.ReadString(kAudio, QStringLiteral("Loudness"), loudnessWords.at(s.loudness)).toLower());
     s.loudness = loudness >= 0 ? TLoudnessMode(loudness) : kLoudnessOff;
     const auto decimal = [&ini](const char* key, double current, double low, double high) {
         bool ok = false;

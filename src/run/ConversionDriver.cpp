@@ -713,15 +713,7 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
         if (run.normalize && !run.loudness && !MeasureLoudness(run, job))
             return;
         run.pass = run.passes;
-        run.exitCode = RunEncoder(run);
-        // A run that ended before its output part still showed the input's streams.
-        if (run.streamsPending)
-            ReadStreamsFromBanner(run, job);
-        if (std::exchange(run.redo, false) && !Aborting()) {
-            run.lines.clear();
-            run.progressScanner.Reset();
-            run.exitCode = RunEncoder(run);
-        }
+        run.exitCode = RunPass(run, run.args, job);
     } catch (const ConRunError& e) {
         run.startFailure = QString::fromUtf8(e.what());
         return;
@@ -766,14 +758,7 @@ void ConversionDriver::EncodeRow(RowRun& run, const TConversionJob& job)
 bool ConversionDriver::MeasureLoudness(RowRun& run, const TConversionJob& job)
 {
     run.pass = 1;
-    quint32 code = RunCommand(run, run.measureArgs);
-    if (run.streamsPending)
-        ReadStreamsFromBanner(run, job);
-    if (std::exchange(run.redo, false) && !Aborting()) {
-        run.lines.clear();
-        run.progressScanner.Reset();
-        code = RunCommand(run, run.measureArgs);
-    }
+    const quint32 code = RunPass(run, run.measureArgs, job);
     if (Aborting()) {
         run.aborted = true;
         return false;
@@ -887,9 +872,19 @@ bool ConversionDriver::VerifyOutput(RowRun& run)
     return false;
 }
 
-quint32 ConversionDriver::RunEncoder(RowRun& run)
+quint32 ConversionDriver::RunPass(RowRun& run, const CommandLine& args, const TConversionJob& job)
 {
-    return RunCommand(run, run.args);
+    quint32 code = RunCommand(run, args);
+    // A run that ended before its output part still showed the input's streams.
+    if (run.streamsPending)
+        ReadStreamsFromBanner(run, job);
+    // `args` is the row's own command, which that reading may have rebuilt: the redo runs the new one.
+    if (std::exchange(run.redo, false) && !Aborting()) {
+        run.lines.clear();
+        run.progressScanner.Reset();
+        code = RunCommand(run, args);
+    }
+    return code;
 }
 
 quint32 ConversionDriver::RunCommand(RowRun& run, const CommandLine& args, QStringList* lines)

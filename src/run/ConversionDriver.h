@@ -133,7 +133,9 @@ class ConversionDriver
     void AnalyseWithFFmpeg(RowRun& run);
     void BuildRowCommand(RowRun& run, const TConversionJob& job);
     void ReadStreamsFromBanner(RowRun& run, const TConversionJob& job);
-    quint32 RunEncoder(RowRun& run);
+    /// One pass of the row (the measuring or the encoder run, args being the row's own command), read
+    /// for the streams on the way and run once more when the banner asked for another command.
+    quint32 RunPass(RowRun& run, const CommandLine& args, const TConversionJob& job);
     /// Runs ffmpeg with the row's runner (nothing after an Abort); output lines into `lines`, or the row's.
     quint32 RunCommand(RowRun& run, const CommandLine& args, QStringList* lines = nullptr);
     /// Normalising's first pass: the row's loudness, then its encoder command with it. False when
