@@ -5,17 +5,8 @@
 # MP3; the short set also to Opus and to FLAC.
 #   bench/convert.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
+source "$(dirname "$0")/cli-bench.sh"
 cores=$(nproc)
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
 
 make_set() { # name count min max
   local dir=$work/$1 i seconds
@@ -27,9 +18,6 @@ make_set() { # name count min max
       -c:v libx264 -preset ultrafast -c:a aac -b:a 128k "$dir/clip $i.flv"
   done
 }
-
-now() { date +%s.%N; }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 
 bench_set() { # set label [vorcasta-cli settings...]
   local files=("$work/$1"/*.flv) tag=$1-$2

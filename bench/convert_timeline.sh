@@ -5,17 +5,9 @@
 # and ends only), on the six 90-second files of convert.sh.
 #   bench/convert_timeline.sh [BUILD_DIR]        (needs strace)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
+source "$(dirname "$0")/cli-bench.sh"
 command -v strace >/dev/null || { echo "strace is needed (apt-get install strace)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/in" "$work/out"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
+mkdir -p "$work/in" "$work/out"
 for i in 1 2 3 4 5 6; do
   ffmpeg -v error -f lavfi -i "testsrc=size=320x240:rate=25:duration=90" \
     -f lavfi -i "sine=frequency=$((300 + i * 40)):sample_rate=44100:duration=90" \

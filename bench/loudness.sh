@@ -5,23 +5,12 @@
 # (what a loudnorm two-pass would cost before its second, 192 kHz pass).
 #   bench/loudness.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/in"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
+source "$(dirname "$0")/cli-bench.sh"
+mkdir -p "$work/in"
 for i in 1 2 3 4 5 6; do
   ffmpeg -v error -f lavfi -i "anoisesrc=d=60:c=pink:r=44100:a=0.$((i + 1)):seed=$i,lowpass=f=14000" \
     -ac 2 -c:a flac "$work/in/track $i.flac"
 done
-
-now() { date +%s.%N; }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 
 bench_format() { # format
   local off=() norm=() rg=() t0 t1

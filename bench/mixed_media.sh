@@ -6,17 +6,9 @@
 # ffmpeg starts and the processor seconds of each side.
 #   bench/mixed_media.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
+source "$(dirname "$0")/cli-bench.sh"
 cores=$(nproc)
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/set" "$work/wrap"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
+mkdir -p "$work/set" "$work/wrap"
 
 # Every ffmpeg start is counted by a wrapper in front of the real program.
 real=$(command -v ffmpeg)
@@ -59,8 +51,6 @@ gen 'flv mp3 c.flv' 10 "$h264" -c:a libmp3lame -b:a 64k
 gen 'mp4 aac c.mp4' 150 "$h264" -c:a aac -b:a 160k
 files=("$work/set"/*)
 
-now() { date +%s.%N; }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 cpu() { awk '/^[0-9.]+ [0-9.]+$/ { print $1 + $2 }' "$1"; }
 
 "$work/program/vorcasta-cli" -savebat="$work/set.sh" -outdir="$work/script" "${files[@]}" >/dev/null

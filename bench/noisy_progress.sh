@@ -5,18 +5,10 @@
 # that reading must stay a small part of the run.
 #   bench/noisy_progress.sh [BUILD_DIR] [MINUTES] [ROUNDS]   (defaults: build, 30, 3)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
+source "$(dirname "$0")/cli-bench.sh"
 minutes=${2:-30}
 rounds=${3:-3}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/media" "$work/out-script" "$work/out-cli"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
+mkdir -p "$work/media" "$work/out-script" "$work/out-cli"
 
 # A clean MP3, then the same frames with random bytes changed in many of them.
 ffmpeg -v error -f lavfi -i "sine=frequency=440:sample_rate=44100:duration=$((minutes * 60))" \
@@ -28,7 +20,6 @@ lines=$(ffmpeg -nostdin -i "$input" -f null - 2>&1 | tr '\r' '\n' | wc -l)
 
 "$work/program/vorcasta-cli" -savebat="$work/job.sh" -outdir="$work/out-script" "$input" >/dev/null
 
-now() { date +%s.%N; }
 run_script() { sh "$work/job.sh" </dev/null >/dev/null 2>&1; }
 run_cli() {
   "$work/program/vorcasta-cli" -autoconvert -overwrite=overwrite -outdir="$work/out-cli" "$input" >/dev/null 2>&1 || true

@@ -3,24 +3,13 @@
 # alternating runs, median of 3, on eight 30-second FLV files, to MP3 and to FLAC.
 #   bench/verify.sh [BUILD_DIR]
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
-build=${1:-$root/build}
-cli=$build/bin/vorcasta-cli
-[[ -x $cli ]] || { echo "build vorcasta-cli first ($cli)"; exit 1; }
-
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/program" "$work/in"
-cp "$cli" "$work/program/"
-printf '[MAIN]\r\nAcceptAllMediaFiles=1\r\nLeft=0\r\n' > "$work/program/Vorcasta.ini"
+source "$(dirname "$0")/cli-bench.sh"
+mkdir -p "$work/in"
 for i in 1 2 3 4 5 6 7 8; do
   ffmpeg -v error -f lavfi -i "testsrc=size=320x240:rate=25:duration=30" \
     -f lavfi -i "sine=frequency=$((300 + i * 40)):sample_rate=44100:duration=30" \
     -c:v libx264 -preset ultrafast -c:a aac -b:a 128k "$work/in/clip $i.flv"
 done
-
-now() { date +%s.%N; }
-median() { printf '%s\n' "$@" | sort -n | sed -n 2p; }
 
 bench_format() { # format
   local off=() on=() t0 t1
