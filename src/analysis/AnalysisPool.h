@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -91,6 +92,22 @@ template <typename T> class AnalysisPool
     {
         std::lock_guard lock(m_mutex);
         return TakeDoneLocked();
+    }
+
+    /// Like TakeReady, but waits up to waitMs for the oldest task when it is not done yet.
+    QList<T> TakeNext(int waitMs)
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::milliseconds(waitMs),
+                           [this] { return m_slots.empty() || m_slots.front()->done; });
+        return TakeDoneLocked();
+    }
+
+    /// True while a task has not been taken (done or not).
+    bool Pending() const
+    {
+        std::lock_guard lock(m_mutex);
+        return !m_slots.empty();
     }
 
     /// Waits for every task, then hands out all results.

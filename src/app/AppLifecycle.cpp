@@ -56,10 +56,12 @@ FileAddProcedure MakeProcedure(AppSession& s, FileListModel& model, ConRun& runn
     return FileAddProcedure(ctx, stop, hooks);
 }
 
-void AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& model,
-                                 const std::atomic_bool& stop, int jobs, bool unattended)
+// later: the start-up does not wait for the analyses, and no window holds the parameters back.
+std::shared_ptr<AddQueue> AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& model,
+                                                      const std::atomic_bool& stop, int jobs, bool unattended,
+                                                      bool later = false)
 {
-    const auto queue = std::make_shared<AddQueue>(jobs, stop);
+    const auto queue = std::make_shared<AddQueue>(jobs, stop, QStringList{}, later ? INT_MAX : 0);
     const auto append = [&model](const QList<TPreparedFile>& prepared) {
         for (const TPreparedFile& file : prepared)
             AppendPreparedFile(model, nullptr, file);
@@ -76,10 +78,11 @@ void AddRunParamsFilesInParallel(StartUpEnv& env, AppSession& s, FileListModel& 
     };
     env.loadFileList = [procedure](const QString& lstFile) { procedure().LoadFileList(lstFile); };
     env.addFile = [procedure](const QString& file) { procedure().AddFiles({file}); };
-    env.runParamsRead = [queue, &model, append] {
-        append(queue->TakeAll());
+    env.runParamsRead = [queue, &model, append, later] {
+        append(later ? queue->TakeReady() : queue->TakeAll());
         model.RenumNg();
     };
+    return queue;
 }
 
 } // namespace
@@ -182,6 +185,12 @@ ShutDownResult ShutDown(AppSession& s)
         result.lastProfileSaved =
             SaveProfile(p.LastProfileFile, s.encoder, stored ? &stored->lastProfile : nullptr);
     return result;
+}
+
+std::shared_ptr<AddQueue> AddRunParamsFilesLater(StartUpEnv& env, AppSession& session, FileListModel& model,
+                                                 const std::atomic_bool& stopAdding, int jobs)
+{
+    return AddRunParamsFilesInParallel(env, session, model, stopAdding, jobs, true, true);
 }
 
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,

@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <atomic>
 #include <functional>
+#include <memory>
 
+class AddQueue;
 class ConRun;
 class FileListModel;
 
@@ -118,3 +120,8 @@ bool SaveOutputDirectories(TAppParams& params);
 /// the encoder runs where the command allows it).
 void AddRunParamsFilesTo(StartUpEnv& env, AppSession& session, FileListModel& model, ConRun& runner,
                          const std::atomic_bool& stopAdding, int jobs = 0, bool unattended = false);
+/// The same for a conversion that starts while the files are still analysed (an unattended run):
+/// the start-up only queues them, on up to `jobs` threads, and the model gets those ready by its end;
+/// the queue returned hands out the others as they come. Not for lists that need every row first.
+std::shared_ptr<AddQueue> AddRunParamsFilesLater(StartUpEnv& env, AppSession& session, FileListModel& model,
+                                                 const std::atomic_bool& stopAdding, int jobs = 0);

@@ -35,9 +35,9 @@ QStringList NamesNotUtf8(int argc, char** argv)
     return names;
 }
 
-QStringList LeftOutFiles(const QStringList& args, const FileListModel& model)
+QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, const QStringList& underWay)
 {
-    QSet<QString> listed;
+    QSet<QString> listed(underWay.cbegin(), underWay.cend());
     for (const TFileRow& row : model.Rows())
         listed.insert(GetNgFullFileName(row));
     QStringList leftOut;

@@ -26,14 +26,15 @@ class TerminalObserver : public IConversionObserver
     };
 
     /// statusLine: keep a status line updated (a terminal, and not silenced). rows: the job's
-    /// snapshot, to name the files in the finished lines. json: a finished row is printed as a
-    /// JSON object instead of a text line.
+    /// snapshot (and later RowsAdded), to name the files in the finished lines. json: a finished row is
+    /// printed as a JSON object instead of a text line.
     TerminalObserver(bool statusLine, QList<TFileRow> rows, bool json = false);
 
     void ShowToolMissing(const QString& text) override;
     void ShowWarning(const QString& text, const QString& title) override;
     void ShowStartFailure(const QString& message) override;
     void ShowProgressWindow() override { m_progressShown = true; }
+    void RowsAdded(const QList<TFileRow>& rows) override { m_rows.append(rows); }
     void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
     void RowOutput(int row, const QString& outputPath) override { m_outputs.insert(row, outputPath); }
     void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
@@ -57,7 +58,7 @@ class TerminalObserver : public IConversionObserver
 
     const bool m_statusLine;
     const bool m_json;
-    const QList<TFileRow> m_rows;
+    QList<TFileRow> m_rows;
     bool m_progressShown = false;
     bool m_toolMissing = false;
     bool m_lineShown = false;

@@ -1,5 +1,6 @@
 // vorcasta-cli: the headless front end. Reads the program's settings, takes the program's
 // parameters, and lists, scripts or converts the files.
+#include "AddedRowsFeed.h"
 #include "CliOptions.h"
 #include "FolderArguments.h"
 #include "JsonResults.h"
@@ -11,6 +12,7 @@
 
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"
+#include "filelist/AddQueue.h"
 #include "filelist/FileListModel.h"
 #include "job/InputPath.h"
 #include "params/AppParams.h"
@@ -90,20 +92,24 @@ struct ConvertReport
     bool leftOut = false; // a file or folder named gave no row
 };
 
+// feed: the rows of files still being added; stopAdding ends their analyses on a stop.
 int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJob& job, StopSignals& stop,
-            ConvertReport report)
+            ConvertReport report, RowFeed* feed, std::atomic_bool& stopAdding)
 {
     const bool json = report.json;
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
     TerminalObserver observer(progress, rows, json);
     ConversionDriver driver(session.params, session.strings, observer);
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
-    stop.SetStopAction([&driver] { driver.RequestAbort(); });
+    stop.SetStopAction([&driver, &stopAdding] {
+        stopAdding = true;
+        driver.RequestAbort();
+    });
     observer.SetRowStartHook([&] {
         if (stop.Stopped())
             driver.RequestAbort();
     });
-    const TConversionResult result = driver.actConvertExecute(rows, job);
+    const TConversionResult result = driver.actConvertExecute(rows, job, feed);
     stop.SetStopAction({});
     observer.Finish();
 
@@ -147,11 +153,12 @@ void OverrideSettings(AppSession& s, const SettingOptions& settings)
 }
 
 // Files and folders named that gave no row: one line each. True when there was any.
-bool ReportLeftOut(const QStringList& problems, const QStringList& args, const FileListModel& model)
+bool ReportLeftOut(const QStringList& problems, const QStringList& args, const FileListModel& model,
+                   const QStringList& underWay)
 {
     for (const QString& problem : problems)
         Err() << problem << Qt::endl;
-    const QStringList leftOut = LeftOutFiles(args, model);
+    const QStringList leftOut = LeftOutFiles(args, model, underWay);
     for (const QString& name : leftOut)
         Err() << name
               << (QFileInfo::exists(name) ? QStringLiteral(": not a media file (or not readable), left out")
@@ -250,10 +257,15 @@ int main(int argc, char** argv)
     env.args = named.args;
     env.readOnly = true;
     env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
-    // A conversion straight after adding needs no ffmpeg view of its own before it; a listing or a
-    // script shows or writes every command first.
+    // A conversion straight after adding needs no ffmpeg view of its own before it, and starts with
+    // the first files while the others are analysed; a listing or a script shows or writes every
+    // command first.
     const bool unattended = options.autoConvert && options.saveScript.isEmpty();
-    AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0), unattended);
+    std::shared_ptr<AddQueue> later;
+    if (unattended)
+        later = AddRunParamsFilesLater(env, session, model, stopAdding, options.jobs.value_or(0));
+    else
+        AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
     StartUp(session, env);
     if (!session.settingsFile.message.isEmpty())
         Err() << session.settingsFile.message << Qt::endl;
@@ -261,10 +273,11 @@ int main(int argc, char** argv)
         return stop.ExitCode();
     if (!UsableAfterStartUp(session))
         return kExitUnusable;
-    const bool leftOut = ReportLeftOut(named.problems, named.args, model);
+    const QStringList underWay = later ? later->UnderWay() : QStringList();
+    const bool leftOut = ReportLeftOut(named.problems, named.args, model, underWay);
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
     NoteAddedFolders(rows, named);
-    if (rows.isEmpty()) {
+    if (rows.isEmpty() && underWay.isEmpty()) {
         Err() << "No media file to work on (files that do not exist or are not media files are left out)."
               << Qt::endl;
         return kExitUnusable;
@@ -282,5 +295,6 @@ int main(int argc, char** argv)
         return leftOut || !allRead ? kExitFailed : kExitOk;
     }
     stop.SetStopAction({});
-    return Convert(session, rows, job, stop, {options.json, leftOut});
+    AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
+    return Convert(session, rows, job, stop, {options.json, leftOut}, later ? &feed : nullptr, stopAdding);
 }

@@ -14,8 +14,8 @@ constexpr int kWindowPerWorker = 8;
 
 } // namespace
 
-AddQueue::AddQueue(int jobs, const std::atomic_bool& stop, const QStringList& known)
-    : m_stop(stop), m_pool(jobs, &stop, kWindowPerWorker * JobCount(jobs))
+AddQueue::AddQueue(int jobs, const std::atomic_bool& stop, const QStringList& known, int window)
+    : m_stop(stop), m_pool(jobs, &stop, window > 0 ? window : kWindowPerWorker * JobCount(jobs))
 {
     for (const QString& f : known)
         m_known.insert(PathCompareKey(f));
@@ -30,7 +30,7 @@ void AddQueue::Add(const QString& fName, bool checked, const TAddContext& ctx, c
     // A missing file is not remembered: it may be there by the next command.
     if (m_known.contains(key) || m_underWay.contains(key) || !QFileInfo(fullName).isFile())
         return;
-    m_underWay.insert(key);
+    m_underWay.insert(key, fullName);
     m_pool.Submit(key, [fName, checked, ctx, addedFrom](ConRun& runner) {
         return PrepareFile(fName, checked, ctx, runner, addedFrom);
     });
@@ -49,6 +49,16 @@ QList<TPreparedFile> AddQueue::Handed(QList<TPreparedFile> prepared)
 QList<TPreparedFile> AddQueue::TakeReady()
 {
     return Handed(m_pool.TakeReady());
+}
+
+QList<TPreparedFile> AddQueue::TakeNext(int waitMs)
+{
+    return Handed(m_pool.TakeNext(waitMs));
+}
+
+QStringList AddQueue::UnderWay() const
+{
+    return m_underWay.values();
 }
 
 QList<TPreparedFile> AddQueue::TakeAll()

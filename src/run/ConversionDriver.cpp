@@ -38,6 +38,8 @@
 namespace {
 
 constexpr int kRowPauseMs = 150;
+// How long one wait for a feed's next row lasts before an Abort is looked for again.
+constexpr int kFeedWaitMs = 20;
 // The time left is shown anew at least this often, also while an encoder reports nothing.
 constexpr qint64 kJobsRefreshMs = 1000;
 const QString kWarningTitle = QStringLiteral("Vorcasta");
@@ -301,7 +303,8 @@ void ConversionDriver::Pause(const TConversionJob& job) const
         QThread::msleep(kRowPauseMs);
 }
 
-TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, const TConversionJob& job)
+TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, const TConversionJob& job,
+                                                      RowFeed* feed)
 {
     TConversionResult result;
     m_abortForced = false;
@@ -312,6 +315,9 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     m_appParams = m_sharedParams;
     m_errorLog.ClearErrorLog();
     m_observer.ErrorLogChanged(m_errorLog);
+    m_feed = feed;
+    const auto forgetFeed = qScopeGuard([this] { m_feed = nullptr; });
+    TakeFirstFedRows(rows, job);
 
     const StartOutcome start = Start(rows, job);
     result.checkedCount = m_checkedCount;
@@ -322,6 +328,10 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     }
 
     const bool stopped = RunRows(rows, job);
+    // Rows that came too late to start are still the job's: the observer counts them as not reached.
+    // The loop only ends early on an Abort or a stop, which waits for no analysis.
+    if (FeedPending())
+        TakeFedRows(rows, 0);
     if (!stopped)
         WriteAlbumGain(job);
     result.errorCount = m_errorLog.ErrorCount();
@@ -335,26 +345,19 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     return result;
 }
 
-bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob& job)
+bool ConversionDriver::RunRows(QList<TFileRow>& rows, const TConversionJob& job)
 {
     QList<int> order;
-    QHash<int, double> planned;
-    m_totalMs = 0;
-    m_finishedMs = 0;
-    m_finishedCount = 0;
-    for (int index = 0; index < rows.size(); ++index) {
-        if (!rows[index].colActive)
-            continue;
-        order << index;
-        m_totalMs += RowWeightMs(rows[index]);
-        planned.insert(index, PlannedSeconds(rows[index], job.encoder) * Passes(job));
-    }
     const int jobs = EffectiveJobs(job);
     {
         const std::lock_guard lock(m_runMutex);
-        m_timeLeft.Begin(planned, jobs);
+        m_totalMs = 0;
+        m_finishedMs = 0;
+        m_finishedCount = 0;
+        m_timeLeft.Begin({}, jobs);
         m_clock.start();
     }
+    AdmitRows(rows, 0, order, job);
     if (job.prefetchAnalysis && !job.batchOnly)
         m_prefetch = std::make_unique<AnalysisPool<TSharedSources>>(jobs);
     m_albumMeasures.clear();
@@ -372,15 +375,17 @@ bool ConversionDriver::RunRows(const QList<TFileRow>& rows, const TConversionJob
     return LoopRows(rows, order, job, false);
 }
 
-bool ConversionDriver::LoopRows(const QList<TFileRow>& rows, const QList<int>& order,
-                                const TConversionJob& job, bool measureOnly)
+bool ConversionDriver::LoopRows(QList<TFileRow>& rows, QList<int>& order, const TConversionJob& job,
+                                bool measureOnly)
 {
     const int jobs = EffectiveJobs(job);
     int next = 0;
     bool stopped = false;
     for (;;) {
+        if (FeedPending())
+            TakeAndAdmit(rows, order, job, 0);
         // Names are reserved here, one row after another in row order, before a row starts.
-        while (!stopped && !Aborting() && EncodingCount() < jobs && next < order.size()) {
+        while (!stopped && !Aborting() && EncodingCount() < jobs && HasRowAt(rows, order, next, job)) {
             auto run = std::make_shared<RowRun>();
             run->index = order[next];
             run->fileNo = next + 1;
@@ -404,10 +409,64 @@ bool ConversionDriver::LoopRows(const QList<TFileRow>& rows, const QList<int>& o
         }
         if (RunningCount() == 0)
             break;
-        const bool more = !stopped && next < order.size();
+        const bool more = !stopped && (next < order.size() || FeedPending());
         stopped = !WaitForFinishedRows(job, more ? jobs : 0) || stopped;
     }
     return stopped;
+}
+
+void ConversionDriver::TakeFirstFedRows(QList<TFileRow>& rows, const TConversionJob& job)
+{
+    // Album normalising measures every row before the first converts, and automatic track numbers
+    // count the whole list: both wait for it.
+    const bool trackCount = job.tags.tagMode == kTagAddCustom && job.tags.autoNumbering;
+    const bool wholeList = MeasuresAlbumFirst(job) || trackCount || job.batchOnly;
+    const auto anyChecked = [&rows] {
+        return std::any_of(rows.cbegin(), rows.cend(), [](const TFileRow& r) { return r.colActive; });
+    };
+    while (FeedPending() && (wholeList || !anyChecked()))
+        TakeFedRows(rows, kFeedWaitMs);
+}
+
+qsizetype ConversionDriver::TakeFedRows(QList<TFileRow>& rows, int waitMs)
+{
+    const QList<TFileRow> fed = m_feed->Take(waitMs);
+    if (fed.isEmpty())
+        return 0;
+    rows.append(fed);
+    m_observer.RowsAdded(fed);
+    return fed.size();
+}
+
+void ConversionDriver::AdmitRows(const QList<TFileRow>& rows, qsizetype from, QList<int>& order,
+                                 const TConversionJob& job)
+{
+    const std::lock_guard lock(m_runMutex);
+    for (qsizetype index = from; index < rows.size(); ++index) {
+        if (!rows[index].colActive)
+            continue;
+        order << int(index);
+        m_totalMs += RowWeightMs(rows[index]);
+        m_timeLeft.SetExpected(int(index), PlannedSeconds(rows[index], job.encoder) * Passes(job));
+        if (index >= m_startRowCount)
+            ++m_checkedCount;
+    }
+}
+
+void ConversionDriver::TakeAndAdmit(QList<TFileRow>& rows, QList<int>& order, const TConversionJob& job,
+                                    int waitMs)
+{
+    const qsizetype from = rows.size();
+    if (TakeFedRows(rows, waitMs) > 0)
+        AdmitRows(rows, from, order, job);
+}
+
+bool ConversionDriver::HasRowAt(QList<TFileRow>& rows, QList<int>& order, int next, const TConversionJob& job)
+{
+    // Waiting here leaves the finished rows waiting too; an analysis takes a few milliseconds.
+    while (next >= order.size() && FeedPending() && !Aborting())
+        TakeAndAdmit(rows, order, job, kFeedWaitMs);
+    return next < order.size();
 }
 
 void ConversionDriver::TakeAlbumMeasure(RowRun& run) const
@@ -512,6 +571,10 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         if (row.colActive)
             inputs << ConversionInputPath(row);
     m_checkedCount = int(inputs.size());
+    m_startRowCount = rows.size();
+    // The files still being added are inputs too: an early row's output never takes one's name.
+    if (m_feed)
+        inputs << m_feed->PendingInputs();
     m_claims.SetInputs(inputs);
     if (m_checkedCount == 0)
         return StartOutcome::NoRows;

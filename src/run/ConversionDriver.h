@@ -16,6 +16,7 @@
 #include "run/EncoderVerdict.h"
 #include "run/ErrorLog.h"
 #include "run/FileTimes.h"
+#include "run/RowFeed.h"
 #include "run/RowOutcome.h"
 #include "run/SerialObserver.h"
 #include "run/TimeLeft.h"
@@ -87,8 +88,11 @@ class ConversionDriver
     /// Timer periods of the abort escalation (tests shorten them).
     void SetAbortTimings(int escalateMs, int quitWaitMs);
 
-    /// Converts the checked rows of the snapshot; statuses are only reported (RowStatus).
-    TConversionResult actConvertExecute(QList<TFileRow> rows, const TConversionJob& job);
+    /// Converts the checked rows of the snapshot; statuses are only reported (RowStatus). feed: rows
+    /// still on their way, converted after these as they come (reported with RowsAdded); a job that
+    /// needs the whole list first (album normalising, automatic track numbers) waits for all of them.
+    TConversionResult actConvertExecute(QList<TFileRow> rows, const TConversionJob& job,
+                                        RowFeed* feed = nullptr);
 
     /// The Abort command: "q" to every running encoder once, forced end after the escalation
     /// period; no further row starts.
@@ -106,11 +110,21 @@ class ConversionDriver
     enum class PrepareOutcome { Run, Done, Stop };
 
     StartOutcome Start(const QList<TFileRow>& rows, const TConversionJob& job);
-    bool RunRows(const QList<TFileRow>& rows, const TConversionJob& job);
-    /// The rows of `order` up to N at once; measureOnly: album normalising's first round, which
-    /// only measures each row.
-    bool LoopRows(const QList<TFileRow>& rows, const QList<int>& order, const TConversionJob& job,
-                  bool measureOnly);
+    bool RunRows(QList<TFileRow>& rows, const TConversionJob& job);
+    /// The rows of `order` up to N at once, and the feed's as they come; measureOnly: album
+    /// normalising's first round, which only measures each row.
+    bool LoopRows(QList<TFileRow>& rows, QList<int>& order, const TConversionJob& job, bool measureOnly);
+    /// Before the start: the feed's first rows, or all of them when the job needs the whole list.
+    void TakeFirstFedRows(QList<TFileRow>& rows, const TConversionJob& job);
+    /// The feed's rows that are ready (waiting up to waitMs), appended to rows and reported.
+    qsizetype TakeFedRows(QList<TFileRow>& rows, int waitMs);
+    /// The checked rows from `from` on join the order, the progress total and the time-left estimate.
+    void AdmitRows(const QList<TFileRow>& rows, qsizetype from, QList<int>& order, const TConversionJob& job);
+    /// TakeFedRows, then AdmitRows of those taken.
+    void TakeAndAdmit(QList<TFileRow>& rows, QList<int>& order, const TConversionJob& job, int waitMs);
+    /// True when order holds a row at next, waiting for the feed's when it is still adding.
+    bool HasRowAt(QList<TFileRow>& rows, QList<int>& order, int next, const TConversionJob& job);
+    bool FeedPending() const { return m_feed && !m_feed->Ended(); }
     void TakeAlbumMeasure(RowRun& run) const;
     PrepareOutcome PrepareRow(RowRun& run, const TConversionJob& job);
     void StartRow(const std::shared_ptr<RowRun>& run, const TConversionJob& job);
@@ -177,7 +191,7 @@ class ConversionDriver
     int m_escalateMs = 1000;
     int m_quitWaitMs = 500;
 
-    int m_checkedCount = 0;
+    std::atomic<int> m_checkedCount{0}; // grows while a feed adds rows
     QString m_ffmpeg;
     TEncodingParams m_baseEp; // the job's parameters before a row fills them
     TErrorLog m_errorLog;
@@ -215,8 +229,10 @@ class ConversionDriver
     std::optional<double> m_albumLoudness; // normalising: the album's, once every row is measured
     QMap<int, TAlbumPart> m_replayGainParts;
 
-    BatchScript m_script;  // the job as a script (written in batch-only mode)
-    OutputClaims m_claims; // the output names this run holds
+    RowFeed* m_feed = nullptr;     // the rows still on their way, during a conversion
+    qsizetype m_startRowCount = 0; // rows counted as checked at the start; the feed's come after
+    BatchScript m_script;          // the job as a script (written in batch-only mode)
+    OutputClaims m_claims;         // the output names this run holds
     // The next rows' analyses, made while the current ones are encoded; stopped with the run.
     std::unique_ptr<AnalysisPool<TSharedSources>> m_prefetch;
     ConRun m_analysisRunner; // the analyses the driver makes itself, without the prefetch

@@ -1,6 +1,7 @@
 // What the conversion reports to whoever shows it: the desktop windows, the terminal, the tests.
 #pragma once
 
+#include "analysis/FileRow.h"
 #include "common/Colors.h"
 #include "run/ProgressParser.h"
 #include "run/RowOutcome.h"
@@ -59,6 +60,8 @@ class IConversionObserver
     virtual void HideProgressWindow() {}
     /// Caption of the progress window's Abort/Close command.
     virtual void SetAbortCaption(const QString& caption) { (void)caption; }
+    /// Rows that came while the conversion ran (a feed's), numbered on from the rows it began with.
+    virtual void RowsAdded(const QList<TFileRow>& rows) { (void)rows; }
     /// A row's work begins: file counter, input path.
     virtual void ProgressInput(int fileNo, int fileCount, const QString& inputPath)
     {

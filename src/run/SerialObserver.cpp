@@ -49,6 +49,12 @@ void SerialObserver::SetAbortCaption(const QString& caption)
     m_target.SetAbortCaption(caption);
 }
 
+void SerialObserver::RowsAdded(const QList<TFileRow>& rows)
+{
+    const std::lock_guard lock(m_mutex);
+    m_target.RowsAdded(rows);
+}
+
 void SerialObserver::ProgressInput(int fileNo, int fileCount, const QString& inputPath)
 {
     const std::lock_guard lock(m_mutex);

@@ -22,6 +22,7 @@ class SerialObserver : public IConversionObserver
     void ShowProgressWindow() override;
     void HideProgressWindow() override;
     void SetAbortCaption(const QString& caption) override;
+    void RowsAdded(const QList<TFileRow>& rows) override;
     void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
     void ProgressOutput(const QString& outputPath) override;
     void ProgressStatus(const QString& text, TColor color) override;

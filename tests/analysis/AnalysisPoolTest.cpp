@@ -28,6 +28,25 @@ TEST(AnalysisPool, ResultsInSubmissionOrderAndByKey)
     EXPECT_EQ(pool.TakeAll(), QList<int>({0, 10, 20, 50}));
 }
 
+// TakeNext waits for the oldest task within its time and hands out every result done up to there.
+TEST(AnalysisPool, TakeNextWaitsForTheOldestWithinItsTime)
+{
+    AnalysisPool<int> pool(2);
+    std::atomic_bool release{false};
+    pool.Submit(QStringLiteral("slow"), [&release](ConRun&) -> std::optional<int> {
+        while (!release)
+            QThread::msleep(5);
+        return 1;
+    });
+    pool.Submit(QStringLiteral("quick"), [](ConRun&) -> std::optional<int> { return 2; });
+    EXPECT_TRUE(pool.TakeNext(50).isEmpty()) << "the quick one waits behind the oldest";
+    EXPECT_TRUE(pool.Pending());
+    release = true;
+    EXPECT_EQ(pool.TakeNext(10000), QList<int>({1, 2}));
+    EXPECT_FALSE(pool.Pending());
+    EXPECT_TRUE(pool.TakeNext(0).isEmpty());
+}
+
 TEST(AnalysisPool, StopKillsTheRunningToolsAndHandsOutNothingHalfDone)
 {
     AnalysisPool<int> pool(2);
