@@ -1,4 +1,5 @@
-// The stop signals are waited for with sigtimedwait, so the watcher can also notice its own end.
+// The stop signals are waited for with sigtimedwait; the watcher's own end comes as one of them, sent
+// to its thread alone, so a finished run does not wait out the watcher's tick before it exits.
 #include "StopSignals.h"
 
 #include <pthread.h>
@@ -15,6 +16,7 @@ StopSignals::StopSignals()
 StopSignals::~StopSignals()
 {
     m_quit = true;
+    pthread_kill(m_thread.native_handle(), SIGTERM);
     m_thread.join();
 }
 
@@ -31,7 +33,7 @@ void StopSignals::Watch()
     const timespec tick{0, 50 * 1000 * 1000};
     while (!m_quit) {
         const int signal = sigtimedwait(&m_set, nullptr, &tick);
-        if (signal <= 0)
+        if (signal <= 0 || m_quit)
             continue;
         int none = 0;
         m_signal.compare_exchange_strong(none, signal);
