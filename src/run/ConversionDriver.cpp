@@ -332,6 +332,7 @@ TConversionResult ConversionDriver::actConvertExecute(QList<TFileRow> rows, cons
     // The loop only ends early on an Abort or a stop, which waits for no analysis.
     if (FeedPending())
         TakeFedRows(rows, 0);
+    result.checkedCount = m_checkedCount;
     if (!stopped)
         WriteAlbumGain(job);
     result.errorCount = m_errorLog.ErrorCount();
