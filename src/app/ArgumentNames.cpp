@@ -46,7 +46,11 @@ QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, co
             name.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive))
             continue;
         const QString file = ExistingNamedFile(name);
-        if (file.isEmpty() || !listed.contains(QFileInfo(file).absoluteFilePath()))
+        if (file.isEmpty())
+            leftOut << name;
+        // Another name of a listed file (a link) is a duplicate, listed once like a name given twice.
+        else if (const QString path = QFileInfo(file).absoluteFilePath();
+                 !listed.contains(path) && !model.IsFileOnList(path))
             leftOut << name;
     }
     return leftOut;

@@ -264,6 +264,27 @@ TEST_F(Cli, FileNamesAreTakenExactlyAsGiven)
     EXPECT_FALSE(QFileInfo::exists(Out("lead.mp3")));
 }
 
+// A file named twice, once through a link, is listed once and is no left-out file, whether the run
+// lists or converts (converting analyses the files while the first ones convert).
+TEST_F(Cli, FileNamedAgainThroughALinkIsListedOnce)
+{
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, m_work.filePath("tone.wav")));
+    ASSERT_TRUE(QFile::link(m_work.filePath("tone.wav"), m_work.filePath("link.wav")));
+    for (const bool convert : {false, true}) {
+        SCOPED_TRACE(convert ? "converting" : "listing");
+        QStringList args{m_work.filePath("tone.wav"), m_work.filePath("link.wav"),
+                         "-outdir=" + m_work.filePath(convert ? "out" : "listed")};
+        if (convert)
+            args.prepend("-autoconvert");
+        const CliRun run = Run(args);
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains("link.wav")) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains("link.wav")) << run.out.toStdString();
+        EXPECT_EQ(run.out.count(convert ? "OK\t" : "libmp3lame"), 1) << run.out.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo::exists(Out("tone.mp3")));
+}
+
 TEST_F(Cli, NameThatIsNotUtf8IsRefusedNotTakenForAnotherFile)
 {
     // Decoded as UTF-8, the byte 0xFF becomes U+FFFD: the second file's name.
