@@ -436,6 +436,9 @@ qsizetype ConversionDriver::TakeFedRows(QList<TFileRow>& rows, int waitMs)
         return 0;
     rows.append(fed);
     m_observer.RowsAdded(fed);
+    const qsizetype pending = m_feed->PendingInputs().size();
+    const std::lock_guard lock(m_runMutex);
+    m_pendingFiles = int(pending);
     return fed.size();
 }
 
@@ -574,8 +577,9 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     m_checkedCount = int(inputs.size());
     m_startRowCount = rows.size();
     // The files still being added are inputs too: an early row's output never takes one's name.
-    if (m_feed)
-        inputs << m_feed->PendingInputs();
+    const QStringList pending = m_feed ? m_feed->PendingInputs() : QStringList();
+    m_pendingFiles = int(pending.size());
+    inputs << pending;
     m_claims.SetInputs(inputs);
     if (m_checkedCount == 0)
         return StartOutcome::NoRows;
@@ -967,7 +971,11 @@ bool ConversionDriver::WaitForFinishedRows(const TConversionJob& job, int startA
             return EncodingCountLocked() < startAt ||
                    std::any_of(m_running.cbegin(), m_running.cend(), [](const auto& r) { return r->done; });
         };
-        m_rowDone.wait(lock, anyDone);
+        // Rows still being added join the order, the totals and the counts as they come.
+        if (FeedPending())
+            m_rowDone.wait_for(lock, std::chrono::milliseconds(kFeedWaitMs), anyDone);
+        else
+            m_rowDone.wait(lock, anyDone);
         for (const auto& run : std::as_const(m_running))
             if (run->done)
                 finished << run;
@@ -1073,7 +1081,8 @@ void ConversionDriver::ReportJobs()
         const std::lock_guard lock(m_runMutex);
         const qint64 now = ClockMs();
         m_lastReportMs = now;
-        progress.total = m_checkedCount;
+        // Files still being added count once each until their rows come.
+        progress.total = m_checkedCount + m_pendingFiles;
         progress.finished = m_finishedCount;
         double doneMs = m_finishedMs;
         for (const auto& run : std::as_const(m_running)) {

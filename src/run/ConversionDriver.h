@@ -131,8 +131,8 @@ class ConversionDriver
     void RowEnded(const RowRun& run);
     void EncodeRow(RowRun& run, const TConversionJob& job);
     bool FinishRow(RowRun& run, const TConversionJob& job);
-    /// Waits for a finished row, or (startAt > 0) for fewer than startAt encoders running; then
-    /// finishes the rows that are done.
+    /// Waits for a finished row, or (startAt > 0) for fewer than startAt encoders running, or while a
+    /// feed adds rows, for its next look at the feed; then finishes the rows that are done.
     bool WaitForFinishedRows(const TConversionJob& job, int startAt);
     int RunningCount();
     /// Rows whose encoder still runs; a row that tags or checks its file no longer counts.
@@ -231,6 +231,7 @@ class ConversionDriver
 
     RowFeed* m_feed = nullptr;     // the rows still on their way, during a conversion
     qsizetype m_startRowCount = 0; // rows counted as checked at the start; the feed's come after
+    int m_pendingFiles = 0;        // files the feed still analyses (m_runMutex)
     BatchScript m_script;          // the job as a script (written in batch-only mode)
     OutputClaims m_claims;         // the output names this run holds
     // The next rows' analyses, made while the current ones are encoded; stopped with the run.
