@@ -53,7 +53,11 @@ QList<TPreparedFile> AddQueue::TakeReady()
 
 QList<TPreparedFile> AddQueue::TakeNext(int waitMs)
 {
-    return Handed(m_pool.TakeNext(waitMs));
+    QList<TPreparedFile> prepared = Handed(m_pool.TakeNext(waitMs));
+    // Files a stop dropped are no longer on their way.
+    if (!m_pool.Pending())
+        m_underWay.clear();
+    return prepared;
 }
 
 QStringList AddQueue::UnderWay() const

@@ -432,13 +432,15 @@ void ConversionDriver::TakeFirstFedRows(QList<TFileRow>& rows, const TConversion
 qsizetype ConversionDriver::TakeFedRows(QList<TFileRow>& rows, int waitMs)
 {
     const QList<TFileRow> fed = m_feed->Take(waitMs);
+    const qsizetype pending = m_feed->PendingInputs().size();
+    {
+        const std::lock_guard lock(m_runMutex);
+        m_pendingFiles = int(pending);
+    }
     if (fed.isEmpty())
         return 0;
     rows.append(fed);
     m_observer.RowsAdded(fed);
-    const qsizetype pending = m_feed->PendingInputs().size();
-    const std::lock_guard lock(m_runMutex);
-    m_pendingFiles = int(pending);
     return fed.size();
 }
 
