@@ -1094,7 +1094,10 @@ void ConversionDriver::ReportJobs()
                                          m_timeLeft.RowLeft(run->index, now)});
             doneMs += RowWeightMs(run->row) * std::max(run->percent - run->basePercent, 0) / 100.0;
         }
-        progress.percent = m_totalMs > 0 ? std::clamp(int(100.0 * doneMs / m_totalMs), 0, 100) : 0;
+        // Until their rows come, files still being added weigh what the rows so far weigh on average.
+        const double pendingMs = m_checkedCount > 0 ? m_pendingFiles * m_totalMs / m_checkedCount : 0;
+        const double totalMs = m_totalMs + pendingMs;
+        progress.percent = totalMs > 0 ? std::clamp(int(100.0 * doneMs / totalMs), 0, 100) : 0;
         progress.secondsLeft = m_timeLeft.TotalLeft(now);
     }
     m_observer.JobsProgress(progress);

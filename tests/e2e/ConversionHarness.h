@@ -50,10 +50,14 @@ struct RecordingObserver : IConversionObserver
         rowStatuses.append({row, status});
         lastStatus.insert(row, {status, outcome});
     }
+    std::function<void(const TJobsProgress&)> onJobs;
+
     void JobsProgress(const TJobsProgress& progress) override
     {
         maxRunning = std::max(maxRunning, int(progress.running.size()));
         lastProgress = progress;
+        if (onJobs)
+            onJobs(progress);
     }
     /// The latest status text reported for the row; "(not reported)" when none was.
     QString Status(int row) const

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <climits>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -194,4 +195,34 @@ TEST(RowFeed, AbortDoesNotWaitForTheRowsToCome)
     EXPECT_TRUE(result.aborted);
     EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok);
     EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::NotStarted);
+}
+
+// While files are still coming, the progress counts each of them and weighs it as an average row: a
+// first row that is done is not the whole run.
+TEST(RowFeed, ProgressCountsTheFilesStillToCome)
+{
+    QTemporaryDir work;
+    QStringList files;
+    for (int i = 1; i <= 4; ++i) {
+        files << work.filePath(QStringLiteral("tone%1.wav").arg(i));
+        ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, files.last()));
+    }
+    ConversionRig rig;
+    const QList<TFileRow> rows = rig.RowsFor(files);
+    TricklingFeed feed(rows, 400);
+    int maxPercent = -1;
+    int minTotal = INT_MAX;
+    rig.observer.onJobs = [&](const TJobsProgress& progress) {
+        if (feed.Ended())
+            return;
+        maxPercent = std::max(maxPercent, progress.percent);
+        minTotal = std::min(minTotal, progress.total);
+    };
+    TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
+    job.jobs = 1;
+    rig.driver.actConvertExecute({}, job, &feed);
+    EXPECT_EQ(rig.observer.Outcome(3), TRowOutcome::Ok);
+    EXPECT_EQ(minTotal, 4);
+    EXPECT_GE(maxPercent, 0) << "a report came while files were still coming";
+    EXPECT_LE(maxPercent, 75);
 }
