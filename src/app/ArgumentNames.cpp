@@ -1,7 +1,6 @@
 // Checks on the file arguments of the programs.
 #include "app/ArgumentNames.h"
 
-#include "analysis/FileRow.h"
 #include "app/RunParams.h"
 #include "common/FileSearch.h"
 #include "filelist/FileListModel.h"
@@ -37,9 +36,7 @@ QStringList NamesNotUtf8(int argc, char** argv)
 
 QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, const QStringList& underWay)
 {
-    QSet<QString> listed(underWay.cbegin(), underWay.cend());
-    for (const TFileRow& row : model.Rows())
-        listed.insert(GetNgFullFileName(row));
+    const QSet<QString> comingRows(underWay.cbegin(), underWay.cend());
     QStringList leftOut;
     for (const QString& name : args) {
         if (WithoutLeadingBlanks(name).startsWith(QChar('-')) ||
@@ -48,9 +45,10 @@ QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, co
         const QString file = ExistingNamedFile(name);
         if (file.isEmpty())
             leftOut << name;
-        // Another name of a listed file (a link) is a duplicate, listed once like a name given twice.
+        // The list's own duplicate test: another name of a listed file (a link) is listed once, like
+        // a name given twice.
         else if (const QString path = QFileInfo(file).absoluteFilePath();
-                 !listed.contains(path) && !model.IsFileOnList(path))
+                 !comingRows.contains(path) && !model.IsFileOnList(path))
             leftOut << name;
     }
     return leftOut;

@@ -13,8 +13,8 @@ QStringList NamesNotUtf8(int argc, char** argv);
 /// The bytes as text, every byte that is not part of a UTF-8 character written \xNN.
 QString ShownBytes(const QByteArray& raw);
 
-/// The file arguments that named no row of the list (missing, not a media file): a set of the
-/// listed paths, so the check stays linear in arguments and rows. A link to a listed file is listed.
-/// underWay: full names of files still being added, which will be rows.
+/// The file arguments that named no row of the list (missing, not a media file), by the list's own
+/// duplicate test, so a link to a listed file is listed. underWay: full names of files still being
+/// added, which will be rows.
 QStringList LeftOutFiles(const QStringList& args, const FileListModel& model,
                          const QStringList& underWay = {});
