@@ -454,8 +454,6 @@ void ConversionDriver::AdmitRows(const QList<TFileRow>& rows, qsizetype from, QL
         order << int(index);
         m_totalMs += RowWeightMs(rows[index]);
         m_timeLeft.SetExpected(int(index), PlannedSeconds(rows[index], job.encoder) * Passes(job));
-        if (index >= m_startRowCount)
-            ++m_checkedCount;
     }
 }
 
@@ -463,8 +461,12 @@ void ConversionDriver::TakeAndAdmit(QList<TFileRow>& rows, QList<int>& order, co
                                     int waitMs)
 {
     const qsizetype from = rows.size();
-    if (TakeFedRows(rows, waitMs) > 0)
-        AdmitRows(rows, from, order, job);
+    if (TakeFedRows(rows, waitMs) == 0)
+        return;
+    // Start counted the rows there were; these come after.
+    m_checkedCount +=
+        int(std::count_if(rows.cbegin() + from, rows.cend(), [](const TFileRow& r) { return r.colActive; }));
+    AdmitRows(rows, from, order, job);
 }
 
 bool ConversionDriver::HasRowAt(QList<TFileRow>& rows, QList<int>& order, int next, const TConversionJob& job)
@@ -577,7 +579,6 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
         if (row.colActive)
             inputs << ConversionInputPath(row);
     m_checkedCount = int(inputs.size());
-    m_startRowCount = rows.size();
     // The files still being added are inputs too: an early row's output never takes one's name.
     const QStringList pending = m_feed ? m_feed->PendingInputs() : QStringList();
     m_pendingFiles = int(pending.size());

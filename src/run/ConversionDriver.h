@@ -229,11 +229,10 @@ class ConversionDriver
     std::optional<double> m_albumLoudness; // normalising: the album's, once every row is measured
     QMap<int, TAlbumPart> m_replayGainParts;
 
-    RowFeed* m_feed = nullptr;     // the rows still on their way, during a conversion
-    qsizetype m_startRowCount = 0; // rows counted as checked at the start; the feed's come after
-    int m_pendingFiles = 0;        // files the feed still analyses (m_runMutex)
-    BatchScript m_script;          // the job as a script (written in batch-only mode)
-    OutputClaims m_claims;         // the output names this run holds
+    RowFeed* m_feed = nullptr; // the rows still on their way, during a conversion
+    int m_pendingFiles = 0;    // files the feed still analyses (m_runMutex)
+    BatchScript m_script;      // the job as a script (written in batch-only mode)
+    OutputClaims m_claims;     // the output names this run holds
     // The next rows' analyses, made while the current ones are encoded; stopped with the run.
     std::unique_ptr<AnalysisPool<TSharedSources>> m_prefetch;
     ConRun m_analysisRunner; // the analyses the driver makes itself, without the prefetch
