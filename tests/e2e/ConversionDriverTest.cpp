@@ -526,11 +526,8 @@ TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
     const QString ts = work.filePath("clip.ts");
     ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=duration=2:size=160x120", "-f", "lavfi", "-i",
                                   "sine=duration=2", "-c:v", "libx264", "-c:a", "aac", "-b:a", "96k", ts}));
-    const QString wrapper = work.filePath("ffmpeg");
     const QString runs = work.filePath("runs");
-    WriteText(wrapper, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
-                           .arg(runs, ToolLocator(TAppParams()).GetFFmpegExe()));
-    ASSERT_TRUE(QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    const QString wrapper = WriteLoggingFFmpeg(work.path(), runs);
 
     QMap<bool, QStringList> encoderRuns;
     QMap<bool, QMap<QString, QString>> bitrates;
@@ -550,8 +547,10 @@ TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
         EXPECT_EQ(result.errorCount, 0);
         EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok);
         EXPECT_EQ(rig.observer.Outcome(1), TRowOutcome::Ok);
-        const QStringList all = QString::fromUtf8(ReadAll(runs)).split('\n', Qt::SkipEmptyParts);
-        for (const QString& run : all)
+        QStringList all;
+        for (const QStringList& run : LoggedRuns(runs))
+            all << run.join(' ');
+        for (const QString& run : std::as_const(all))
             if (run.startsWith("-y "))
                 encoderRuns[fromEncoder] << QString(run).replace(out, "OUT");
         EXPECT_EQ(all.size() - encoderRuns[fromEncoder].size(), fromEncoder ? 0 : 2)
@@ -567,31 +566,6 @@ TEST(Conversion, RowsReadTheirStreamsFromTheirOwnEncoderRun)
     EXPECT_EQ(bitrates[true], bitrates[false]);
     EXPECT_EQ(bitrates[true].size(), 2);
 }
-
-namespace {
-
-// A stand-in for ffmpeg that logs every run (arguments joined by a unit separator) and runs the
-// real program; `analysis` is the shell text run in place of a run that is not an encoder run.
-QString WriteLoggingFFmpeg(const QString& dir, const QString& log, const QString& analysis = {})
-{
-    const QString real = ToolLocator(TAppParams()).GetFFmpegExe();
-    const QString wrapper = QDir(dir).filePath("ffmpeg");
-    WriteText(wrapper, QStringLiteral("#!/bin/sh\n(IFS=$(printf '\\037'); echo \"$*\") >> '%1'\n"
-                                      "case \"$1\" in -y) ;; *) %3 ;; esac\nexec '%2' \"$@\"\n")
-                           .arg(log, real, analysis.isEmpty() ? QStringLiteral(":") : analysis));
-    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return wrapper;
-}
-
-QList<QStringList> LoggedRuns(const QString& log)
-{
-    QList<QStringList> runs;
-    for (const QString& line : QString::fromUtf8(ReadAll(log)).split('\n', Qt::SkipEmptyParts))
-        runs << line.split(QChar(0x1f));
-    return runs;
-}
-
-} // namespace
 
 // Adding for a conversion that follows unattended starts no ffmpeg of its own where the encoder's
 // banner serves, and the rows use what adding found; commands, outputs, tags and outcomes stay those

@@ -5,6 +5,8 @@
 #include "job/OutputSettings.h"
 #include "params/ToolLocator.h"
 
+#include "TestFiles.h"
+
 #include <QProcess>
 
 ConversionRig::ConversionRig()
@@ -62,4 +64,23 @@ QMap<QString, QString> ProbeAudio(const QString& file)
         for (const auto& pair : ini.Pairs(section))
             values.insert(pair.first.toLower(), pair.second);
     return values;
+}
+
+QString WriteLoggingFFmpeg(const QString& dir, const QString& log, const QString& analysis)
+{
+    const QString real = ToolLocator(TAppParams()).GetFFmpegExe();
+    const QString wrapper = QDir(dir).filePath("ffmpeg");
+    WriteText(wrapper, QStringLiteral("#!/bin/sh\n(IFS=$(printf '\\037'); echo \"$*\") >> '%1'\n"
+                                      "case \"$1\" in -y) ;; *) %3 ;; esac\nexec '%2' \"$@\"\n")
+                           .arg(log, real, analysis.isEmpty() ? QStringLiteral(":") : analysis));
+    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return wrapper;
+}
+
+QList<QStringList> LoggedRuns(const QString& log)
+{
+    QList<QStringList> runs;
+    for (const QString& line : QString::fromUtf8(ReadAll(log)).split('\n', Qt::SkipEmptyParts))
+        runs << line.split(QChar(0x1f));
+    return runs;
 }

@@ -96,3 +96,9 @@ struct ConversionRig
 /// What ffprobe says of the first audio stream: codec_name, sample_rate, channels, bit_rate,
 /// duration (format), and the format's tags.
 QMap<QString, QString> ProbeAudio(const QString& file);
+
+/// A stand-in for ffmpeg in dir that logs every run (arguments joined by a unit separator) into log and
+/// runs the real program; `analysis` is the shell text run in place of a run that is not an encoder run.
+QString WriteLoggingFFmpeg(const QString& dir, const QString& log, const QString& analysis = {});
+/// The runs WriteLoggingFFmpeg logged, each as its arguments.
+QList<QStringList> LoggedRuns(const QString& log);

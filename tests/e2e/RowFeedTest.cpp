@@ -5,7 +5,6 @@
 #include "TestFiles.h"
 #include "analysis/FileRow.h"
 #include "job/InputPath.h"
-#include "params/ToolLocator.h"
 #include "run/RowFeed.h"
 
 #include <QDir>
@@ -64,16 +63,6 @@ class TricklingFeed : public RowFeed
     qsizetype m_next = 0;
     QElapsedTimer m_clock;
 };
-
-// Logs the arguments of every ffmpeg run (joined by blanks) and runs the real program.
-QString WriteLoggingFFmpeg(const QString& dir, const QString& log)
-{
-    const QString wrapper = QDir(dir).filePath("ffmpeg");
-    WriteText(wrapper, QStringLiteral("#!/bin/sh\necho \"$*\" >> '%1'\nexec '%2' \"$@\"\n")
-                           .arg(log, ToolLocator(TAppParams()).GetFFmpegExe()));
-    QFile::setPermissions(wrapper, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    return wrapper;
-}
 
 struct RunRecord
 {
@@ -142,8 +131,8 @@ TEST(RowFeed, RowsThatComeDuringTheConversionConvertAsTheWholeListWould)
                 rig.driver.actConvertExecute(rows, job);
             }
             RunRecord& r = records[fed];
-            for (const QString& line : QString::fromUtf8(ReadAll(log)).split('\n', Qt::SkipEmptyParts))
-                r.commands << QString(line).replace(work.path(), "WORK");
+            for (const QStringList& run : LoggedRuns(log))
+                r.commands << run.join(' ').replace(work.path(), "WORK");
             for (const QString& f : QDir(work.path()).entryList(QDir::Files, QDir::Name))
                 if (f.endsWith(".mp3") && !files.contains(work.filePath(f)))
                     r.outputs.insert(f, ProbeAudio(work.filePath(f)));
