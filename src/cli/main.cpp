@@ -12,6 +12,7 @@
 
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"
+#include "app/SessionJob.h"
 #include "filelist/AddQueue.h"
 #include "filelist/FileListModel.h"
 #include "job/InputPath.h"
@@ -40,21 +41,6 @@ QTextStream& Err()
 {
     static QTextStream err(stderr);
     return err;
-}
-
-TConversionJob JobFrom(const AppSession& session, const CliOptions& options)
-{
-    TConversionJob job;
-    job.encoder = session.encoder;
-    job.output = session.settings.output;
-    job.tags = session.settings.tags;
-    job.keepFileDates = session.settings.keepFileDates;
-    job.rowPauses = false;
-    job.jobs = options.jobs.value_or(session.settings.jobs);
-    job.verifyOutputs = options.verify.value_or(session.params.VerifyOutputs);
-    // A headless run ends by itself; closing or powering off the machine is the desktop's business.
-    job.encoder.afterConversion = acDoNothing;
-    return job;
 }
 
 void PrintToolPaths(const TAppParams& params)
@@ -283,7 +269,7 @@ int main(int argc, char** argv)
         return kExitUnusable;
     }
 
-    TConversionJob job = JobFrom(session, options);
+    TConversionJob job = SessionJob(session, {false, options.jobs, options.verify});
     if (!options.saveScript.isEmpty()) {
         job.batchOnly = true;
         job.batchFileName = options.saveScript;

@@ -2,6 +2,7 @@
 #include "gui/ConversionController.h"
 
 #include "app/AppLifecycle.h"
+#include "app/SessionJob.h"
 #include "common/SystemActions.h"
 #include "filelist/FileListModel.h"
 #include "job/BatchScript.h"
@@ -207,12 +208,12 @@ ConversionController::~ConversionController()
 
 bool ConversionController::Convert()
 {
-    return Start(JobFromWindow());
+    return Start(SessionJob(m_session, {}));
 }
 
 bool ConversionController::SaveBat(const QString& fileName)
 {
-    TConversionJob job = JobFromWindow();
+    TConversionJob job = SessionJob(m_session, {});
     job.batchOnly = true;
     job.batchFileName = fileName;
     return Start(job);
@@ -232,19 +233,6 @@ void ConversionController::AskSaveBat()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveBat(dialog.selectedFiles().first());
-}
-
-TConversionJob ConversionController::JobFromWindow() const
-{
-    TConversionJob job;
-    job.encoder = m_session.encoder;
-    job.output = m_session.settings.output;
-    job.tags = m_session.settings.tags;
-    job.keepFileDates = m_session.settings.keepFileDates;
-    job.jobs = m_session.settings.jobs;
-    job.verifyOutputs = m_session.params.VerifyOutputs;
-    job.rowPauses = true;
-    return job;
 }
 
 bool ConversionController::Start(TConversionJob job)

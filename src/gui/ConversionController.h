@@ -68,7 +68,6 @@ class ConversionController : public QObject
     friend class Relay;
 
     bool Start(TConversionJob job);
-    TConversionJob JobFromWindow() const;
     void AskSaveBat();
     /// Runs a report on the window thread, unless a modal box is up: then it waits its turn.
     void Deliver(std::function<void()> step);
