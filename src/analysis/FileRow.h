@@ -67,6 +67,7 @@ struct TFileRow
 
     // Not a column: what colStatus says, as a value.
     TRowOutcome outcome = TRowOutcome::NotStarted;
+    quint32 exitCode = 0; // the encoder's, for a failed outcome's status text
     // Not a column: the folder that was added (Add folder, a dropped or named folder) when this
     // row's file was found in it; empty for files added by name or from a list file.
     QString addedFrom;

@@ -3,70 +3,69 @@
 #include "TerminalObserver.h"
 
 #include "JsonResults.h"
+#include "filelist/RowStatus.h"
 #include "job/InputPath.h"
 #include "run/TimeLeft.h"
 
 #include <QFileInfo>
 #include <cstdio>
 
-TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows, bool json)
-    : m_statusLine(statusLine && !json), m_json(json), m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
+TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows, const TMainModuleStrings& texts,
+                                   int silent, bool json)
+    : m_statusLine(statusLine && !json), m_json(json), m_texts(texts), m_silent(silent),
+      m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
 {
     m_clock.start();
 }
 
-void TerminalObserver::ShowToolMissing(const QString& text)
+void TerminalObserver::RunProblem(const TRunProblem& problem)
 {
-    m_toolMissing = true;
+    if (problem.kind == TRunProblemKind::OutputFolder && m_silent >= 2)
+        return;
+    m_toolMissing = m_toolMissing || problem.kind == TRunProblemKind::ToolMissing;
     ClearStatusLine();
-    m_err << text << Qt::endl;
+    if (problem.kind == TRunProblemKind::StartFailure)
+        m_err << "The encoder could not be started: ";
+    m_err << problem.message << Qt::endl;
 }
 
-void TerminalObserver::ShowWarning(const QString& text, const QString&)
-{
-    ClearStatusLine();
-    m_err << text << Qt::endl;
-}
-
-void TerminalObserver::ShowStartFailure(const QString& message)
-{
-    ClearStatusLine();
-    m_err << "The encoder could not be started: " << message << Qt::endl;
-}
-
-void TerminalObserver::ProgressInput(int, int, const QString&)
+void TerminalObserver::RowStarted(const TRowStarted&)
 {
     if (m_rowStartHook)
         m_rowStartHook();
 }
 
-void TerminalObserver::RowStatus(int row, const QString& status, TColor, TRowOutcome outcome)
+void TerminalObserver::RowFinished(const TRowFinished& row)
 {
-    m_outcomes.insert(row, outcome);
-    if (row < 0 || row >= m_rows.size())
+    // A script run reports no rows as converted.
+    if (row.batchOnly)
+        return;
+    m_outcomes.insert(row.row, row.outcome);
+    if (row.row < 0 || row.row >= m_rows.size())
         return;
     ClearStatusLine();
-    PrintFinished(row, status, outcome);
+    PrintFinished(row);
     DrawStatusLine();
 }
 
-void TerminalObserver::PrintFinished(int row, const QString& status, TRowOutcome outcome)
+void TerminalObserver::PrintFinished(const TRowFinished& finished)
 {
-    const TFileRow& r = m_rows[row];
+    const TFileRow& r = m_rows[finished.row];
+    const QString status = RowStatusText(finished.outcome, finished.exitCode, m_texts);
     const QString input = ConversionInputPath(r);
-    QString output = m_outputs.value(row);
-    if (!IsConverted(outcome) || !QFileInfo::exists(output))
+    QString output = finished.outputPath;
+    if (!IsConverted(finished.outcome) || !QFileInfo::exists(output))
         output.clear();
     if (m_json) {
-        const qint64 started = m_startedMs.value(row, -1);
+        const qint64 started = m_startedMs.value(finished.row, -1);
         const double seconds = started < 0 ? 0 : (m_clock.elapsed() - started) / 1000.0;
         const TRowResult result{input,
                                 IsChapterRow(r) ? r.colChapterNo : -1,
                                 r.colChapterTitle,
                                 output,
-                                outcome,
+                                finished.outcome,
                                 status,
-                                m_warnings.value(row),
+                                finished.warnings,
                                 seconds};
         m_out << RowResultJson(result) << Qt::endl;
         return;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "analysis/FileRow.h"
+#include "lang/AppStrings.h"
 #include "run/ConversionObserver.h"
 
 #include <QElapsedTimer>
@@ -28,17 +29,16 @@ class TerminalObserver : public IConversionObserver
     /// statusLine: keep a status line updated (a terminal, and not silenced). rows: the job's
     /// snapshot (and later RowsAdded), to name the files in the finished lines. json: a finished row is
     /// printed as a JSON object instead of a text line.
-    TerminalObserver(bool statusLine, QList<TFileRow> rows, bool json = false);
+    /// texts: the words of the finished lines; silent: the run's -silent level (2 keeps even the
+    /// output-folder message back).
+    TerminalObserver(bool statusLine, QList<TFileRow> rows, const TMainModuleStrings& texts, int silent,
+                     bool json = false);
 
-    void ShowToolMissing(const QString& text) override;
-    void ShowWarning(const QString& text, const QString& title) override;
-    void ShowStartFailure(const QString& message) override;
-    void ShowProgressWindow() override { m_progressShown = true; }
+    void RunStarted(const TRunStarted& run) override { m_progressShown = !run.batchOnly; }
+    void RunProblem(const TRunProblem& problem) override;
     void RowsAdded(const QList<TFileRow>& rows) override { m_rows.append(rows); }
-    void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
-    void RowOutput(int row, const QString& outputPath) override { m_outputs.insert(row, outputPath); }
-    void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
-    void RowWarnings(int row, const QStringList& warnings) override { m_warnings.insert(row, warnings); }
+    void RowStarted(const TRowStarted& row) override;
+    void RowFinished(const TRowFinished& row) override;
     void JobsProgress(const TJobsProgress& progress) override;
 
     /// Called as each row's work begins (a stop that came before the conversion was under way is
@@ -52,20 +52,20 @@ class TerminalObserver : public IConversionObserver
     void Finish() { ClearStatusLine(); }
 
   private:
-    void PrintFinished(int row, const QString& status, TRowOutcome outcome);
+    void PrintFinished(const TRowFinished& row);
     void ClearStatusLine();
     void DrawStatusLine();
 
     const bool m_statusLine;
     const bool m_json;
+    const TMainModuleStrings& m_texts;
+    const int m_silent;
     QList<TFileRow> m_rows;
     bool m_progressShown = false;
     bool m_toolMissing = false;
     bool m_lineShown = false;
     TJobsProgress m_progress;
-    QHash<int, QString> m_outputs;
     QHash<int, TRowOutcome> m_outcomes;
-    QHash<int, QStringList> m_warnings;
     QHash<int, qint64> m_startedMs; // when each row was first seen running
     QElapsedTimer m_clock;
     std::function<void()> m_rowStartHook;

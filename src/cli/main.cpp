@@ -84,7 +84,7 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
 {
     const bool json = report.json;
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
-    TerminalObserver observer(progress, rows, json);
+    TerminalObserver observer(progress, rows, session.strings.Main, session.params.RunParams.Silent, json);
     ConversionDriver driver(session.params, session.strings, observer);
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver, &stopAdding] {

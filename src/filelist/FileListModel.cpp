@@ -1,6 +1,9 @@
 // The file list model: rows, duplicate index, check states and the grid's roles.
 #include "filelist/FileListModel.h"
 
+#include "filelist/RowStatus.h"
+#include "lang/AppStrings.h"
+
 #include "common/PathCompare.h"
 #include "filelist/CellDisplay.h"
 #include "job/OutputFileOps.h"
@@ -35,6 +38,8 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<TFileColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
+        if (column == TFileColumn::colStatus && row.outcome != TRowOutcome::NotStarted && m_statusTexts)
+            return RowStatusText(row.outcome, row.exitCode, *m_statusTexts);
         return CellDisplayText(row, column, m_yesText);
     case Qt::EditRole:
     case kRawValueRole:
@@ -209,13 +214,23 @@ void FileListModel::SetStatus(int row, const QString& status)
     Q_EMIT dataChanged(cell, cell);
 }
 
-void FileListModel::SetStatus(int row, const QString& status, TRowOutcome outcome)
+void FileListModel::SetStatusTexts(const TMainModuleStrings& texts)
+{
+    m_statusTexts = std::make_shared<const TMainModuleStrings>(texts);
+    if (!m_rows.empty())
+        Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1), {Qt::DisplayRole});
+}
+
+void FileListModel::SetOutcome(int row, TRowOutcome outcome, quint32 exitCode)
 {
     if (!IsValidRowIndex(row))
         return;
     TFileRow& r = m_rows[static_cast<size_t>(row)];
-    r.colStatus = status;
     r.outcome = outcome;
+    r.exitCode = exitCode;
+    // Kept as text too: sorting by the column and a saved list read it.
+    if (m_statusTexts)
+        r.colStatus = RowStatusText(outcome, exitCode, *m_statusTexts);
     // The outcome colours the whole row.
     EmitRowChanged(row);
 }

@@ -10,7 +10,10 @@
 #include <QPair>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <vector>
+
+struct TMainModuleStrings;
 
 /// Table model over TFileRow values. Lives on one thread (the window's); the adding code prepares
 /// rows elsewhere and hands them over with AppendRows.
@@ -41,6 +44,8 @@ class FileListModel : public QAbstractTableModel
 
     /// Header captions by column number (see ColumnHeaderCaption) and the "Yes" of colMenu.
     void SetDisplayTexts(const QStringList& headerCaptions, const QString& yesText);
+    /// The words of the status cells, which follow from each row's outcome when shown.
+    void SetStatusTexts(const TMainModuleStrings& texts);
 
     int RowCount() const { return static_cast<int>(m_rows.size()); }
     const TFileRow& Row(int row) const { return m_rows[static_cast<size_t>(row)]; }
@@ -64,8 +69,8 @@ class FileListModel : public QAbstractTableModel
     /// Replaces one row (the conversion's status, a refreshed analysis).
     void SetRow(int row, const TFileRow& value);
     void SetStatus(int row, const QString& status);
-    /// The conversion's result of a row: its status text and the outcome that text stands for.
-    void SetStatus(int row, const QString& status, TRowOutcome outcome);
+    /// The conversion's result of a row; its status text follows from it.
+    void SetOutcome(int row, TRowOutcome outcome, quint32 exitCode);
     void SetChecked(int row, bool checked);
     /// Sets colActive of every row to decide(row index, row); one change notification.
     void SetCheckedWhere(const std::function<bool(int, const TFileRow&)>& decide);
@@ -99,4 +104,5 @@ class FileListModel : public QAbstractTableModel
     QHash<QPair<quint64, quint64>, int> m_identityIndex;
     QStringList m_headerCaptions;
     QString m_yesText = QStringLiteral("Yes");
+    std::shared_ptr<const TMainModuleStrings> m_statusTexts;
 };

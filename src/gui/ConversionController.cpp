@@ -2,13 +2,14 @@
 #include "gui/ConversionController.h"
 
 #include "app/AppLifecycle.h"
+#include "app/ConversionDisplay.h"
 #include "app/SessionJob.h"
 #include "common/SystemActions.h"
 #include "filelist/FileListModel.h"
+#include "filelist/RowStatus.h"
 #include "job/BatchScript.h"
 #include "run/ErrorLog.h"
 #include "run/ProgressParser.h"
-#include "run/RowOutcome.h"
 #include "windows/ErrorLogWindow.h"
 #include "windows/MainWindow.h"
 #include "windows/ProgressWindow.h"
@@ -33,89 +34,41 @@ QString BatchDialogFilter(const QString& batchCaption)
 
 } // namespace
 
-// The driver's reports, copied and queued to the window thread in the order they are made.
+// The driver's reports, copied and queued to the window thread in the order they are made; what
+// each means on screen is decided here.
 class ConversionController::Relay : public IConversionObserver
 {
   public:
     explicit Relay(ConversionController& c) : m_c(c) {}
 
-    void DisableAll() override
+    void RunStarted(const TRunStarted& run) override
     {
-        Post([](ConversionController& c) { c.m_windows.main.SetConverting(true); });
+        Post([run](ConversionController& c) { c.OnRunStarted(run); });
     }
-    void EnableAll() override
+    void RunProblem(const TRunProblem& problem) override
     {
-        Post([](ConversionController& c) { c.m_windows.main.SetConverting(false); });
+        Post([problem](ConversionController& c) { c.OnRunProblem(problem); });
     }
-    void ShowToolMissing(const QString& text) override { Box(text); }
-    void ShowWarning(const QString& text, const QString&) override { Box(text); }
-    void ShowStartFailure(const QString& message) override { Box(message); }
-    void ShowProgressWindow() override
+    void RowStarted(const TRowStarted& row) override
     {
-        Post([](ConversionController& c) {
+        Post([row](ConversionController& c) {
+            c.m_windows.progress.ShowInput(row.inputPath);
+            c.m_windows.progress.ShowStatusColor(kWindowTextColor);
+        });
+    }
+    void RowWriting(int, const QString& outputPath) override
+    {
+        Post([outputPath](ConversionController& c) {
             ProgressWindow& p = c.m_windows.progress;
-            p.StartRun();
-            p.show();
-            p.raise();
+            p.ShowBar(0);
+            p.ShowOutput(outputPath);
+            p.ShowStatus(c.m_strings.Main.PleaseWait, kWindowTextColor);
+            p.ClearValues();
         });
     }
-    void HideProgressWindow() override
+    void RowProgress(const TRowProgress& progress) override
     {
-        Post([](ConversionController& c) {
-            if (c.m_windows.progress.CloseAfterConversion())
-                c.m_windows.progress.hide();
-        });
-    }
-    void SetAbortCaption(const QString& caption) override
-    {
-        Post([caption](ConversionController& c) { c.m_windows.progress.SetAbortCaption(caption); });
-    }
-    void ProgressInput(int, int, const QString& inputPath) override
-    {
-        Post([inputPath](ConversionController& c) { c.m_windows.progress.ShowInput(inputPath); });
-    }
-    void ProgressOutput(const QString& outputPath) override
-    {
-        Post([outputPath](ConversionController& c) { c.m_windows.progress.ShowOutput(outputPath); });
-    }
-    void ProgressStatus(const QString& text, TColor color) override
-    {
-        Post([text, color](ConversionController& c) { c.m_windows.progress.ShowStatus(text, color); });
-    }
-    void ProgressStatusColor(TColor color) override
-    {
-        Post([color](ConversionController& c) { c.m_windows.progress.ShowStatusColor(color); });
-    }
-    void ProgressBar(int percent) override
-    {
-        Post([percent](ConversionController& c) { c.m_windows.progress.ShowBar(percent); });
-    }
-    void ProgressClearValues() override
-    {
-        Post([](ConversionController& c) { c.m_windows.progress.ClearValues(); });
-    }
-    void ProgressUpdate(const TProgressView& view) override
-    {
-        Post([view](ConversionController& c) {
-            c.m_windows.progress.ShowProgress(view);
-            if (view.Percentage > 0 && !view.Ignored && c.m_windows.progress.JobLineCount() == 0)
-                c.m_windows.main.setWindowTitle(view.AppTitle);
-        });
-    }
-    void SetTitles(const QString& appTitle, const QString& windowTitle) override
-    {
-        Post([appTitle, windowTitle](ConversionController& c) {
-            c.m_windows.main.setWindowTitle(appTitle);
-            c.m_windows.progress.setWindowTitle(windowTitle);
-        });
-    }
-    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
-    {
-        // The list colours the row from the outcome with the program's colours.
-        Post([row, status, outcome](ConversionController& c) {
-            c.m_model.SetStatus(row, status, outcome);
-            c.m_runFailed = c.m_runFailed || IsFailure(outcome) || outcome == TRowOutcome::Aborted;
-        });
+        Post([progress](ConversionController& c) { c.OnRowProgress(progress); });
     }
     void JobsProgress(const TJobsProgress& progress) override
     {
@@ -131,37 +84,17 @@ class ConversionController::Relay : public IConversionObserver
                                                     .arg(ProgramTitle()));
         });
     }
+    void RowFinished(const TRowFinished& row) override
+    {
+        Post([row](ConversionController& c) { c.OnRowFinished(row); });
+    }
     void ErrorLogChanged(const TErrorLog& log) override
     {
         Post([log](ConversionController& c) { c.m_windows.errors.SetLog(log); });
     }
-    void SetErrorWindowTitle(const QString& title) override
+    void RunFinished(const TConversionResult& result) override
     {
-        Post([title](ConversionController& c) { c.m_windows.errors.setWindowTitle(title); });
-    }
-    void ShowErrorWindow(bool modal) override
-    {
-        Post([modal](ConversionController& c) {
-            ErrorLogWindow& errors = c.m_windows.errors;
-            if (!modal) {
-                errors.show();
-                errors.raise();
-                return;
-            }
-            c.RunModal([&errors] { errors.exec(); });
-        });
-    }
-    void RunAfterConversionAction(int action) override
-    {
-        Post([action](ConversionController& c) {
-            if (action == acCloseWindows)
-                c.m_system.ShutdownWindows();
-            Q_EMIT c.CloseApplicationRequested();
-        });
-    }
-    void CloseProgram() override
-    {
-        Post([](ConversionController& c) { Q_EMIT c.CloseProgramRequested(); });
+        Post([result](ConversionController& c) { c.OnRunFinished(result); });
     }
 
     void Post(std::function<void(ConversionController&)> step)
@@ -172,13 +105,6 @@ class ConversionController::Relay : public IConversionObserver
     }
 
   private:
-    void Box(const QString& text)
-    {
-        Post([text](ConversionController& c) {
-            c.RunModal([&c, text] { QMessageBox::warning(&c.m_windows.main, kBoxTitle, text); });
-        });
-    }
-
     ConversionController& m_c;
 };
 
@@ -239,6 +165,7 @@ bool ConversionController::Start(TConversionJob job)
 {
     if (IsConverting())
         return false;
+    m_windows.errors.setWindowTitle(m_session.strings.Errors.Caption);
     // The commands go off before the worker's own report does: no click slips in between.
     m_windows.main.SetConverting(true);
     if (m_closePreview)
@@ -246,6 +173,7 @@ bool ConversionController::Start(TConversionJob job)
     m_params = m_session.params;
     m_strings = m_session.strings;
     m_runFailed = false;
+    m_lastJobAfter = job.encoder.afterConversion;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
     m_driver->SetAbortTimings(m_escalateMs, m_quitWaitMs);
     const QList<TFileRow> rows(m_model.Rows().begin(), m_model.Rows().end());
@@ -309,4 +237,92 @@ void ConversionController::RunModal(const std::function<void()>& show)
         m_held.pop_front();
         step();
     }
+}
+
+void ConversionController::Box(const QString& text)
+{
+    RunModal([this, text] { QMessageBox::warning(&m_windows.main, kBoxTitle, text); });
+}
+
+void ConversionController::OnRunStarted(const TRunStarted& run)
+{
+    ProgressWindow& p = m_windows.progress;
+    p.ShowBar(0);
+    p.SetAbortCaption(m_strings.Main.Abort);
+    if (!ShowsProgressWindow(run.batchOnly, m_params.RunParams))
+        return;
+    p.StartRun();
+    p.show();
+    p.raise();
+}
+
+void ConversionController::OnRunProblem(const TRunProblem& problem)
+{
+    if (problem.kind != TRunProblemKind::OutputFolder) {
+        Box(problem.message);
+        return;
+    }
+    // The output folder of an unattended run cannot be used: it ends, saying why unless silenced.
+    if (m_params.RunParams.Silent < 2)
+        Box(problem.message);
+    Q_EMIT CloseProgramRequested();
+}
+
+void ConversionController::OnRowProgress(const TRowProgress& progress)
+{
+    const TProgressModuleStrings& texts = m_strings.Progress;
+    TProgressView view = progress.view;
+    ComposeProgressTexts(view, progress.counters,
+                         {progress.measuring() ? texts.MeasuringLoudness + QChar(':') : texts.ConvertingFile,
+                          texts.Conversion_Complete, texts.lblProgress});
+    m_windows.progress.ShowProgress(view);
+    if (view.Percentage > 0 && m_windows.progress.JobLineCount() == 0)
+        m_windows.main.setWindowTitle(view.AppTitle);
+}
+
+void ConversionController::OnRowFinished(const TRowFinished& row)
+{
+    if (!row.batchOnly) {
+        m_model.SetOutcome(row.row, row.outcome, row.exitCode);
+        m_runFailed = m_runFailed || IsFailure(row.outcome);
+    }
+    // A skipped row changes only its own cell.
+    if (row.outcome == TRowOutcome::Skipped)
+        return;
+    ProgressWindow& p = m_windows.progress;
+    if (row.outcome != TRowOutcome::Aborted)
+        p.ShowBar(100);
+    p.ShowStatus(RowStatusText(row.outcome, row.exitCode, m_strings.Main),
+                 OutcomeColor(row.outcome, m_params).value_or(m_params.ColorOK));
+}
+
+void ConversionController::OnRunFinished(const TConversionResult& result)
+{
+    ProgressWindow& p = m_windows.progress;
+    p.SetAbortCaption(m_strings.Main.Close);
+    m_windows.main.SetConverting(false);
+    m_windows.main.setWindowTitle(ProgramTitle());
+    p.setWindowTitle(m_strings.Progress.Caption);
+    if (p.CloseAfterConversion())
+        p.hide();
+    const TRunEnd end{result.checkedCount, result.errorCount,   result.aborted,
+                      result.abortForced,  result.stoppedEarly, result.batchOnly};
+    const TRunEndActions actions = DecideRunEnd(end, m_params.RunParams, m_lastJobAfter);
+    ErrorLogWindow& errors = m_windows.errors;
+    if (actions.errorTitle)
+        errors.setWindowTitle(m_strings.Main.Errors + QStringLiteral(" (%1)").arg(result.errorCount));
+    if (actions.showErrorWindow && actions.modal)
+        RunModal([&errors] { errors.exec(); });
+    else if (actions.showErrorWindow) {
+        errors.show();
+        errors.raise();
+    }
+    if (actions.closeProgram) {
+        Q_EMIT CloseProgramRequested();
+        return;
+    }
+    if (actions.afterAction == acCloseWindows)
+        m_system.ShutdownWindows();
+    if (actions.afterAction > 0)
+        Q_EMIT CloseApplicationRequested();
 }

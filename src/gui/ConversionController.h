@@ -74,6 +74,12 @@ class ConversionController : public QObject
     /// A modal box or window: reports that arrive meanwhile are held until it is closed.
     void RunModal(const std::function<void()>& show);
     void OnDriverReturned(TConversionResult result);
+    void Box(const QString& text);
+    void OnRunStarted(const TRunStarted& run);
+    void OnRunProblem(const TRunProblem& problem);
+    void OnRowProgress(const TRowProgress& progress);
+    void OnRowFinished(const TRowFinished& row);
+    void OnRunFinished(const TConversionResult& result);
 
     AppSession& m_session;
     FileListModel& m_model;
@@ -91,6 +97,7 @@ class ConversionController : public QObject
     int m_modalDepth = 0;
     bool m_dropReports = false; // the program ends: what the driver still reports is not shown
     bool m_runFailed = false;
+    int m_lastJobAfter = 0; // the after-conversion action of the running job
     std::deque<std::function<void()>> m_held;
     WorkerThread m_worker{QStringLiteral("Convert")}; // last: it ends before what its jobs use
 };

@@ -101,23 +101,13 @@ TProgressView MakeView(const LineValues& found, const TProgressCounters& counter
             (before + double(view.EncodedSeconds)) * 100.0 / (double(counters.ExpectedSeconds) * passes);
         view.Percentage = int(std::clamp<qint64>(RoundHalfEven(exact), 0, 100));
     }
-    const QString fileCounter =
-        QStringLiteral("%1 / %2").arg(counters.CurrentFileNo).arg(counters.CheckedCount);
-    view.StatusText = texts.ConvertingFile + QChar(' ') + fileCounter + QStringLiteral("  ::::  ") +
-                      texts.ConversionComplete + QChar(' ') + QString::number(view.Percentage) +
-                      QStringLiteral(" %");
     if (found.time)
         view.TimeText = *found.time + QStringLiteral(" / ") +
                         SecToTimeStr(int(std::clamp<qint64>(counters.ExpectedSeconds, 0, INT_MAX)));
     view.SizeText = found.size;
     view.BitrateText = found.bitrate;
     view.SpeedText = found.speed;
-    if (view.Percentage > 0) {
-        view.AppTitle = fileCounter + QStringLiteral("  ::::  ") + QString::number(view.Percentage) +
-                        QStringLiteral("% ") + ProgramTitle();
-        view.WindowTitle = texts.Progress + QChar(' ') + QString::number(view.Percentage) +
-                           QStringLiteral("% (") + fileCounter + QChar(')');
-    }
+    ComposeProgressTexts(view, counters, texts);
     return view;
 }
 
@@ -154,6 +144,23 @@ double SpeedFactor(const QString& speedText)
     bool ok = false;
     const double value = text.toDouble(&ok);
     return ok && value > 0 ? value : 0;
+}
+
+void ComposeProgressTexts(TProgressView& view, const TProgressCounters& counters, const TProgressTexts& texts)
+{
+    const QString fileCounter =
+        QStringLiteral("%1 / %2").arg(counters.CurrentFileNo).arg(counters.CheckedCount);
+    view.StatusText = texts.ConvertingFile + QChar(' ') + fileCounter + QStringLiteral("  ::::  ") +
+                      texts.ConversionComplete + QChar(' ') + QString::number(view.Percentage) +
+                      QStringLiteral(" %");
+    view.AppTitle.clear();
+    view.WindowTitle.clear();
+    if (view.Percentage <= 0)
+        return;
+    view.AppTitle = fileCounter + QStringLiteral("  ::::  ") + QString::number(view.Percentage) +
+                    QStringLiteral("% ") + ProgramTitle();
+    view.WindowTitle = texts.Progress + QChar(' ') + QString::number(view.Percentage) +
+                       QStringLiteral("% (") + fileCounter + QChar(')');
 }
 
 QString ProgramTitle()

@@ -1,4 +1,4 @@
-// Reads ffmpeg's progress line into the texts the conversion window shows.
+// Reads ffmpeg's progress line into the values and texts the conversion window shows.
 #pragma once
 
 #include <QString>
@@ -52,6 +52,11 @@ struct TProgressReading
 std::optional<TProgressReading> ReadProgressReading(const QString& line);
 /// The encoder's speed factor from its text ("2.5x", " 105x", "1.02e+03x"); 0 for none ("N/A").
 double SpeedFactor(const QString& speedText);
+
+/// The status line and the titles of a view, in the front end's language (ParseProgress fills them
+/// with the texts it is given).
+void ComposeProgressTexts(TProgressView& view, const TProgressCounters& counters,
+                          const TProgressTexts& texts);
 
 /// The program's title as the application title shows it.
 QString ProgramTitle();

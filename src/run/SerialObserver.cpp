@@ -1,52 +1,16 @@
 // Every report passes the one lock on its way to the observer.
 #include "run/SerialObserver.h"
 
-void SerialObserver::DisableAll()
+void SerialObserver::RunStarted(const TRunStarted& run)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.DisableAll();
+    m_target.RunStarted(run);
 }
 
-void SerialObserver::EnableAll()
+void SerialObserver::RunProblem(const TRunProblem& problem)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.EnableAll();
-}
-
-void SerialObserver::ShowToolMissing(const QString& text)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ShowToolMissing(text);
-}
-
-void SerialObserver::ShowWarning(const QString& text, const QString& title)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ShowWarning(text, title);
-}
-
-void SerialObserver::ShowStartFailure(const QString& message)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ShowStartFailure(message);
-}
-
-void SerialObserver::ShowProgressWindow()
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ShowProgressWindow();
-}
-
-void SerialObserver::HideProgressWindow()
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.HideProgressWindow();
-}
-
-void SerialObserver::SetAbortCaption(const QString& caption)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.SetAbortCaption(caption);
+    m_target.RunProblem(problem);
 }
 
 void SerialObserver::RowsAdded(const QList<TFileRow>& rows)
@@ -55,64 +19,22 @@ void SerialObserver::RowsAdded(const QList<TFileRow>& rows)
     m_target.RowsAdded(rows);
 }
 
-void SerialObserver::ProgressInput(int fileNo, int fileCount, const QString& inputPath)
+void SerialObserver::RowStarted(const TRowStarted& row)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.ProgressInput(fileNo, fileCount, inputPath);
+    m_target.RowStarted(row);
 }
 
-void SerialObserver::ProgressOutput(const QString& outputPath)
+void SerialObserver::RowWriting(int row, const QString& outputPath)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.ProgressOutput(outputPath);
+    m_target.RowWriting(row, outputPath);
 }
 
-void SerialObserver::ProgressStatus(const QString& text, TColor color)
+void SerialObserver::RowProgress(const TRowProgress& progress)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.ProgressStatus(text, color);
-}
-
-void SerialObserver::ProgressStatusColor(TColor color)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ProgressStatusColor(color);
-}
-
-void SerialObserver::ProgressBar(int percent)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ProgressBar(percent);
-}
-
-void SerialObserver::ProgressClearValues()
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ProgressClearValues();
-}
-
-void SerialObserver::ProgressUpdate(const TProgressView& view)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ProgressUpdate(view);
-}
-
-void SerialObserver::SetTitles(const QString& appTitle, const QString& windowTitle)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.SetTitles(appTitle, windowTitle);
-}
-
-void SerialObserver::RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.RowStatus(row, status, color, outcome);
-}
-
-void SerialObserver::RowWarnings(int row, const QStringList& warnings)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.RowWarnings(row, warnings);
+    m_target.RowProgress(progress);
 }
 
 void SerialObserver::JobsProgress(const TJobsProgress& progress)
@@ -121,10 +43,10 @@ void SerialObserver::JobsProgress(const TJobsProgress& progress)
     m_target.JobsProgress(progress);
 }
 
-void SerialObserver::RowOutput(int row, const QString& outputPath)
+void SerialObserver::RowFinished(const TRowFinished& row)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.RowOutput(row, outputPath);
+    m_target.RowFinished(row);
 }
 
 void SerialObserver::ErrorLogChanged(const TErrorLog& log)
@@ -133,26 +55,8 @@ void SerialObserver::ErrorLogChanged(const TErrorLog& log)
     m_target.ErrorLogChanged(log);
 }
 
-void SerialObserver::SetErrorWindowTitle(const QString& title)
+void SerialObserver::RunFinished(const TConversionResult& result)
 {
     const std::lock_guard lock(m_mutex);
-    m_target.SetErrorWindowTitle(title);
-}
-
-void SerialObserver::ShowErrorWindow(bool modal)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.ShowErrorWindow(modal);
-}
-
-void SerialObserver::RunAfterConversionAction(int action)
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.RunAfterConversionAction(action);
-}
-
-void SerialObserver::CloseProgram()
-{
-    const std::lock_guard lock(m_mutex);
-    m_target.CloseProgram();
+    m_target.RunFinished(result);
 }

@@ -14,32 +14,16 @@ class SerialObserver : public IConversionObserver
 
     [[nodiscard]] std::unique_lock<std::recursive_mutex> Hold() { return std::unique_lock(m_mutex); }
 
-    void DisableAll() override;
-    void EnableAll() override;
-    void ShowToolMissing(const QString& text) override;
-    void ShowWarning(const QString& text, const QString& title) override;
-    void ShowStartFailure(const QString& message) override;
-    void ShowProgressWindow() override;
-    void HideProgressWindow() override;
-    void SetAbortCaption(const QString& caption) override;
+    void RunStarted(const TRunStarted& run) override;
+    void RunProblem(const TRunProblem& problem) override;
     void RowsAdded(const QList<TFileRow>& rows) override;
-    void ProgressInput(int fileNo, int fileCount, const QString& inputPath) override;
-    void ProgressOutput(const QString& outputPath) override;
-    void ProgressStatus(const QString& text, TColor color) override;
-    void ProgressStatusColor(TColor color) override;
-    void ProgressBar(int percent) override;
-    void ProgressClearValues() override;
-    void ProgressUpdate(const TProgressView& view) override;
-    void SetTitles(const QString& appTitle, const QString& windowTitle) override;
-    void RowStatus(int row, const QString& status, TColor color, TRowOutcome outcome) override;
-    void RowWarnings(int row, const QStringList& warnings) override;
+    void RowStarted(const TRowStarted& row) override;
+    void RowWriting(int row, const QString& outputPath) override;
+    void RowProgress(const TRowProgress& progress) override;
     void JobsProgress(const TJobsProgress& progress) override;
-    void RowOutput(int row, const QString& outputPath) override;
+    void RowFinished(const TRowFinished& row) override;
     void ErrorLogChanged(const TErrorLog& log) override;
-    void SetErrorWindowTitle(const QString& title) override;
-    void ShowErrorWindow(bool modal) override;
-    void RunAfterConversionAction(int action) override;
-    void CloseProgram() override;
+    void RunFinished(const TConversionResult& result) override;
 
   private:
     IConversionObserver& m_target;

@@ -1,6 +1,8 @@
 // Drawing of the file list's cells.
 #include "windows/FileListDelegate.h"
 
+#include "filelist/RowStatus.h"
+
 #include "analysis/FileRow.h"
 #include "common/Colors.h"
 #include "common/StyleColors.h"
@@ -56,21 +58,8 @@ FileListDelegate::FileListDelegate(const FileIconList& icons, const TAppParams& 
 
 QColor FileListDelegate::OutcomeColor(int outcome) const
 {
-    switch (static_cast<TRowOutcome>(outcome)) {
-    case TRowOutcome::Ok:
-    case TRowOutcome::OkRenamed:
-    case TRowOutcome::OkOverwritten:
-    case TRowOutcome::Skipped:
-        return ToQColor(m_params.ColorOK);
-    case TRowOutcome::Failed:
-    case TRowOutcome::Aborted:
-        return ToQColor(m_params.ColorError);
-    case TRowOutcome::OkWarnings:
-        return ToQColor(m_params.ColorWarning);
-    case TRowOutcome::NotStarted:
-        break;
-    }
-    return {};
+    const std::optional<TColor> color = ::OutcomeColor(static_cast<TRowOutcome>(outcome), m_params);
+    return color ? ToQColor(*color) : QColor();
 }
 
 void FileListDelegate::SetColors(const std::optional<FileGridColors>& colors)

@@ -182,6 +182,7 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
     for (int c = 0; c < kFileColumnCount; ++c)
         captions << ColumnHeaderCaption(static_cast<TFileColumn>(c), texts);
     m_model.SetDisplayTexts(captions, texts.Yes);
+    m_model.SetStatusTexts(texts);
     m_columnMenu->setTitle(texts.mnuColumns);
     // The results a row can show; a failure adds the encoder's exit code.
     m_statusWords = {texts.Ready,

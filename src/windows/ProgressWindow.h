@@ -16,6 +16,9 @@ class QProgressBar;
 class QPushButton;
 class TAppStrings;
 
+/// The colour that stands for "the normal window text colour" in ShowStatus.
+inline constexpr TColor kWindowTextColor = 0xFFFFFFFF;
+
 class ProgressWindow : public QWidget
 {
     Q_OBJECT

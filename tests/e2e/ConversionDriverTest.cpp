@@ -400,6 +400,7 @@ TEST(Conversion, KeepsTheSourceDatesAndRunsTheAfterConversionAction)
     TConversionJob job = ConversionRig::Mp3JobInto(out.filePath("o"));
     job.keepFileDates = true;
     job.encoder.afterConversion = acCloseApplication;
+    rig.observer.afterConversion = job.encoder.afterConversion;
     rig.driver.actConvertExecute(rows, job);
     const auto times = ReadFileTimes(out.filePath("o/dated.mp3"));
     ASSERT_TRUE(times.has_value());

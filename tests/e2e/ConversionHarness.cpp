@@ -19,6 +19,7 @@ ConversionRig::ConversionRig()
     params.AcceptAllMediaFiles = true;
     params.ColorOK = 1;
     params.ColorError = 2;
+    observer.runParams = &params.RunParams;
 }
 
 QList<TFileRow> ConversionRig::RowsFor(const QStringList& files)

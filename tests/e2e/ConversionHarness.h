@@ -2,7 +2,9 @@
 // and an independent look at the outputs with ffprobe.
 #pragma once
 
+#include "app/ConversionDisplay.h"
 #include "filelist/FileAdder.h"
+#include "filelist/RowStatus.h"
 #include "lang/AppStrings.h"
 #include "params/AppParams.h"
 #include "run/ConversionDriver.h"
@@ -17,6 +19,8 @@
 
 #include "QtPrinters.h"
 
+/// Records the conversion's reports, and what the desktop program would make of them (status
+/// words, message boxes, the error window, the after-conversion action).
 struct RecordingObserver : IConversionObserver
 {
     QStringList events;
@@ -34,30 +38,63 @@ struct RecordingObserver : IConversionObserver
     int maxRunning = 0;
     TJobsProgress lastProgress;
     std::function<void(int fileNo)> onInput;
-
-    void ShowToolMissing(const QString& text) override { toolMissing = text; }
-    void ShowWarning(const QString& text, const QString&) override { warnings << text; }
-    void ShowStartFailure(const QString& message) override { startFailures << message; }
-    void ProgressInput(int fileNo, int, const QString&) override
-    {
-        events << QStringLiteral("input %1").arg(fileNo);
-        if (onInput)
-            onInput(fileNo);
-    }
-    void ProgressUpdate(const TProgressView&) override { ++progressUpdates; }
-    void RowStatus(int row, const QString& status, TColor, TRowOutcome outcome) override
-    {
-        rowStatuses.append({row, status});
-        lastStatus.insert(row, {status, outcome});
-    }
     std::function<void(const TJobsProgress&)> onJobs;
+    /// What the end of a run is judged by: how the program was started, the job's own action.
+    const TRunParams* runParams = nullptr;
+    int afterConversion = 0;
 
+    void RunProblem(const TRunProblem& problem) override
+    {
+        switch (problem.kind) {
+        case TRunProblemKind::ToolMissing:
+            toolMissing = problem.message;
+            return;
+        case TRunProblemKind::StartFailure:
+            startFailures << problem.message;
+            return;
+        case TRunProblemKind::OutputFolder:
+            closed = true;
+            if (runParams && runParams->Silent >= 2)
+                return;
+            break;
+        default:
+            break;
+        }
+        warnings << problem.message;
+    }
+    void RowStarted(const TRowStarted& row) override
+    {
+        events << QStringLiteral("input %1").arg(row.fileNo);
+        if (onInput)
+            onInput(row.fileNo);
+    }
+    void RowProgress(const TRowProgress&) override { ++progressUpdates; }
+    void RowFinished(const TRowFinished& row) override
+    {
+        if (row.batchOnly)
+            return;
+        static const TAppStrings english;
+        const QString status = RowStatusText(row.outcome, row.exitCode, english.Main);
+        rowStatuses.append({row.row, status});
+        lastStatus.insert(row.row, {status, row.outcome});
+    }
     void JobsProgress(const TJobsProgress& progress) override
     {
         maxRunning = std::max(maxRunning, int(progress.running.size()));
         lastProgress = progress;
         if (onJobs)
             onJobs(progress);
+    }
+    void RunFinished(const TConversionResult& result) override
+    {
+        const TRunEnd end{result.checkedCount, result.errorCount,   result.aborted,
+                          result.abortForced,  result.stoppedEarly, result.batchOnly};
+        const TRunEndActions actions =
+            DecideRunEnd(end, runParams ? *runParams : TRunParams{}, afterConversion);
+        errorWindowShown += actions.showErrorWindow ? 1 : 0;
+        errorWindowModal = actions.modal;
+        afterAction = actions.afterAction;
+        closed = closed || actions.closeProgram;
     }
     /// The latest status text reported for the row; "(not reported)" when none was.
     QString Status(int row) const
@@ -68,13 +105,6 @@ struct RecordingObserver : IConversionObserver
     {
         return lastStatus.contains(row) ? lastStatus[row].second : TRowOutcome::NotStarted;
     }
-    void ShowErrorWindow(bool modal) override
-    {
-        ++errorWindowShown;
-        errorWindowModal = modal;
-    }
-    void RunAfterConversionAction(int action) override { afterAction = action; }
-    void CloseProgram() override { closed = true; }
 };
 
 /// A program state as the CLI has it: parameters of the build's program folder, English texts.

@@ -1,5 +1,6 @@
 // The list model's row moves, sorting with the views' places kept, and the outcome a row carries.
 #include "filelist/FileListModel.h"
+#include "lang/AppStrings.h"
 
 #include <QPersistentModelIndex>
 #include <gtest/gtest.h>
@@ -79,7 +80,9 @@ TEST(FileListModelOutcome, TheResultKeepsItsOutcomeForTheViews)
     std::vector<std::pair<QModelIndex, QModelIndex>> changed;
     QObject::connect(&m, &QAbstractItemModel::dataChanged,
                      [&changed](const QModelIndex& a, const QModelIndex& b) { changed.emplace_back(a, b); });
-    m.SetStatus(1, QStringLiteral("Error (1)"), TRowOutcome::Failed);
+    m.SetStatusTexts(TAppStrings().Main);
+    changed.clear();
+    m.SetOutcome(1, TRowOutcome::Failed, 1);
     ASSERT_EQ(changed.size(), 1u);
     // The colour is the whole row's, not the status cell's alone.
     EXPECT_EQ(changed[0].first, m.index(1, 0));
@@ -88,6 +91,8 @@ TEST(FileListModelOutcome, TheResultKeepsItsOutcomeForTheViews)
         EXPECT_EQ(m.index(1, column).data(FileListModel::kOutcomeRole).toInt(),
                   static_cast<int>(TRowOutcome::Failed));
     EXPECT_EQ(m.Row(1).colStatus, QStringLiteral("Error (1)"));
+    EXPECT_EQ(m.index(1, static_cast<int>(TFileColumn::colStatus)).data().toString(),
+              QStringLiteral("Error (1)"));
     // The outcome goes with its row when the rows are reordered.
     m.MoveRows({1}, 0);
     EXPECT_EQ(m.index(0, 0).data(FileListModel::kOutcomeRole).toInt(), static_cast<int>(TRowOutcome::Failed));

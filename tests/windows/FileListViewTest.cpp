@@ -349,16 +349,15 @@ TEST_F(FileListViewTest, EachOutcomeColoursItsRowWithTheProgramsColour)
                           {TRowOutcome::NotStarted, plain}};
     AddRows({1});
     for (const Case& c : cases) {
-        // The text says nothing about the outcome: the colour comes from the outcome alone.
-        m_model.SetStatus(0, QStringLiteral("whatever"), c.outcome);
+        m_model.SetOutcome(0, c.outcome, 0);
         for (const TFileColumn column : {C::colFileName, C::colStatus})
             EXPECT_EQ(probe.TextColor(m_model.index(0, Col(column))), c.color) << static_cast<int>(c.outcome);
     }
 
-    m_model.SetStatus(0, QStringLiteral("Error (1)"), TRowOutcome::Failed);
+    m_model.SetOutcome(0, TRowOutcome::Failed, 1);
     m_params.ColorError = MakeColor(10, 200, 30);
     EXPECT_EQ(probe.TextColor(m_model.index(0, Col(C::colStatus))), QColor(10, 200, 30));
-    m_model.SetStatus(0, {}, TRowOutcome::Ok);
+    m_model.SetOutcome(0, TRowOutcome::Ok, 0);
     m_params.ColorOK = MakeColor(1, 2, 3);
     EXPECT_EQ(probe.TextColor(m_model.index(0, Col(C::colStatus))), QColor(1, 2, 3));
 }

@@ -142,7 +142,7 @@ TEST_F(VisualStylesTest, StyleFromTheSettingsAndASwitchColourTheMainWindowAsTheF
     EXPECT_EQ(uncheckedBack, ToQColor(carbon[scGridUncheckedCell]));
     EXPECT_EQ(uncheckedText, QColor(130, 130, 130));
     app->Model().SetChecked(1, true);
-    app->Model().SetStatus(1, QStringLiteral("Error"), TRowOutcome::Failed);
+    app->Model().SetOutcome(1, TRowOutcome::Failed, 0);
     const auto [failedBack, failedText] = list.Delegate().CellColors(cell, false, true, -1);
     EXPECT_GE(ContrastRatio(FromQColor(failedText), FromQColor(failedBack)), kBodyTextContrast);
     EXPECT_GT(failedText.red(), failedText.green());

@@ -1,0 +1,471 @@
+// One row's steps, from its analysis to its outcome.
+#include "run/RowPipeline.h"
+
+#include "analysis/MediaAnalysis.h"
+#include "common/Files.h"
+#include "job/InputPath.h"
+#include "job/OutputTags.h"
+#include "lang/AppStrings.h"
+#include "lang/FormatMsg.h"
+#include "params/ToolLocator.h"
+#include "run/OutputFilter.h"
+#include "run/ResultCheck.h"
+#include "run/RowAnalysis.h"
+#include "run/RowOrderLog.h"
+#include "run/RowOutcome.h"
+#include "run/SerialObserver.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <QThread>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kRowPauseMs = 150;
+
+// The user's own arguments may turn ffmpeg's log below "info": then its closing statistics are
+// missing and cannot be held against the run.
+bool LogTurnedDown(const QStringList& args)
+{
+    static const QStringList kQuiet = {QStringLiteral("quiet"), QStringLiteral("panic"),
+                                       QStringLiteral("fatal"), QStringLiteral("error"),
+                                       QStringLiteral("warning")};
+    for (qsizetype i = 0; i + 1 < args.size(); ++i) {
+        if (args[i] != QLatin1String("-loglevel") && args[i] != QLatin1String("-v"))
+            continue;
+        const QString level = args[i + 1].section(QChar('+'), -1).toLower();
+        bool number = false;
+        const int value = level.toInt(&number);
+        if ((number && value < 32) || kQuiet.contains(level))
+            return true;
+    }
+    return false;
+}
+
+// The analysis found streams but none of them is audio (garbage has no streams at all).
+bool InputHasAudio(const TVideoFileInfo& info)
+{
+    return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
+}
+
+// A whole written file decoded to nothing, through the given filters (a check, a measurement).
+CommandLine NullDecodeArgs(const QString& file, const QString& filters, const QString& logLevel = {})
+{
+    CommandLine args;
+    args.AddOptions(QStringLiteral("-nostdin -hide_banner -nostats ") + logLevel + QStringLiteral(" -i "))
+        .AddPath(file)
+        .AddOptions(QStringLiteral(" -map 0:a ") + filters + QStringLiteral(" -f null -"));
+    return args;
+}
+
+// What the row's command encodes, as its analysis found the file.
+double ExpectedSeconds(const TEncodingParams& ep, const TVideoFileInfo& info)
+{
+    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
+        return std::max(info.Seconds - ep.StartOffsetMs / 1000.0, 0.0);
+    return ep.DurationMs > 0 ? ep.DurationMs / 1000.0 : -1;
+}
+
+void Pause(const TConversionJob& job)
+{
+    if (job.rowPauses)
+        QThread::msleep(kRowPauseMs);
+}
+
+QString StartFailureText(const ConRunError& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
+} // namespace
+
+void RowPipeline::Problem(TRunProblemKind kind, const QString& message)
+{
+    m_s.observer.RunProblem({kind, message});
+}
+
+RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
+{
+    const TConversionJob& job = m_s.job;
+    run.input = ConversionInputPath(run.row);
+    try {
+        run.sources = m_s.analysis.SourcesFor(run.row, run.input);
+    } catch (const ConRunError& e) {
+        Problem(TRunProblemKind::StartFailure, StartFailureText(e));
+        return Prepared::Stop;
+    }
+    run.info = VideoFileInfoFromSources(run.input, *run.sources);
+    run.streamsPending = !m_s.analysis.NeedBanner() && !run.sources->banner;
+
+    Pause(job);
+    m_s.observer.RowStarted({run.index, run.fileNo, m_s.host.CheckedCount(), run.input, run.measureOnly});
+    if (run.measureOnly) {
+        // Nothing is written yet: the album's files are only read.
+        BuildCommand(run);
+        return run.ep.SettingsInvalid ? Prepared::Stop : Prepared::Run;
+    }
+
+    const QString ext = GetExt(job.encoder, run.info, true);
+    run.name = GetOutputFileName(run.row, ext, IsChapterRow(run.row), job.output, m_s.params.RunParams,
+                                 m_s.strings.Main, &m_s.claims);
+    const QString& output = run.name.path;
+    // The name is this run's from here on; a row that does not get to its encoder gives it up.
+    bool handedOn = false;
+    const auto releaseOutput = qScopeGuard([&] {
+        if (!handedOn && !output.isEmpty())
+            m_s.claims.Discard({}, output);
+    });
+    switch (run.name.outcome) {
+    case TNameOutcome::Skip:
+        if (!job.batchOnly)
+            m_s.observer.RowFinished({run.index, TRowOutcome::Skipped, 0, {}, {}, false});
+        handedOn = true; // an existing file, not ours
+        return Prepared::Done;
+    case TNameOutcome::FolderError:
+        Problem(TRunProblemKind::OutputFolder, run.name.error);
+        return Prepared::Stop;
+    case TNameOutcome::NoFreeName:
+        Problem(TRunProblemKind::OutputNotWritable, FormatMsg(m_s.strings.Main.CantCreateDirectory, output));
+        return Prepared::Stop;
+    case TNameOutcome::New:
+    case TNameOutcome::Renamed:
+    case TNameOutcome::Overwritten:
+        break;
+    }
+
+    const QString folder = QFileInfo(output).absolutePath();
+    if (!QDir(folder).exists() && !QDir().mkpath(folder)) {
+        Problem(TRunProblemKind::OutputNotWritable, FormatMsg(m_s.strings.Main.CantCreateDirectory, folder));
+        return Prepared::Stop;
+    }
+    if (!m_s.claims.InputClash().isEmpty())
+        NoteInputClash(run);
+
+    m_s.observer.RowWriting(run.index, output);
+
+    BuildCommand(run);
+    if (run.streamsPending && LogTurnedDown(run.ep.OnePass.Arguments())) {
+        // The user's arguments silence the banner: the streams must be known before the run.
+        try {
+            run.sources = m_s.analysis.WithBanner(run.sources, run.input);
+        } catch (const ConRunError& e) {
+            Problem(TRunProblemKind::StartFailure, StartFailureText(e));
+            return Prepared::Stop;
+        }
+        run.streamsPending = false;
+        run.info = VideoFileInfoFromSources(run.input, *run.sources);
+        BuildCommand(run);
+    }
+
+    m_s.script.AddFileComment(run.fileNo);
+    if (run.name.inKeptSubFolder)
+        m_s.script.AddMakeFolder(folder);
+    if (run.ep.SettingsInvalid)
+        return Prepared::Stop;
+    // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
+    m_s.script.AddCommand(run.ep.OnePass);
+
+    handedOn = true;
+    if (job.batchOnly) {
+        Finish(run); // the script writes it
+        return Prepared::Done;
+    }
+    if (job.keepFileDates)
+        run.times = ReadFileTimes(run.input);
+    // The encoder writes a hidden file beside the output; only a good result takes the name.
+    run.temp = m_s.claims.CreateTempFor(output, &run.tempError);
+    run.args = run.ep.OnePass;
+    run.args.ReplacePath(output, run.temp);
+    return Prepared::Run;
+}
+
+void RowPipeline::BuildCommand(RowRun& run)
+{
+    run.ep = m_s.baseEp;
+    run.ep.fIn = run.input;
+    run.ep.fOut = run.name.path;
+    run.ep.Loudness = run.loudness;
+    EncoderSettings settings = m_s.job.encoder;
+    if (!run.normalize && settings.loudness == kLoudnessNormalize)
+        settings.loudness = kLoudnessOff;
+    GetEncodingParams(run.ep, settings, run.info, &run.row, ToolLocator(m_s.params));
+    ApplyExtractFallback(run.ep, settings, GetExt(settings, run.info, true));
+    run.measureArgs = run.ep.MeasurePass;
+
+    run.expectedSeconds = run.ep.DurationMs / 1000;
+    if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
+        run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
+    // A length the analysis could not find leaves the planned one standing.
+    if (const double expected = ExpectedSeconds(run.ep, run.info); expected >= 0)
+        m_s.host.ExpectSeconds(run.index, expected * run.passes);
+    run.args = run.ep.OnePass;
+    if (!run.temp.isEmpty())
+        run.args.ReplacePath(run.name.path, run.temp);
+}
+
+void RowPipeline::OnLine(RowRun& run, const QString& line)
+{
+    if (run.streamsPending && InputBannerComplete(line))
+        ReadStreamsFromBanner(run);
+}
+
+void RowPipeline::ReadStreamsFromBanner(RowRun& run)
+{
+    run.streamsPending = false;
+    run.info = VideoFileInfoFromBanner(run.input, InputBannerLines(run.lines), run.sources->mediaInfo);
+    const auto runningArgs = [&run] {
+        return (run.pass < run.passes ? run.measureArgs : run.args).Arguments();
+    };
+    const QStringList running = runningArgs();
+    BuildCommand(run);
+    if (runningArgs() == running)
+        return;
+    // ffmpeg sees the streams otherwise than MediaInfo did (a source bitrate only it knows): what this
+    // run writes is thrown away and the row runs again with the command its analysis gives.
+    run.redo = true;
+    run.runner.KillTree();
+}
+
+void RowPipeline::Run(RowRun& run)
+{
+    if (run.measureOnly) {
+        try {
+            MeasureLoudness(run);
+        } catch (const ConRunError& e) {
+            run.startFailure = StartFailureText(e);
+        }
+        return;
+    }
+    if (run.temp.isEmpty()) {
+        run.lines << QStringLiteral("No temporary file could be made beside the output: ") + run.tempError;
+        run.verdict.failure = TEncoderFailure::WriteFailed;
+        run.aborted = Aborting();
+        return;
+    }
+    try {
+        if (run.normalize && !run.loudness && !MeasureLoudness(run))
+            return;
+        run.pass = run.passes;
+        run.exitCode = RunPass(run, run.args);
+    } catch (const ConRunError& e) {
+        run.startFailure = StartFailureText(e);
+        return;
+    }
+    // An Abort that comes after the encoder ended leaves its file to be finished. The next row's
+    // encoder may start while this one's file is judged, tagged and checked.
+    run.aborted = Aborting();
+    m_s.host.EncoderEnded(run);
+    if (!run.aborted)
+        run.verdict = JudgeEncoderRun(run.exitCode, run.lines, GetFileSizeInt(run.temp),
+                                      InputHasAudio(run.info), LogTurnedDown(run.args.Arguments()));
+    else if (run.exitCode != 0)
+        run.verdict.failure = TEncoderFailure::Damaged;
+    if (!run.verdict.Ok() || run.aborted)
+        return;
+    AfterEncoder(run);
+}
+
+void RowPipeline::AfterEncoder(RowRun& run)
+{
+    const TConversionJob& job = m_s.job;
+    if (!LogTurnedDown(run.args.Arguments())) {
+        const qint64 expectedMs = ExpectedLengthMs(run.ep, run.info, job.encoder.audioTrackNo, run.lines);
+        run.warnings += RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
+        if (run.normalize)
+            NoteDynamicNormalizing(run);
+    }
+    const bool tagStep = TagStepApplies(job.encoder.outputFormat, job.batchOnly);
+    if (ReplayGainApplies(job.encoder) && tagStep && !MeasureOutput(run))
+        return;
+    // Tags and dates go into the hidden file, so the final name never shows a half-written file.
+    if (tagStep) {
+        const TagRowPlace place{&run.row, run.index, run.rowCount, run.chapterCount};
+        const TTagValues loudnessTags = job.encoder.loudness == kLoudnessOff
+                                            ? TTagValues()
+                                            : LoudnessTagValues(run.name.path, run.outputLoudness, {});
+        if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure,
+                        loudnessTags) &&
+            run.tagFailure.isEmpty())
+            run.tagFailure = QStringLiteral("unknown error");
+    }
+    if (job.verifyOutputs && !job.batchOnly && !VerifyOutput(run))
+        return;
+    if (run.times)
+        WriteFileTimes(run.temp, *run.times);
+}
+
+bool RowPipeline::MeasureLoudness(RowRun& run)
+{
+    run.pass = 1;
+    const quint32 code = RunPass(run, run.measureArgs);
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    const std::optional<TLoudnessMeasure> measure = ReadEbur128Summary(run.lines);
+    if (code != 0 || !measure) {
+        // The source did not read to its end: the row fails as its conversion would have.
+        run.exitCode = code;
+        run.verdict = JudgeEncoderRun(code, run.lines, 0, InputHasAudio(run.info));
+        if (run.verdict.Ok())
+            run.verdict.failure = TEncoderFailure::Damaged;
+        return false;
+    }
+    run.measuredSeconds = WrittenLengthMs(run.lines) / 1000.0;
+    run.lines.clear();
+    run.progressScanner.Reset();
+    if (HasUsableLoudness(*measure)) {
+        run.loudness = *measure;
+    } else {
+        run.normalize = false;
+        run.warnings << QStringLiteral("File no %1 \"%2\": the audio is too quiet or too short (under 0.4 s) "
+                                       "to measure its loudness; it was converted without normalising.")
+                            .arg(run.index + 1)
+                            .arg(run.input);
+    }
+    BuildCommand(run);
+    return true;
+}
+
+void RowPipeline::NoteDynamicNormalizing(RowRun& run)
+{
+    const EncoderSettings& encoder = m_s.job.encoder;
+    if (!run.loudness || OneGainFits(encoder, *run.loudness))
+        return;
+    const double gain = NormalizingGain(encoder, *run.loudness);
+    const std::optional<double> reached = ReadLoudnormOutputLoudness(run.lines);
+    const QString outcome =
+        reached && std::isfinite(*reached)
+            ? QStringLiteral(", and reached %1 LUFS").arg(QString::number(*reached, 'f', 1))
+            : QString();
+    run.warnings << QStringLiteral(
+                        "File no %1 \"%2\": one gain of %3 dB would take the true peak to %4 dBTP, "
+                        "above the ceiling of %5 dBTP; loudnorm normalised it dynamically instead, "
+                        "which narrows its loudness range%6.")
+                        .arg(run.index + 1)
+                        .arg(run.input, QString::number(gain, 'f', 1),
+                             QString::number(run.loudness->truePeak + gain, 'f', 1),
+                             QString::number(encoder.truePeak, 'f', 1), outcome);
+}
+
+bool RowPipeline::MeasureOutput(RowRun& run)
+{
+    // The file as players will decode it: its gain tags describe exactly that.
+    QStringList lines;
+    RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-af ") + LoudnessMeasureFilter()), &lines);
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    run.outputLoudness = ReadEbur128Summary(lines);
+    if (!run.outputLoudness || !HasUsableLoudness(*run.outputLoudness)) {
+        run.outputLoudness.reset();
+        run.warnings << QStringLiteral("File no %1 \"%2\": the written file is too quiet or too short (under "
+                                       "0.4 s) to measure its loudness; it has no ReplayGain tags.")
+                            .arg(run.index + 1)
+                            .arg(run.input);
+    }
+    return true;
+}
+
+bool RowPipeline::VerifyOutput(RowRun& run)
+{
+    // The whole file as it will be kept, tags included, decoded by the same ffmpeg: anything it
+    // prints at the error level is damage a player would meet.
+    QStringList lines;
+    const quint32 code = RunCommand(run, NullDecodeArgs(run.temp, {}, QStringLiteral("-v error")), &lines);
+    if (Aborting()) {
+        run.aborted = true;
+        return false;
+    }
+    lines.removeAll(QString());
+    if (code == 0 && lines.isEmpty())
+        return true;
+    run.verdict.failure = TEncoderFailure::Undecodable;
+    run.lines << QStringLiteral("The check of the written file (exit code %1):").arg(code) << lines;
+    return false;
+}
+
+quint32 RowPipeline::RunPass(RowRun& run, const CommandLine& args)
+{
+    quint32 code = RunCommand(run, args);
+    // A run that ended before its output part still showed the input's streams.
+    if (run.streamsPending)
+        ReadStreamsFromBanner(run);
+    // `args` is the row's own command, which that reading may have rebuilt: the redo runs the new one.
+    if (std::exchange(run.redo, false) && !Aborting()) {
+        run.lines.clear();
+        run.progressScanner.Reset();
+        code = RunCommand(run, args);
+    }
+    return code;
+}
+
+quint32 RowPipeline::RunCommand(RowRun& run, const CommandLine& args, QStringList* lines)
+{
+    if (Aborting())
+        return 0;
+    return run.runner.RunConsoleApp(m_s.baseEp.ffmpeg, args.Arguments(), lines ? lines : &run.lines);
+}
+
+bool RowPipeline::Finish(RowRun& run)
+{
+    const TConversionJob& job = m_s.job;
+    const QString& output = run.name.path;
+    bool keep = false;
+    if (!job.batchOnly) {
+        if (run.verdict.Ok() && !run.aborted) {
+            QString error;
+            keep = m_s.claims.Commit(run.temp, output, &error);
+            if (!keep) {
+                run.verdict.failure = TEncoderFailure::WriteFailed;
+                run.lines << QStringLiteral("The finished file could not take its name \"%1\": %2")
+                                 .arg(output, error);
+            }
+        }
+        if (!keep)
+            m_s.claims.Discard(run.temp, output);
+        if (!run.verdict.Ok())
+            LogFailure(run);
+        else if (keep && !run.tagFailure.isEmpty())
+            LogTagFailure(run);
+        if (!keep)
+            run.warnings.clear();
+        for (const QString& warning : std::as_const(run.warnings))
+            m_s.log.Add(run.index, warning, false);
+    }
+    const bool aborted = job.batchOnly ? Aborting() : run.aborted;
+    const TRowOutcome outcome = DecideRowOutcome(aborted, run.verdict, run.name.outcome,
+                                                 run.tagFailure.isEmpty(), !run.warnings.isEmpty());
+    m_s.observer.RowFinished({run.index, outcome, run.exitCode, output, run.warnings, job.batchOnly});
+    return keep;
+}
+
+void RowPipeline::LogFailure(RowRun& run)
+{
+    FilterOutputLines(run.lines);
+    const QString text = EncoderFailureText(run.verdict.failure, run.index + 1, run.input) +
+                         QStringLiteral("\nExitCode: %1\n").arg(run.exitCode) + run.lines.join(QChar('\n'));
+    m_s.log.Add(run.index, text, true);
+}
+
+void RowPipeline::LogTagFailure(const RowRun& run)
+{
+    const QString text = QStringLiteral("File no %1 \"%2\": the tags could not be written into \"%3\": %4\n"
+                                        "The file is kept as the encoder wrote it, without the tags.")
+                             .arg(run.index + 1)
+                             .arg(run.input, run.name.path, run.tagFailure);
+    m_s.log.Add(run.index, text, true);
+}
+
+void RowPipeline::NoteInputClash(const RowRun& run)
+{
+    const QString text = QStringLiteral("File no %1 \"%2\": \"%3\" is an input of this job and is not "
+                                        "overwritten; the output is \"%4\".")
+                             .arg(run.index + 1)
+                             .arg(run.input, m_s.claims.InputClash(), run.name.path);
+    m_s.log.Add(run.index, text, false);
+}

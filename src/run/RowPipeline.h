@@ -1,0 +1,89 @@
+// The steps of one row: prepare (analyse, name, build its command) -> measure -> encode -> judge ->
+// tag -> verify -> finish (the output takes its name or is dropped, the outcome is reported).
+#pragma once
+
+#include "job/BatchScript.h"
+#include "job/ConversionJob.h"
+#include "job/EncodingParams.h"
+#include "job/OutputClaims.h"
+#include "params/AppParams.h"
+#include "run/ConversionObserver.h"
+#include "run/RowRun.h"
+
+class TAppStrings;
+class RowAnalysis;
+class RowOrderLog;
+class SerialObserver;
+
+/// What a row's steps need of the run around them (the scheduler).
+class RowHost
+{
+  public:
+    virtual ~RowHost() = default;
+    virtual bool Aborting() const = 0;
+    /// The checked rows known so far (it grows while rows are still being added).
+    virtual int CheckedCount() const = 0;
+    /// The media seconds the row will read (all its passes), for the time left.
+    virtual void ExpectSeconds(int row, double seconds) = 0;
+    /// The row's encoder has ended: its slot is free for the next row.
+    virtual void EncoderEnded(RowRun& run) = 0;
+};
+
+/// One conversion's pipeline: Prepare and Finish run on the converting thread, Run on the row's own
+/// thread, OnLine on whichever thread reads the row's tool.
+class RowPipeline
+{
+  public:
+    struct Shared
+    {
+        const TConversionJob& job;
+        const TAppParams& params;
+        const TAppStrings& strings;
+        SerialObserver& observer;
+        const TEncodingParams& baseEp; // the job's parameters before a row fills them
+        OutputClaims& claims;
+        BatchScript& script;
+        RowAnalysis& analysis;
+        RowOrderLog& log;
+        RowHost& host;
+    };
+    enum class Prepared { Run, Done, Stop };
+
+    explicit RowPipeline(Shared shared) : m_s(shared) {}
+
+    /// Analyses the row's file, claims its output name and builds its command. Done: nothing to run
+    /// (skipped, or written into the script).
+    Prepared Prepare(RowRun& run);
+    /// The row's tool runs: measure, encode, judge, tag, verify, into its hidden file.
+    void Run(RowRun& run);
+    /// The finished row's file takes its name or is dropped; its log entries and outcome are
+    /// reported. True when the file was kept.
+    bool Finish(RowRun& run);
+    /// A line of the row's running tool: the encoder's banner may tell its streams.
+    void OnLine(RowRun& run, const QString& line);
+
+  private:
+    void BuildCommand(RowRun& run);
+    void ReadStreamsFromBanner(RowRun& run);
+    /// One pass of the row (the measuring or the encoder run, args being the row's own command), read
+    /// for the streams on the way and run once more when the banner asked for another command.
+    quint32 RunPass(RowRun& run, const CommandLine& args);
+    /// Runs ffmpeg with the row's runner (nothing after an Abort); output lines into `lines`, or the row's.
+    quint32 RunCommand(RowRun& run, const CommandLine& args, QStringList* lines = nullptr);
+    /// Normalising's first pass: the row's loudness, then its encoder command with it. False when
+    /// the row ends here (aborted, or its source did not read through).
+    bool MeasureLoudness(RowRun& run);
+    void NoteDynamicNormalizing(RowRun& run);
+    /// ReplayGain: the written file's loudness. False only when aborted.
+    bool MeasureOutput(RowRun& run);
+    bool VerifyOutput(RowRun& run);
+    /// Everything after a good encoder run: doubts, loudness tags, tags, the check, the dates.
+    void AfterEncoder(RowRun& run);
+    void LogFailure(RowRun& run);
+    void LogTagFailure(const RowRun& run);
+    void NoteInputClash(const RowRun& run);
+    void Problem(TRunProblemKind kind, const QString& message);
+    bool Aborting() const { return m_s.host.Aborting(); }
+
+    Shared m_s;
+};
