@@ -1,6 +1,7 @@
 // One row's conversion decided once: its passes as typed commands, its output name, tags, lengths, gain.
 #pragma once
 
+#include "analysis/Metadata.h"
 #include "analysis/VideoFileInfo.h"
 #include "job/CommandLine.h"
 #include "job/EncodingParams.h"

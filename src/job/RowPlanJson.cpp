@@ -184,16 +184,6 @@ class Fields
     QString Path(const QString& key) const { return m_where.isEmpty() ? key : m_where + QChar('.') + key; }
     QString* Error() const { return m_error; }
 
-  private:
-    QJsonValue Need(const char* key, QJsonValue::Type type, const char* what)
-    {
-        const QJsonValue value = m_object.value(QLatin1String(key));
-        if (value.type() == type)
-            return value;
-        Fail(key, value.isUndefined() ? nullptr : what);
-        return {};
-    }
-
     // what: the value it should have been; null: the key is missing.
     void Fail(const char* key, const char* what)
     {
@@ -202,6 +192,16 @@ class Fields
         const QString path = Path(QLatin1String(key));
         *m_error = what ? QStringLiteral("\"%1\" is not %2").arg(path, QLatin1String(what))
                         : QStringLiteral("\"%1\" is missing").arg(path);
+    }
+
+  private:
+    QJsonValue Need(const char* key, QJsonValue::Type type, const char* what)
+    {
+        const QJsonValue value = m_object.value(QLatin1String(key));
+        if (value.type() == type)
+            return value;
+        Fail(key, value.isUndefined() ? nullptr : what);
+        return {};
     }
 
     QJsonObject m_object;
@@ -245,6 +245,9 @@ QList<TPlanPass> PassesFromJson(Fields& plan)
         TPlanPass read;
         read.kind = pass.Word("kind", kPassWords);
         read.args = CommandFromJson(pass);
+        // The runner takes the passes as they come: each kind once, in the order they must run.
+        if (pass.Ok() && !passes.isEmpty() && int(passes.last().kind) >= int(read.kind))
+            pass.Fail("kind", "after the kind before it (measure, encode, measure-output, verify)");
         passes << read;
     }
     return passes;

@@ -479,6 +479,12 @@ TEST(RowPlan, BrokenTextsGiveErrors)
         {"unknown pass",
          edited([&](QJsonObject& o) { firstPass(o, [](QJsonObject& p) { p["kind"] = "x"; }); }),
          "passes[0].kind"},
+        {"passes out of order", edited([](QJsonObject& o) {
+             QJsonArray passes = o["passes"].toArray();
+             passes.append(passes[0]);
+             o["passes"] = passes;
+         }),
+         "passes[2].kind"},
         {"piece without text", edited([&](QJsonObject& o) {
              firstPass(o, [](QJsonObject& p) {
                  QJsonArray args = p["args"].toArray();
