@@ -51,24 +51,6 @@ bool InputHasAudio(const TVideoFileInfo& info)
     return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
 }
 
-// A whole written file decoded to nothing, through the given filters (a check, a measurement).
-CommandLine NullDecodeArgs(const QString& file, const QString& filters, const QString& logLevel = {})
-{
-    CommandLine args;
-    args.AddOptions(QStringLiteral("-nostdin -hide_banner -nostats ") + logLevel + QStringLiteral(" -i "))
-        .AddPath(file)
-        .AddOptions(QStringLiteral(" -map 0:a ") + filters + QStringLiteral(" -f null -"));
-    return args;
-}
-
-// What the row's command encodes, as its analysis found the file.
-double ExpectedSeconds(const TEncodingParams& ep, const TVideoFileInfo& info)
-{
-    if (ep.StartOffsetMs > 0 && ep.EndOffsetMs < 0)
-        return std::max(info.Seconds - ep.StartOffsetMs / 1000.0, 0.0);
-    return ep.DurationMs > 0 ? ep.DurationMs / 1000.0 : -1;
-}
-
 void Pause(const TConversionJob& job)
 {
     if (job.rowPauses)
@@ -173,7 +155,7 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
         Finish(run); // the script writes it
         return Prepared::Done;
     }
-    if (job.keepFileDates)
+    if (run.plan.keepDates)
         run.times = ReadFileTimes(run.input);
     // The encoder writes a hidden file beside the output; only a good result takes the name.
     run.temp = m_s.claims.CreateTempFor(output, &run.tempError);
@@ -184,26 +166,43 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
 
 void RowPipeline::BuildCommand(RowRun& run)
 {
-    run.ep = m_s.baseEp;
-    run.ep.fIn = run.input;
-    run.ep.fOut = run.name.path;
-    run.ep.Loudness = run.loudness;
-    EncoderSettings settings = m_s.job.encoder;
-    if (!run.normalize && settings.loudness == kLoudnessNormalize)
-        settings.loudness = kLoudnessOff;
-    GetEncodingParams(run.ep, settings, run.info, &run.row, ToolLocator(m_s.params));
-    ApplyExtractFallback(run.ep, settings, GetExt(settings, run.info, true));
-    run.measureArgs = run.ep.MeasurePass;
-
-    run.expectedSeconds = run.ep.DurationMs / 1000;
-    if (run.ep.StartOffsetMs > 0 && run.ep.EndOffsetMs < 0)
-        run.expectedSeconds = qint64(run.info.Seconds) - run.ep.StartOffsetMs / 1000;
+    TRowPlanInput in;
+    in.job = &m_s.job;
+    in.row = &run.row;
+    in.index = run.index;
+    in.fileNo = run.fileNo;
+    in.rowCount = run.rowCount;
+    in.chapterCount = run.chapterCount;
+    in.input = run.input;
+    in.info = run.info;
+    in.name = run.name;
+    in.base = m_s.baseEp;
+    in.params = &m_s.params;
+    in.normalize = run.normalize;
+    in.loudness = run.loudness;
+    in.measureOnly = run.measureOnly;
+    run.plan = BuildRowPlan(in, &run.ep);
+    run.measureArgs = PassArgs(run, TPassKind::Measure);
+    run.expectedSeconds = run.plan.progressSeconds;
     // A length the analysis could not find leaves the planned one standing.
-    if (const double expected = ExpectedSeconds(run.ep, run.info); expected >= 0)
-        m_s.host.ExpectSeconds(run.index, expected * run.passes);
-    run.args = run.ep.OnePass;
+    if (run.plan.expectedSeconds >= 0)
+        m_s.host.ExpectSeconds(run.index, run.plan.expectedSeconds * run.passes);
+    const TPlanPass* encode = run.plan.Pass(TPassKind::Encode);
+    run.args = encode ? encode->args : run.ep.OnePass;
     if (!run.temp.isEmpty())
         run.args.ReplacePath(run.name.path, run.temp);
+}
+
+CommandLine RowPipeline::PassArgs(const RowRun& run, TPassKind kind)
+{
+    const TPlanPass* pass = run.plan.Pass(kind);
+    if (!pass)
+        return {};
+    // The plan names the final output; the row writes its hidden file until the end.
+    CommandLine args = pass->args;
+    if (!run.temp.isEmpty())
+        args.ReplacePath(run.name.path, run.temp);
+    return args;
 }
 
 void RowPipeline::OnLine(RowRun& run, const QString& line)
@@ -277,21 +276,14 @@ void RowPipeline::AfterEncoder(RowRun& run)
         if (run.normalize)
             NoteDynamicNormalizing(run);
     }
-    const bool tagStep = TagStepApplies(job.encoder.outputFormat, job.batchOnly);
-    if (ReplayGainApplies(job.encoder) && tagStep && !MeasureOutput(run))
+    if (run.plan.Pass(TPassKind::MeasureOutput) && !MeasureOutput(run))
         return;
     // Tags and dates go into the hidden file, so the final name never shows a half-written file.
-    if (tagStep) {
-        const TagRowPlace place{&run.row, run.index, run.rowCount, run.chapterCount};
-        const TTagValues loudnessTags = job.encoder.loudness == kLoudnessOff
-                                            ? TTagValues()
-                                            : LoudnessTagValues(run.name.path, run.outputLoudness, {});
-        if (!RunTagStep(run.input, run.temp, job.tags, place, run.ep.ParamsAudio, &run.tagFailure,
-                        loudnessTags) &&
-            run.tagFailure.isEmpty())
-            run.tagFailure = QStringLiteral("unknown error");
+    if (run.plan.tags.write) {
+        const TTagValues loudnessTags = LoudnessTagValues(run.name.path, run.outputLoudness, {});
+        RunPlanTagStep(run.plan, run.input, run.temp, loudnessTags, &run.tagFailure);
     }
-    if (job.verifyOutputs && !job.batchOnly && !VerifyOutput(run))
+    if (run.plan.verify && !VerifyOutput(run))
         return;
     if (run.times)
         WriteFileTimes(run.temp, *run.times);
@@ -332,10 +324,10 @@ bool RowPipeline::MeasureLoudness(RowRun& run)
 
 void RowPipeline::NoteDynamicNormalizing(RowRun& run)
 {
-    const EncoderSettings& encoder = m_s.job.encoder;
-    if (!run.loudness || OneGainFits(encoder, *run.loudness))
+    const TRowPlanRec& plan = run.plan;
+    if (plan.gainNote != TGainNote::Dynamic || !plan.loudness || !plan.gainDb || !plan.ceilingDb)
         return;
-    const double gain = NormalizingGain(encoder, *run.loudness);
+    const double gain = *plan.gainDb;
     const std::optional<double> reached = ReadLoudnormOutputLoudness(run.lines);
     const QString outcome =
         reached && std::isfinite(*reached)
@@ -347,15 +339,15 @@ void RowPipeline::NoteDynamicNormalizing(RowRun& run)
                         "which narrows its loudness range%6.")
                         .arg(run.index + 1)
                         .arg(run.input, QString::number(gain, 'f', 1),
-                             QString::number(run.loudness->truePeak + gain, 'f', 1),
-                             QString::number(encoder.truePeak, 'f', 1), outcome);
+                             QString::number(plan.loudness->truePeak + gain, 'f', 1),
+                             QString::number(*plan.ceilingDb, 'f', 1), outcome);
 }
 
 bool RowPipeline::MeasureOutput(RowRun& run)
 {
     // The file as players will decode it: its gain tags describe exactly that.
     QStringList lines;
-    RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-af ") + LoudnessMeasureFilter()), &lines);
+    RunCommand(run, PassArgs(run, TPassKind::MeasureOutput), &lines);
     if (Aborting()) {
         run.aborted = true;
         return false;
@@ -376,7 +368,7 @@ bool RowPipeline::VerifyOutput(RowRun& run)
     // The whole file as it will be kept, tags included, decoded by the same ffmpeg: anything it
     // prints at the error level is damage a player would meet.
     QStringList lines;
-    const quint32 code = RunCommand(run, NullDecodeArgs(run.temp, {}, QStringLiteral("-v error")), &lines);
+    const quint32 code = RunCommand(run, PassArgs(run, TPassKind::Verify), &lines);
     if (Aborting()) {
         run.aborted = true;
         return false;

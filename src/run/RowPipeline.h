@@ -63,7 +63,10 @@ class RowPipeline
     void OnLine(RowRun& run, const QString& line);
 
   private:
+    /// The row's plan, made anew from what is known of it now, and the commands it runs.
     void BuildCommand(RowRun& run);
+    /// A pass of the plan as the row runs it: into its hidden file.
+    static CommandLine PassArgs(const RowRun& run, TPassKind kind);
     void ReadStreamsFromBanner(RowRun& run);
     /// One pass of the row (the measuring or the encoder run, args being the row's own command), read
     /// for the streams on the way and run once more when the banner asked for another command.

@@ -8,6 +8,7 @@
 #include "job/EncodingParams.h"
 #include "job/Loudness.h"
 #include "job/OutputFileName.h"
+#include "job/RowPlan.h"
 #include "process/ConRun.h"
 #include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
@@ -27,8 +28,9 @@ struct RowRun
     TFileRow row;
     QString input;
     TVideoFileInfo info;
-    TSharedSources sources; // what info was made of; its MediaInfo view serves the banner read later
-    TEncodingParams ep;
+    TSharedSources sources;  // what info was made of; its MediaInfo view serves the banner read later
+    TRowPlanRec plan;        // what the row does, decided again whenever its analysis or measure changes
+    TEncodingParams ep;      // what the plan was made of (the result check reads it)
     CommandLine measureArgs; // normalising: the first pass over the row's audio
     TOutputName name;
     QString temp;
