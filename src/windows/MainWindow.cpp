@@ -658,14 +658,20 @@ void MainWindow::WireWindowCommands()
 void MainWindow::WireInfoWindows()
 {
     const MainActions& a = *m_actions;
-    connect(a.actToolsInfo, &QAction::triggered, this, [this] { m_toolsInfo->ShowReport(m_session.params); });
+    connect(a.actToolsInfo, &QAction::triggered, this, [this] {
+        m_toolsInfo->Open();
+        Q_EMIT ToolsReportRequested();
+    });
     connect(m_toolsInfo, &ToolsInfoWindow::ReportFailed, this,
             [this](const QString& message) { ShowWarning(this, message); });
     connect(a.actCheckUpdate, &QAction::triggered, this, [this] {
         m_checkUpdate->SetVersionFileUrl(QUrl(m_session.settings.updateCheckUrl));
         m_checkUpdate->Open();
     });
-    connect(a.actAbout, &QAction::triggered, this, [this] { m_about->Open(m_session.params); });
+    connect(a.actAbout, &QAction::triggered, this, [this] {
+        m_about->Open();
+        Q_EMIT CreditsRequested();
+    });
     connect(a.actShowHideFileInfo, &QAction::triggered, this, &MainWindow::ToggleFileInfo);
     // The key that opens the window closes it too, from the window itself.
     m_fileInfo->addAction(a.actShowHideFileInfo);

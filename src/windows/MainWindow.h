@@ -109,6 +109,10 @@ class MainWindow : public QMainWindow
     void TrackListRequested(const QString& fileName);
     /// The file properties window wants this file read.
     void FileInfoRequested(const QString& fileName);
+    /// The About window opened: it wants the versions of the libraries and tools found now.
+    void CreditsRequested();
+    /// The tools information window opened: it wants its report built anew.
+    void ToolsReportRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
