@@ -15,6 +15,7 @@ struct AppSession;
 class AboutWindow;
 class CheckUpdateWindow;
 class CmdLineWindow;
+class FileDrops;
 class FileIconList;
 class FileInfoWindow;
 class ListFileEditWindow;
@@ -169,6 +170,7 @@ class MainWindow : public QMainWindow
     ToolsInfoWindow* m_toolsInfo = nullptr;
     CheckUpdateWindow* m_checkUpdate = nullptr;
     AboutWindow* m_about = nullptr;
+    FileDrops* m_fileDrops = nullptr;
     FileInfoWindow* m_fileInfo = nullptr;
     ListFileEditWindow* m_dirList = nullptr;
     OptionsWindow* m_options = nullptr;
