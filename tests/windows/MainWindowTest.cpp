@@ -148,6 +148,8 @@ TEST_F(WindowTest, DropsOnTheWindowAndTheListAreRefusedWhileConverting)
         dropped.clear();
         for (const auto& [target, name] : places) {
             const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
             QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
             QCoreApplication::sendEvent(target, &drop);
             EXPECT_EQ(drop.isAccepted(), !converting) << name << (converting ? " while converting" : "");
