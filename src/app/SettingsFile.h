@@ -27,15 +27,15 @@ struct SettingsFollowUp
     std::optional<QString> toolsDir; // an existing ToolsDir from the file
 };
 
-/// Reads [MAIN] of the file when it exists, and does nothing else, in the order that lets later keys
-/// see earlier results: options, tool paths (made absolute), StylesDir (only an existing folder),
-/// panels and tags, the language name, window bounds (Left/Top outside the screen become 0,
-/// Width/Height at most the screen's, a size of 0 or less keeps the current one), output (OutDir
-/// made absolute against the file's folder, an empty one the desktop), analysis (not trimmed), columns, file
-/// list look (row height 12-50, font size 6-20), then OpenFileAfterIconClick, LastDir (only an existing
-/// folder), DragAcceptDirectories and StyleName; in the same pass [PROGRESS] into the target's progress
-/// window settings when it has them. A missing or malformed value keeps what the target holds, except where
-/// the file's own default applies. A missing file changes nothing.
+/// Reads [MAIN] of the file when it exists, and does nothing else: every key of the key table
+/// (SettingsKeyTable.h) that is read, in the table's order, the keys being independent of each
+/// other: tool paths made absolute, StylesDir and LastDir only an existing folder, window bounds
+/// (Left/Top outside the screen become 0, Width/Height at most the screen's, a size of 0 or less
+/// keeps the current one), OutDir made absolute against the file's folder (an empty one the
+/// desktop), FileAnalysis not trimmed, file list look (row height 12-50, font size 6-20); in the
+/// same pass [PROGRESS] into the target's progress window settings when it has them. A missing or
+/// malformed value keeps what the target holds, except where the file's own default applies. A
+/// missing file changes nothing.
 SettingsFollowUp LoadSettingsFromIni(const QString& iniName, SettingsTarget target, const QRect& screen);
 
 /// What start-up applies after the read, in the read's own order: the tools resolved (after a read,

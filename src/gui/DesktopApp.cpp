@@ -8,10 +8,12 @@
 #include "gui/ConversionController.h"
 #include "gui/FileAddController.h"
 #include "gui/FileInfoController.h"
+#include "gui/InfoWindowsController.h"
 #include "gui/PreviewController.h"
 #include "gui/TrackListController.h"
 #include "lang/LanguageChoice.h"
 #include "run/ProgressParser.h"
+#include "windows/AboutWindow.h"
 #include "windows/AudioPanel.h"
 #include "windows/CmdLineWindow.h"
 #include "windows/ErrorLogWindow.h"
@@ -23,6 +25,7 @@
 #include "windows/ProgressWindow.h"
 #include "windows/SettingsColumn.h"
 #include "windows/StyleLook.h"
+#include "windows/ToolsInfoWindow.h"
 #include "windows/VisualStyles.h"
 
 #include <QApplication>
@@ -73,6 +76,7 @@ DesktopApp::DesktopApp(const StartUpEnv& given, ISystemActions* system)
     m_preview = std::make_unique<PreviewController>();
     m_trackList = std::make_unique<TrackListController>(m_session);
     m_fileInfo = std::make_unique<FileInfoController>(m_session);
+    m_infoWindows = std::make_unique<InfoWindowsController>(m_session);
     Wire();
     WireConversion();
     WireOptions();
@@ -127,6 +131,7 @@ DesktopApp::~DesktopApp()
     m_cmdLine.reset();
     m_trackList.reset();
     m_fileInfo.reset();
+    m_infoWindows.reset();
     m_adder.reset();
     m_errors.reset();
     m_progress.reset();
@@ -266,6 +271,16 @@ void DesktopApp::Wire()
                      &FileInfoWindow::ReportArrived);
     QObject::connect(m_fileInfo.get(), &FileInfoController::ReportFailed, info,
                      &FileInfoWindow::ReportFailed);
+    QObject::connect(w, &MainWindow::CreditsRequested, m_infoWindows.get(),
+                     &InfoWindowsController::RequestCredits);
+    QObject::connect(m_infoWindows.get(), &InfoWindowsController::CreditsReady, w->About(),
+                     &AboutWindow::ShowCredits);
+    QObject::connect(w, &MainWindow::ToolsReportRequested, m_infoWindows.get(),
+                     &InfoWindowsController::RequestToolsReport);
+    QObject::connect(m_infoWindows.get(), &InfoWindowsController::ToolsReportReady, w->ToolsInfo(),
+                     &ToolsInfoWindow::ShowReport);
+    QObject::connect(m_infoWindows.get(), &InfoWindowsController::ToolsReportFailed, w->ToolsInfo(),
+                     &ToolsInfoWindow::ShowFailure);
     QObject::connect(w, &MainWindow::PlayRequested, w, [this](const TFileRow& row) {
         m_preview->Play(row, m_session.encoder, m_session.params);
     });

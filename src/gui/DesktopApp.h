@@ -15,6 +15,7 @@
 
 class CmdLineController;
 class FileInfoController;
+class InfoWindowsController;
 class ConversionController;
 class ErrorLogWindow;
 class FileAddController;
@@ -100,6 +101,7 @@ class DesktopApp
     std::unique_ptr<PreviewController> m_preview;
     std::unique_ptr<TrackListController> m_trackList;
     std::unique_ptr<FileInfoController> m_fileInfo;
+    std::unique_ptr<InfoWindowsController> m_infoWindows;
     bool m_shutDown = false;
     bool m_unattendedPending = false; // the -autoconvert run has not reported its end yet
     int m_exitCode = 0;

@@ -6,7 +6,6 @@
 #include "params/AppParams.h"
 #include "widgets/LinkLabel.h"
 #include "windows/CentreOnOwner.h"
-#include "windows/OffThread.h"
 #include "windows/ProductLinks.h"
 #include "windows/WindowLayering.h"
 
@@ -100,11 +99,6 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     layout->addStretch();
 }
 
-AboutWindow::~AboutWindow()
-{
-    WaitForOffThreadWork(this);
-}
-
 void AboutWindow::ApplyTexts(const TAppStrings& strings)
 {
     setWindowTitle(strings.About.Caption);
@@ -120,20 +114,11 @@ void AboutWindow::SetUrlOpener(UrlOpener openUrl)
         link->setOpener(m_openUrl);
 }
 
-void AboutWindow::Open(const TAppParams& params)
+void AboutWindow::Open()
 {
-    const int request = ++m_request;
     show();
     raise();
     activateWindow();
-    RunOffThread<QList<TCredit>>(
-        this, [params] { return Credits(params); },
-        [this, request](const QList<TCredit>& credits) {
-            if (request != m_request)
-                return;
-            ShowCredits(credits);
-            Q_EMIT CreditsShown();
-        });
 }
 
 void AboutWindow::ShowCredits(const QList<TCredit>& credits)
@@ -172,6 +157,7 @@ void AboutWindow::ShowCredits(const QList<TCredit>& credits)
         link->setUrl(QUrl(credit.url));
     }
     FitToTexts();
+    Q_EMIT CreditsShown();
 }
 
 void AboutWindow::FitToTexts()

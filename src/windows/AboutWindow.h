@@ -20,25 +20,25 @@ class AboutWindow : public QDialog
   public:
     /// closeKey: the main window's About shortcut, which also closes the window.
     AboutWindow(QWidget* owner, const QKeySequence& closeKey);
-    ~AboutWindow() override;
 
     void ApplyTexts(const TAppStrings& strings);
     void SetUrlOpener(UrlOpener openUrl);
 
-    /// Shows the window and asks the libraries and tools for their versions anew.
-    void Open(const TAppParams& params);
+    /// Shows the window; the versions found for this opening come with ShowCredits.
+    void Open();
+    /// Shows these credits with their versions.
+    void ShowCredits(const QList<TCredit>& credits);
     /// The credits shown now (versions empty until they are known).
     QList<TCredit> ShownCredits() const { return m_credits; }
 
   Q_SIGNALS:
-    /// The versions found for this opening are shown.
+    /// The versions found are shown.
     void CreditsShown();
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void ShowCredits(const QList<TCredit>& credits);
     void FitToTexts();
 
     UrlOpener m_openUrl = DesktopUrlOpener();
@@ -52,6 +52,5 @@ class AboutWindow : public QDialog
     LinkLabel* m_lblWWW = nullptr;
     QGridLayout* m_creditsGrid = nullptr;
     QAction* m_actClose = nullptr;
-    int m_request = 0;
     bool m_placed = false;
 };

@@ -6,7 +6,7 @@
 #include "filelist/FileListModel.h"
 #include "lang/AppStrings.h"
 #include "params/Types.h"
-#include "windows/DroppedPaths.h"
+#include "windows/FileDrops.h"
 #include "windows/FileListDelegate.h"
 #include "windows/FileListFooter.h"
 #include "windows/RowIndicatorHeader.h"
@@ -423,8 +423,8 @@ void FileListView::dragEnterEvent(QDragEnterEvent* event)
         event->accept();
         return;
     }
-    if (data.hasUrls())
-        event->acceptProposedAction();
+    if (m_fileDrops)
+        m_fileDrops->Enter(event);
 }
 
 void FileListView::dragMoveEvent(QDragMoveEvent* event)
@@ -439,8 +439,8 @@ void FileListView::dragMoveEvent(QDragMoveEvent* event)
         event->accept();
         return;
     }
-    if (data.hasUrls())
-        event->acceptProposedAction();
+    if (m_fileDrops)
+        m_fileDrops->Enter(event);
 }
 
 void FileListView::dropEvent(QDropEvent* event)
@@ -457,11 +457,8 @@ void FileListView::dropEvent(QDropEvent* event)
         Q_EMIT RowsReordered();
         return;
     }
-    const QStringList paths = DroppedPaths(data);
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    Q_EMIT PathsDropped(paths);
+    if (m_fileDrops)
+        m_fileDrops->Drop(event);
 }
 
 void FileListView::contextMenuEvent(QContextMenuEvent* event)

@@ -7,6 +7,7 @@
 
 #include "app/Settings.h"
 #include "common/StyleColors.h"
+#include "windows/FileDrops.h"
 #include "windows/UrlOpener.h"
 
 #include <QPointer>
@@ -68,6 +69,9 @@ class FileListView : public QTableView
     /// the number of rows selected.
     std::vector<TRowRange> SelectedRowRanges() const;
 
+    /// Files and folders dropped on the list go to this handler (the window's); without one the
+    /// list takes only its own rows.
+    void SetFileDrops(FileDrops* drops) { m_fileDrops = drops; }
     /// How a file is opened from its icon (the desktop's opener unless replaced).
     void SetUrlOpener(UrlOpener opener) { m_openUrl = std::move(opener); }
     /// The drag data of the selected rows, as a drag started in this list carries it.
@@ -78,8 +82,6 @@ class FileListView : public QTableView
     FileListDelegate& Delegate() const { return *m_delegate; }
 
   Q_SIGNALS:
-    /// Local files and folders dropped on the list, in the order given.
-    void PathsDropped(const QStringList& paths);
     void SelectionChanged();
     /// Rows were sorted or moved by the user.
     void RowsReordered();
@@ -115,6 +117,7 @@ class FileListView : public QTableView
     QMenu* m_columnMenu;
     QMenu* m_popupMenu;
     UrlOpener m_openUrl;
+    QPointer<FileDrops> m_fileDrops;
     QStringList m_statusWords;
     bool m_allowRowMoving = true;
     QString m_fontName;

@@ -15,7 +15,7 @@
 #include "windows/AudioPanel.h"
 #include "windows/CheckUpdateWindow.h"
 #include "windows/CmdLineWindow.h"
-#include "windows/DroppedPaths.h"
+#include "windows/FileDrops.h"
 #include "windows/FileInfoWindow.h"
 #include "windows/FileListFooter.h"
 #include "windows/FileListView.h"
@@ -91,6 +91,8 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
     resize(1024, 722);
     setAcceptDrops(true);
     m_list = new FileListView(model, icons, session.params, this);
+    m_fileDrops = new FileDrops(this);
+    m_list->SetFileDrops(m_fileDrops);
     m_session.params.MonospaceFont = PickMonospaceFont();
     m_cmdLine = new CmdLineWindow(this);
     m_cmdLine->SetMonospaceFont(MonospaceQFont(m_session.params.MonospaceFont));
@@ -290,7 +292,7 @@ void MainWindow::WireCommands()
     connect(m_listCommands, &ListCommands::AddFolderRequested, this, &MainWindow::AddFolderRequested);
     connect(m_listCommands, &ListCommands::LoadFileListRequested, this, &MainWindow::LoadFileListRequested);
     connect(m_listCommands, &ListCommands::ListChanged, this, &MainWindow::UpdateActions);
-    connect(m_list, &FileListView::PathsDropped, this, &MainWindow::PathsDropped);
+    connect(m_fileDrops, &FileDrops::PathsDropped, this, &MainWindow::PathsDropped);
     // Rows arrive one by one while files are added, a conversion changes one status after another
     // and a selection grows row by row under the mouse: the rules run once for all that came together.
     auto* listChanged = new QTimer(this);
@@ -580,6 +582,7 @@ void MainWindow::SetConverting(bool converting)
     if (m_converting == converting)
         return;
     m_converting = converting;
+    m_fileDrops->SetRefused(converting);
     m_layering->SetConverting(converting);
     UpdateActions();
 }
@@ -611,19 +614,12 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    m_fileDrops->Enter(event);
 }
 
 void MainWindow::dropEvent(QDropEvent* event)
 {
-    if (m_converting)
-        return;
-    const QStringList paths = DroppedPaths(*event->mimeData());
-    if (paths.isEmpty())
-        return;
-    event->acceptProposedAction();
-    Q_EMIT PathsDropped(paths);
+    m_fileDrops->Drop(event);
 }
 
 void MainWindow::WireWindowCommands()
@@ -658,14 +654,20 @@ void MainWindow::WireWindowCommands()
 void MainWindow::WireInfoWindows()
 {
     const MainActions& a = *m_actions;
-    connect(a.actToolsInfo, &QAction::triggered, this, [this] { m_toolsInfo->ShowReport(m_session.params); });
+    connect(a.actToolsInfo, &QAction::triggered, this, [this] {
+        m_toolsInfo->Open();
+        Q_EMIT ToolsReportRequested();
+    });
     connect(m_toolsInfo, &ToolsInfoWindow::ReportFailed, this,
             [this](const QString& message) { ShowWarning(this, message); });
     connect(a.actCheckUpdate, &QAction::triggered, this, [this] {
         m_checkUpdate->SetVersionFileUrl(QUrl(m_session.settings.updateCheckUrl));
         m_checkUpdate->Open();
     });
-    connect(a.actAbout, &QAction::triggered, this, [this] { m_about->Open(m_session.params); });
+    connect(a.actAbout, &QAction::triggered, this, [this] {
+        m_about->Open();
+        Q_EMIT CreditsRequested();
+    });
     connect(a.actShowHideFileInfo, &QAction::triggered, this, &MainWindow::ToggleFileInfo);
     // The key that opens the window closes it too, from the window itself.
     m_fileInfo->addAction(a.actShowHideFileInfo);

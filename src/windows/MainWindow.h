@@ -15,6 +15,7 @@ struct AppSession;
 class AboutWindow;
 class CheckUpdateWindow;
 class CmdLineWindow;
+class FileDrops;
 class FileIconList;
 class FileInfoWindow;
 class ListFileEditWindow;
@@ -109,6 +110,10 @@ class MainWindow : public QMainWindow
     void TrackListRequested(const QString& fileName);
     /// The file properties window wants this file read.
     void FileInfoRequested(const QString& fileName);
+    /// The About window opened: it wants the versions of the libraries and tools found now.
+    void CreditsRequested();
+    /// The tools information window opened: it wants its report built anew.
+    void ToolsReportRequested();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -165,6 +170,7 @@ class MainWindow : public QMainWindow
     ToolsInfoWindow* m_toolsInfo = nullptr;
     CheckUpdateWindow* m_checkUpdate = nullptr;
     AboutWindow* m_about = nullptr;
+    FileDrops* m_fileDrops = nullptr;
     FileInfoWindow* m_fileInfo = nullptr;
     ListFileEditWindow* m_dirList = nullptr;
     OptionsWindow* m_options = nullptr;

@@ -2,10 +2,8 @@
 #include "windows/ToolsInfoWindow.h"
 #include "windows/TextWindowParts.h"
 
-#include "app/ToolsReport.h"
 #include "lang/AppStrings.h"
 #include "windows/CentreOnOwner.h"
-#include "windows/OffThread.h"
 #include "windows/WindowLayering.h"
 
 #include <QAction>
@@ -15,17 +13,6 @@
 #include <QPushButton>
 #include <QTextDocument>
 #include <QVBoxLayout>
-#include <stdexcept>
-
-namespace {
-
-struct Built
-{
-    QString text;
-    QString error;
-};
-
-} // namespace
 
 ToolsInfoWindow::ToolsInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
 {
@@ -71,11 +58,6 @@ ToolsInfoWindow::ToolsInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
     layout->addLayout(bar);
 }
 
-ToolsInfoWindow::~ToolsInfoWindow()
-{
-    WaitForOffThreadWork(this);
-}
-
 void ToolsInfoWindow::ApplyTexts(const TAppStrings& strings)
 {
     setWindowTitle(strings.ToolsInfo.Caption);
@@ -88,35 +70,27 @@ void ToolsInfoWindow::SetMonospaceFont(const QFont& font)
     m_me->setFont(font);
 }
 
-void ToolsInfoWindow::ShowReport(const TAppParams& params)
+void ToolsInfoWindow::Open()
 {
-    const int request = ++m_request;
     m_me->clear();
     m_busy->show();
     show();
     raise();
     activateWindow();
-    RunOffThread<Built>(
-        this,
-        [params] {
-            try {
-                return Built{BuildToolsReport(params), {}};
-            } catch (const std::exception& e) {
-                return Built{{}, QString::fromUtf8(e.what())};
-            }
-        },
-        [this, request](const Built& built) {
-            if (request != m_request)
-                return;
-            m_busy->hide();
-            if (!built.error.isEmpty()) {
-                hide();
-                Q_EMIT ReportFailed(built.error);
-                return;
-            }
-            m_me->setPlainText(built.text);
-            Q_EMIT ReportShown();
-        });
+}
+
+void ToolsInfoWindow::ShowReport(const QString& text)
+{
+    m_busy->hide();
+    m_me->setPlainText(text);
+    Q_EMIT ReportShown();
+}
+
+void ToolsInfoWindow::ShowFailure(const QString& message)
+{
+    m_busy->hide();
+    hide();
+    Q_EMIT ReportFailed(message);
 }
 
 QString ToolsInfoWindow::Text() const

@@ -2,8 +2,6 @@
 // and the FFmpeg libraries, built off the window thread each time the window is opened.
 #pragma once
 
-#include "params/Types.h"
-
 #include <QWidget>
 
 class QAction;
@@ -20,13 +18,16 @@ class ToolsInfoWindow : public QWidget
   public:
     /// A window of its own, kept above the others, owned by the main window.
     explicit ToolsInfoWindow(QWidget* owner);
-    ~ToolsInfoWindow() override;
 
     void ApplyTexts(const TAppStrings& strings);
     void SetMonospaceFont(const QFont& font);
 
-    /// Shows the window and builds the report anew for these tool settings.
-    void ShowReport(const TAppParams& params);
+    /// Shows the window empty and busy until the report built for this opening comes.
+    void Open();
+    /// Puts the report into the text box.
+    void ShowReport(const QString& text);
+    /// The report could not be built: the window goes away and says why through ReportFailed.
+    void ShowFailure(const QString& message);
     QString Text() const;
 
   Q_SIGNALS:
@@ -44,6 +45,5 @@ class ToolsInfoWindow : public QWidget
     QAction* m_actClose = nullptr;
     QAction* m_actSelectAll = nullptr;
     QPushButton* m_btnClose = nullptr;
-    int m_request = 0; // the newest build; older ones are dropped when they end
     bool m_placed = false;
 };

@@ -191,6 +191,97 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
     EXPECT_FALSE(IniFile::Load(m_ini).HasSection("PROGRESS"));
 }
 
+// A whole file as the program writes it, with the keys that are only read and a section of the
+// user's own: read and written back unchanged, it is the same bytes, whether every key is written or
+// only the keys changed since the read (as a second copy of the program does).
+TEST_F(SettingsFile, AWholeFileReadAndWrittenBackIsTheSameBytes)
+{
+    QDir(m_dir.path()).mkpath("Style");
+    QDir(m_dir.path()).mkpath("Ostatni");
+    const QString dir = m_dir.path();
+    QStringList lines{"[MAIN]",
+                      "EscExit=1",
+                      "UpdateCheckUrl=http://127.0.0.1:9/ver.ini",
+                      "AcceptAllMediaFiles=1",
+                      "ffmpeg=/opt/ff/ffmpeg",
+                      "ToolsDir=/opt/ff",
+                      "StylesDir=" + dir + "/Style",
+                      "fpOutputExpanded=0",
+                      "fpProfileExpanded=1",
+                      "fpAudioExpanded=0",
+                      "fpAdditionalExpanded=1",
+                      "fpTagExpanded=0",
+                      "TagSettings=Add",
+                      "TagAddEncoderInfo=0",
+                      "TagAutoNumbering=1",
+                      "MP3TagsToWrite=ID3v2",
+                      "AACTagsToWrite=APE+ID3",
+                      "TagCoverFile=" + dir + "/Okładka.png",
+                      "LanguageIni=Polski.ini",
+                      "Left=-120",
+                      "Top=40",
+                      "Width=900",
+                      "Height=640",
+                      "Maximized=0",
+                      "RightPanelCollapsed=1",
+                      "cbOutputExists=2",
+                      "cbAfterConversion=1",
+                      "OutDirMode=CUSTOM",
+                      "OutDir=" + dir + "/Wyjście 日本",
+                      "KeepFolderTree=1",
+                      "KeepFileDates=1",
+                      "Jobs=4",
+                      "GridLines=0",
+                      "RowIndicator=1",
+                      "GridFooter=0",
+                      "RowHeight=30",
+                      "AllowRowMoving=0",
+                      "AllowColumnMoving=1",
+                      "ListFontName=DejaVu Sans",
+                      "ListFontSize=11",
+                      "FileAnalysis=Quick",
+                      "OpenFileAfterIconClick=0",
+                      "LastDir=" + dir + "/Ostatni",
+                      "DragAcceptDirectories=1",
+                      "StyleName=Carbon Mod",
+                      "SplitChapters=1",
+                      "VerifyOutputs=0"};
+    int n = 0;
+    for (const TColumnInfo& c : FileListLayout::DefaultColumns()) {
+        if (c.Tag != 0)
+            continue;
+        lines << QStringLiteral("%1=%2,%3,%4").arg(c.Name).arg(29 - n).arg(41 + n).arg(n % 2);
+        ++n;
+    }
+    lines << ""
+          << "[PROGRESS]"
+          << "CloseAfterConversion=1"
+          << "Left=15"
+          << "Top=25"
+          << "Width=800"
+          << "Height=300"
+          << ""
+          << "[Mine]"
+          << "x=y";
+    const QByteArray bytes = (lines.join("\r\n") + "\r\n").toUtf8();
+    WriteText(m_ini, bytes);
+
+    m_settings.progress = ProgressWindowSettings{};
+    const SettingsTarget target{m_params, m_strings, m_settings, m_encoder};
+    ApplySettingsFollowUp(LoadSettingsFromIni(m_ini, target, kScreen), target);
+    // What the progress window and the style manager hold at exit: the file's own, not read back.
+    m_settings.progress->left = 15;
+    m_settings.progress->top = 25;
+    m_settings.progress->height = 300;
+    m_settings.styleManagerStyle = m_params.StyleName;
+    const IniFile asRead = SettingsKeys(m_params, m_settings, m_encoder);
+
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder));
+    EXPECT_EQ(ReadAll(m_ini), bytes);
+    ASSERT_TRUE(SaveSettingsToIni(m_ini, m_params, m_settings, m_encoder, &asRead));
+    EXPECT_EQ(ReadAll(m_ini), bytes);
+}
+
 TEST_F(SettingsFile, HandEditedKeysSurviveASaveAndMaximisedKeepsTheNormalBounds)
 {
     WriteText(m_ini,

@@ -128,6 +128,37 @@ TEST_F(WindowTest, AFolderDroppedAsUriListIsAddedInTheBackground)
     EXPECT_TRUE(Action(*app, "actPlay")->isEnabled());
 }
 
+// Files dropped while a conversion runs would join the list it works through: the window and the
+// file list both refuse them, and both take them again once it has ended.
+TEST_F(WindowTest, DropsOnTheWindowAndTheListAreRefusedWhileConverting)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    WriteSettings({});
+    auto app = Start();
+    MainWindow& w = app->Window();
+    w.show();
+    QSignalSpy dropped(&w, &MainWindow::PathsDropped);
+    QSignalSpy idle(&app->Adder(), &FileAddController::Idle);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(media.flvMp3)});
+    const std::pair<QWidget*, const char*> places[]{{w.FileList()->viewport(), "file list"}, {&w, "window"}};
+    for (const bool converting : {true, false}) {
+        w.SetConverting(converting);
+        dropped.clear();
+        for (const auto& [target, name] : places) {
+            const QPoint at = target->rect().center();
+            QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &enter);
+            QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(target, &drop);
+            EXPECT_EQ(drop.isAccepted(), !converting) << name << (converting ? " while converting" : "");
+        }
+        EXPECT_EQ(dropped.size(), converting ? 0 : 2);
+    }
+    ASSERT_TRUE(WaitUntil([&] { return idle.size() >= 1 && !app->Adder().IsBusy(); }));
+}
+
 TEST_F(WindowTest, ColumnLayoutComesBackFromTheSettingsFile)
 {
     WriteSettings({});
