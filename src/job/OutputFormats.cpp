@@ -118,6 +118,19 @@ constexpr bool RowsInValueOrder()
 }
 static_assert(RowsInValueOrder(), "the rows are looked up by their format's value");
 
+// PCM, or the codec of a lossless format of ours: its depth is the audio's, where a lossy codec's is
+// only that of its decoder (MediaInfo gives AC-3 as 32 bits).
+bool LosslessSource(const TAudioStreamInfo& stream)
+{
+    const QString codec = (stream.CodecFF.isEmpty() ? stream.Codec : stream.CodecFF).trimmed();
+    if (codec.startsWith(QLatin1String("pcm"), Qt::CaseInsensitive))
+        return true;
+    for (const OutputFormatRow& row : kRows)
+        if (row.lossless && *row.codec && codec.compare(QLatin1String(row.codec), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 const OutputFormatRow* Find(const QString& text, const char* OutputFormatRow::*field)
 {
     for (const OutputFormatRow& row : kRows)
@@ -180,10 +193,11 @@ QString FormatCodec(const OutputFormatRow& row, const TVideoFileInfo& info, int 
 {
     if (row.sampleFormat != SampleFormatRule::SourceDepth || !row.wideCodec)
         return QLatin1String(row.codec);
-    // The analysis gives a 24-bit source as 24 (MediaInfo) or as its 32-bit sample format (ffmpeg).
     const int k = qMax(audioTrackNo - 1, 0);
-    const int bits = k < kMaxAudioStreams ? info.AudioStreams[k].BitsPerSample : 0;
-    return QLatin1String(bits > 16 ? row.wideCodec : row.codec);
+    if (k >= kMaxAudioStreams || !LosslessSource(info.AudioStreams[k]))
+        return QLatin1String(row.codec);
+    // The analysis gives a 24-bit source as 24 (MediaInfo) or as its 32-bit sample format (ffmpeg).
+    return QLatin1String(info.AudioStreams[k].BitsPerSample > 16 ? row.wideCodec : row.codec);
 }
 
 QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings)

@@ -29,7 +29,8 @@ inline constexpr int kOutputFormatCount = 9;
 /// number of the format's own, or nothing to choose.
 enum class QualityKind { None, Lame, Number };
 /// The sample format the output gets: the encoder's own, the source's (lossless encoders and stream
-/// copies keep it), or one of two codecs by the source's depth (16 bits, or 24 for a wider source).
+/// copies keep it), or one of two codecs by the source's depth (16 bits, or 24 for a lossless source
+/// of more than 16 bits).
 enum class SampleFormatRule { Encoder, Source, SourceDepth };
 /// The tag kinds written into the output: none (the tag step does not run), MP3's chosen ID3 kinds,
 /// the chosen kinds of AAC files, or the container's own kind.
@@ -94,8 +95,8 @@ QStringList FormatWords();
 QStringList FormatLabels(const TMainModuleStrings& texts);
 /// The format copies the source's audio stream as it is.
 bool CopiesStream(const OutputFormatRow& row);
-/// The encoder the row runs for the chosen audio track of the file ("pcm_s24be" for a 24-bit source of
-/// a SourceDepth format).
+/// The encoder the row runs for the chosen audio track of the file ("pcm_s24be" for a 24-bit PCM or
+/// lossless source of a SourceDepth format).
 QString FormatCodec(const OutputFormatRow& row, const TVideoFileInfo& info, int audioTrackNo);
 /// The options of the format's own setting and its muxer, each with a leading blank ("" for none).
 QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings);
