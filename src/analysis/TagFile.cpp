@@ -307,10 +307,10 @@ bool TagFile::stripKinds(TTagType tagType)
     }
     case Format::Aiff: {
         // TagLib cannot strip AIFF's tag; saved without frames, its chunk is left out.
+        // (A copy of the frame list would share the tag's ownership of its frames.)
         ID3v2::Tag* tag = static_cast<RIFF::AIFF::File*>(m_file)->tag();
-        const ID3v2::FrameList frames = tag->frameList();
-        for (ID3v2::Frame* frame : frames)
-            tag->removeFrame(frame);
+        while (!tag->frameList().isEmpty())
+            tag->removeFrame(tag->frameList().front());
         return m_file->save();
     }
     case Format::Flac: {

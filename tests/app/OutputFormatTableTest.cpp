@@ -12,6 +12,13 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// A row shows in test names and messages by its word.
+void PrintTo(const OutputFormatRow& row, std::ostream* os)
+{
+    *os << row.word;
+}
 
 namespace {
 
@@ -107,7 +114,7 @@ TEST_P(FormatRows, TagsLoudnessAndTheSettingRowFollowTheRow)
         EXPECT_LE(row.quality->defaultValue, row.quality->maximum);
         EXPECT_EQ(EncoderSettings().*row.quality->field, row.quality->defaultValue);
     }
-    EXPECT_FALSE(FormatLabels(TMainModuleStrings{}).at(row.format).isEmpty());
+    EXPECT_FALSE(FormatLabels(TAppStrings().Main).at(row.format).isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(OutputFormats, FormatRows, ::testing::ValuesIn(OutputFormatRows()), RowName);

@@ -63,6 +63,8 @@ bool MakeTaggedFlac(const QString& file, int bits, const QString& cover)
                              "copy",
                              "-disposition:v",
                              "attached_pic",
+                             "-metadata:s:v",
+                             "comment=Cover (front)",
                              "-metadata",
                              QStringLiteral("title=Song in %1 bits").arg(bits),
                              "-metadata",
