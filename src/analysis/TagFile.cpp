@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <functional>
+#include <taglib/aifffile.h>
 #include <taglib/apetag.h>
 #include <taglib/asffile.h>
 #include <taglib/flacfile.h>
@@ -185,6 +186,8 @@ TagFile::TagFile(const QString& path, Access access)
         m_format = Format::Ogg;
     } else if (dynamic_cast<RIFF::WAV::File*>(file)) {
         m_format = Format::Wav;
+    } else if (dynamic_cast<RIFF::AIFF::File*>(file)) {
+        m_format = Format::Aiff;
     } else if (dynamic_cast<ASF::File*>(file)) {
         m_format = Format::Asf;
     }
@@ -302,6 +305,14 @@ bool TagFile::stripKinds(TTagType tagType)
         static_cast<RIFF::WAV::File*>(m_file)->strip(static_cast<RIFF::WAV::File::TagTypes>(mask));
         return true;
     }
+    case Format::Aiff: {
+        // TagLib cannot strip AIFF's tag; saved without frames, its chunk is left out.
+        // (A copy of the frame list would share the tag's ownership of its frames.)
+        ID3v2::Tag* tag = static_cast<RIFF::AIFF::File*>(m_file)->tag();
+        while (!tag->frameList().isEmpty())
+            tag->removeFrame(tag->frameList().front());
+        return m_file->save();
+    }
     case Format::Flac: {
         auto* flac = static_cast<FLAC::File*>(m_file);
         int mask = 0;
@@ -358,6 +369,8 @@ TTagType TagFile::storedType(TTagType tagType) const
         return tagType == ttAutomatic ? ttAutomatic : ttOpusVorbis;
     case Format::Wav:
         return oneOf({ttWAV, ttID3v2}) ? tagType : ttAutomatic;
+    case Format::Aiff:
+        return tagType == ttAutomatic ? ttAutomatic : ttID3v2;
     case Format::Asf:
         return tagType == ttAutomatic ? ttAutomatic : ttWMA;
     case Format::Other:
@@ -382,6 +395,8 @@ QList<TagFile::Kind> TagFile::readKinds() const
         return {Kind::Mp4};
     case Format::Wav:
         return {Kind::Id3v2, Kind::Info};
+    case Format::Aiff:
+        return {Kind::Id3v2};
     case Format::Asf:
         return {Kind::Asf};
     case Format::Other:
@@ -427,6 +442,8 @@ QList<TagFile::Kind> TagFile::writeKinds(TTagType tagType) const
     case Format::Wav:
         // INFO is what every WAV reader knows, but it has room only for the basic fields.
         return {Kind::Info, Kind::Id3v2};
+    case Format::Aiff:
+        return {Kind::Id3v2};
     case Format::Mp4:
         return {Kind::Mp4};
     case Format::Flac:
@@ -471,6 +488,11 @@ QList<TagFile::Kind> TagFile::removeKinds(TTagType tagType) const
     case Format::Wav:
         add(ttWAV, Kind::Info);
         add(ttID3v2, Kind::Id3v2);
+        break;
+    case Format::Aiff:
+        // ID3v2 is AIFF's only tag: only removing every tag takes it (not the MP3 kind choice).
+        if (all)
+            kinds << Kind::Id3v2;
         break;
     case Format::Asf:
         add(ttWMA, Kind::Asf);
@@ -520,6 +542,8 @@ TagSet TagFile::readKind(Kind kind) const
             set = flac->ID3v2Tag()->properties();
         else if (wav && wav->hasID3v2Tag())
             set = wav->ID3v2Tag()->properties();
+        else if (m_format == Format::Aiff && id3v2Tag(false))
+            set = id3v2Tag(false)->properties();
         break;
     case Kind::Ape:
         if (mpeg && mpeg->hasAPETag())
@@ -584,7 +608,7 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
         if (mpeg)
             mpeg->ID3v2Tag(true)->setProperties(target);
         else
-            static_cast<RIFF::WAV::File*>(m_file)->ID3v2Tag()->setProperties(target);
+            id3v2Tag(true)->setProperties(target);
         break;
     case Kind::Ape:
         mpeg->APETag(true)->setProperties(target);
@@ -678,6 +702,8 @@ ID3v2::Tag* TagFile::id3v2Tag(bool create) const
         return create || flac->hasID3v2Tag() ? flac->ID3v2Tag(create) : nullptr;
     if (auto* wav = dynamic_cast<RIFF::WAV::File*>(m_file))
         return create || wav->hasID3v2Tag() ? wav->ID3v2Tag() : nullptr;
+    if (auto* aiff = dynamic_cast<RIFF::AIFF::File*>(m_file))
+        return create || aiff->hasID3v2Tag() ? aiff->tag() : nullptr;
     return nullptr;
 }
 

@@ -21,7 +21,7 @@ using TagSet = TagLib::PropertyMap;
 class TagFile
 {
   public:
-    enum class Format { Mpeg, Adts, Mp4, Flac, Ogg, Wav, Asf, Other };
+    enum class Format { Mpeg, Adts, Mp4, Flac, Ogg, Wav, Aiff, Asf, Other };
     enum class Kind { Id3v1, Id3v2, Ape, Xiph, Mp4, Asf, Info, Generic };
     /// Replace: the kind's tags become the set. Overlay: only the keys in the set change (an
     /// empty value removes the key), everything else of the kind stays.

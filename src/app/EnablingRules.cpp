@@ -3,6 +3,7 @@
 
 #include "job/EncoderSettings.h"
 #include "job/Loudness.h"
+#include "job/OutputFormats.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
 #include "lang/AppStrings.h"
@@ -79,14 +80,15 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     // Beside the source the tree is kept anyway; any one output folder would flatten it.
     e.chKeepFolderTree = in.outDirMode != kOutDirSameAsInput;
 
-    const bool mp3 = in.outputFormat == kOutputFormatMp3;
-    const bool extract = in.outputFormat == kOutputFormatExtract;
+    const OutputFormatRow& format = FormatRow(TOutputFormat(in.outputFormat));
+    const bool mp3 = format.qualityKind == QualityKind::Lame;
+    const bool extract = CopiesStream(format);
     const bool cbrOrAbr = mp3 && (in.bitrateMode == kBitrateModeCbr || in.bitrateMode == kBitrateModeAbr);
     e.cbAudioBitrate = e.lblAudioBitrate = cbrOrAbr;
     e.cbBitrateMode = e.lblBitrateMode = mp3;
     e.cbPresets = e.lblLamePreset = mp3 && in.bitrateMode >= kBitrateModePreset;
-    // Opus is always written at 48 kHz (the panel says so).
-    e.cbAudioSampling = e.lblAudioSampling = !extract && in.outputFormat != kOutputFormatOpus;
+    // A format written at one rate (Opus, 48 kHz) says so in the panel.
+    e.cbAudioSampling = e.lblAudioSampling = !extract && format.fixedRate == 0;
     e.cbAudioChannels = e.lblAudioChannels = !extract;
     e.tbAudioVolume = e.lblAudioVolume = !extract;
     e.cbAudioTrackNo = true;
@@ -96,12 +98,12 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     e.udTimeStartH = e.udTimeStartM = e.udTimeStartS = e.udTimeStartMs = in.timeStart;
     e.udTimeEndH = e.udTimeEndM = e.udTimeEndS = e.udTimeEndMs = in.timeEnd;
 
-    const bool tagged = in.outputFormat != kOutputFormatWav;
+    const bool tagged = format.tags != FormatTags::None;
     const bool customTags = tagged && in.tagMode == kTagAddCustom;
     e.cbTagSettings = tagged;
     e.edTagArtist = e.edTagAlbum = e.edTagTitle = e.edTagYear = e.btnTagFileName = customTags;
     e.chTagAutoNumbering = e.cbTagGenres = e.chTagAddEncoderInfo = e.meTagComment = customTags;
-    e.edTagCover = e.btnTagCover = customTags;
+    e.edTagCover = e.btnTagCover = customTags && format.cover;
     e.cbMP3TagsToWrite = e.cbAACTagsToWrite = e.actTagCopy = e.actTagClear = customTags;
     e.edTagTrackNo = e.edTagTrackNo2 = customTags && !in.autoNumbering;
     e.actTagPaste = customTags && in.tagClipboardFilled;
@@ -156,7 +158,7 @@ TEnablingResult EnablingRules(const TEnablingInput& in, const TMainModuleStrings
     result.convertCaption = texts.actConvert;
     result.showHideMainWindowCaption =
         in.mainWindowVisible ? texts.actMinimizeToTray : texts.actShowMainWindow;
-    result.tagPanelVisible = in.outputFormat != kOutputFormatWav;
+    result.tagPanelVisible = FormatRow(TOutputFormat(in.outputFormat)).tags != FormatTags::None;
     result.tagPanelCaption = texts.cpTag + QStringLiteral(" - ") + TagModeText(in.tagMode, texts);
     if (in.selectedRowValid)
         result.exploreDirectoryCaption = FormatMsg(texts.actExploreDirectory, in.selectedRowFolder);

@@ -3,6 +3,7 @@
 
 #include "common/Files.h"
 #include "job/Loudness.h"
+#include "job/OutputFormats.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -22,8 +23,19 @@ struct OptionRow
     const char* values;
     const char* meaning;
     Parser parse;
-    bool freeText = false; // the value is taken as given: no trimming, quotes and case kept
+    bool freeText = false;             // the value is taken as given: no trimming, quotes and case kept
+    QString (*valuesFrom)() = nullptr; // the values come from a table of their own, not from `values`
 };
+
+QString ValuesOf(const OptionRow& row)
+{
+    return row.valuesFrom ? row.valuesFrom() : QString::fromLatin1(row.values);
+}
+
+QString FormatValues()
+{
+    return FormatWords().join(QChar('|'));
+}
 
 std::optional<int> IndexOf(const QString& value, const QStringList& words)
 {
@@ -109,14 +121,14 @@ Setter Number(int EncoderSettings::*field, const QString& value, int minimum, in
 
 // The order is the order of -help.
 const std::array kOptions = {
-    OptionRow{"format", "mp3|wav|copy|opus|aac|flac|vorbis|alac",
-              "output format (copy: the source's audio stream as it is; aac and alac: .m4a)",
+    OptionRow{"format", "", "output format (copy: the source's audio stream as it is; aac and alac: .m4a)",
               [](const QString& v) -> Setter {
-                  const auto i = IndexOf(v, {"mp3", "wav", "copy", "opus", "aac", "flac", "vorbis", "alac"});
-                  if (!i)
+                  const OutputFormatRow* row = FormatRowForWord(v);
+                  if (!row)
                       return {};
-                  return [f = TOutputFormat(*i)](RunSettings& s) { s.encoder.outputFormat = f; };
-              }},
+                  return [f = row->format](RunSettings& s) { s.encoder.outputFormat = f; };
+              },
+              false, FormatValues},
     OptionRow{"bitratemode", "cbr|abr|vbr", "MP3 bitrate mode (vbr: a LAME preset)",
               [](const QString& v) -> Setter {
                   const auto i = IndexOf(v, {"cbr", "abr", "vbr"});
@@ -340,8 +352,7 @@ bool SettingOptions::Take(const QString& param)
             value.remove(QChar('"'));
         const Setter setter = row.parse(value);
         if (!setter) {
-            m_errors << QStringLiteral("%1: -%2 accepts %3")
-                            .arg(arg, QLatin1String(row.name), QLatin1String(row.values));
+            m_errors << QStringLiteral("%1: -%2 accepts %3").arg(arg, QLatin1String(row.name), ValuesOf(row));
             return true;
         }
         m_setters.push_back(setter);
@@ -376,7 +387,6 @@ QList<SettingOptionHelp> SettingOptions::Help()
 {
     QList<SettingOptionHelp> help;
     for (const OptionRow& row : kOptions)
-        help.append(
-            {QChar('-') + QLatin1String(row.name), QLatin1String(row.values), QLatin1String(row.meaning)});
+        help.append({QChar('-') + QLatin1String(row.name), ValuesOf(row), QLatin1String(row.meaning)});
     return help;
 }

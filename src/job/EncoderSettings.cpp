@@ -55,18 +55,3 @@ QStringList LamePresetItems()
             "-V 7 :  80-120 kbit/s",   "-V 8 :  70-105 kbit/s",
             "-V 9 :  45-85 kbit/s"};
 }
-
-QStringList OutputFormatItems(const QString& extractAudioStreamText)
-{
-    return {"MP3 - MPEG-1 Layer 3", "WAV - Uncompressed audio", extractAudioStreamText};
-}
-
-QStringList MoreOutputFormatItems()
-{
-    return {"Opus", "AAC (.m4a)", "FLAC - Lossless", "Ogg Vorbis", "ALAC - Lossless (.m4a)"};
-}
-
-bool IsTaggedEncoderFormat(TOutputFormat format)
-{
-    return format != kOutputFormatWav && format != kOutputFormatExtract;
-}

@@ -1,24 +1,12 @@
 // The encoder panel as a value: output format, LAME mode and preset, audio texts, volume, track, range.
 #pragma once
 
+#include "job/OutputFormats.h"
 #include "params/Types.h"
 
 #include <QString>
 #include <QStringList>
 
-/// The output format box: MP3, WAV, or the source's audio stream copied as it is; then the formats
-/// added after those three (their numbers follow, so stored values of the first three stay).
-enum TOutputFormat : int {
-    kOutputFormatMp3 = 0,
-    kOutputFormatWav = 1,
-    kOutputFormatExtract = 2,
-    kOutputFormatOpus = 3,
-    kOutputFormatAac = 4,
-    kOutputFormatFlac = 5,
-    kOutputFormatVorbis = 6,
-    kOutputFormatAlac = 7,
-};
-inline constexpr int kOutputFormatCount = 8;
 /// What happens once a conversion ended without errors: nothing, the program closes, the machine
 /// powers off.
 enum TAfterConversion : int { acDoNothing = 0, acCloseApplication = 1, acCloseWindows = 2 };
@@ -105,10 +93,3 @@ QStringList AudioSamplingItems();
 QStringList AudioChannelsItems();
 /// The eleven LAME preset texts (not translated).
 QStringList LamePresetItems();
-/// The three output formats; the third is the language's extract text.
-QStringList OutputFormatItems(const QString& extractAudioStreamText);
-/// The items of the formats added after the first three, in their value order (not translated).
-QStringList MoreOutputFormatItems();
-/// The format writes its audio through an encoder of its own (not WAV, not a stream copy) and
-/// takes tags: MP3 and the added formats.
-bool IsTaggedEncoderFormat(TOutputFormat format);

@@ -7,6 +7,7 @@
 #include "common/DateTime.h"
 #include "job/EncoderValues.h"
 #include "job/FFplayParams.h"
+#include "job/OutputFormats.h"
 #include "lang/FormatMsg.h"
 #include "params/ToolLocator.h"
 
@@ -38,43 +39,6 @@ QString PresetArgument(int preset)
     if (preset == 0)
         return QStringLiteral(" -b:a 320k");
     return QStringLiteral(" -q:a ") + QString::number(preset - 1);
-}
-
-// Opus takes these channel layouts; the filter turns any other (5.1 with side channels, as AC-3
-// carries it) into the nearest one instead of the encoder refusing the file.
-const QString kOpusLayouts = QStringLiteral("aformat=channel_layouts=7.1|6.1|5.1|5.0|quad|3.0|stereo|mono");
-// Opus is always written at 48 kHz, the rate the format decodes to anyway.
-constexpr int kOpusSampling = 48000;
-
-// The quality arguments of an added format, after its codec.
-QString AddedFormatArguments(const EncoderSettings& settings)
-{
-    switch (settings.outputFormat) {
-    case kOutputFormatOpus:
-        return QStringLiteral(" -b:a ") + QString::number(settings.opusBitrate) + QChar('k');
-    case kOutputFormatAac:
-        return QStringLiteral(" -b:a ") + QString::number(settings.aacBitrate) + QChar('k');
-    case kOutputFormatFlac:
-        return QStringLiteral(" -compression_level ") + QString::number(settings.flacLevel);
-    case kOutputFormatVorbis:
-        return QStringLiteral(" -q:a ") + QString::number(settings.vorbisQuality);
-    default:
-        return {};
-    }
-}
-
-QString AddedFormatExt(TOutputFormat format)
-{
-    switch (format) {
-    case kOutputFormatOpus:
-        return QStringLiteral("opus");
-    case kOutputFormatFlac:
-        return QStringLiteral("flac");
-    case kOutputFormatVorbis:
-        return QStringLiteral("ogg");
-    default:
-        return QStringLiteral("m4a"); // AAC and ALAC
-    }
 }
 
 // The rate a normalised output is written at: loudnorm works at 192 kHz, so without a chosen rate the
@@ -110,8 +74,8 @@ QString NormalizeChain(const TEncodingParams& ep, const EncoderSettings& setting
     if (NormalizeFilterResamples(settings, measured))
         chain +=
             QStringLiteral(",aformat=sample_rates=") + QString::number(NormalizedRate(ep, settings, info));
-    if (settings.outputFormat == kOutputFormatOpus)
-        chain += QChar(',') + kOpusLayouts;
+    if (const char* layouts = FormatRow(settings.outputFormat).layoutFilter)
+        chain += QChar(',') + QLatin1String(layouts);
     return chain;
 }
 
@@ -124,25 +88,7 @@ QString DurationArgument(int durationMs)
 
 QString GetAudioCodecStr(const EncoderSettings& settings)
 {
-    switch (settings.outputFormat) {
-    case kOutputFormatMp3:
-        return QStringLiteral("libmp3lame");
-    case kOutputFormatExtract:
-        return QStringLiteral("copy");
-    case kOutputFormatOpus:
-        return QStringLiteral("libopus");
-    case kOutputFormatAac:
-        return QStringLiteral("aac");
-    case kOutputFormatFlac:
-        return QStringLiteral("flac");
-    case kOutputFormatVorbis:
-        return QStringLiteral("libvorbis");
-    case kOutputFormatAlac:
-        return QStringLiteral("alac");
-    case kOutputFormatWav:
-        break;
-    }
-    return {};
+    return QLatin1String(FormatRow(settings.outputFormat).codec);
 }
 
 QString GetMapParams(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo)
@@ -158,13 +104,13 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
 {
     QString acc;
     int errors = 0;
-    ep.AudioCodec = GetAudioCodecStr(settings);
+    const OutputFormatRow& format = FormatRow(settings.outputFormat);
+    ep.AudioCodec = FormatCodec(format, currentFileInfo, settings.audioTrackNo);
     ep.MP3BitrateMode = settings.bitrateMode;
     ep.AudioBitrate = -1;
     ep.LamePreset = -1;
     ep.AudioFilter.clear();
-    const bool mp3 = settings.outputFormat == kOutputFormatMp3;
-    const bool opus = settings.outputFormat == kOutputFormatOpus;
+    const bool mp3 = format.qualityKind == QualityKind::Lame;
     const bool bitrateApplies = ep.MP3BitrateMode == bmCbr || ep.MP3BitrateMode == bmAbr;
 
     if (mp3 && bitrateApplies) {
@@ -180,8 +126,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
 
     ep.AudioSampling = -1;
     const QString sampling = settings.audioSampling.trimmed();
-    if (opus) {
-        ep.AudioSampling = kOpusSampling;
+    if (format.fixedRate > 0) {
+        ep.AudioSampling = format.fixedRate;
     } else if (!IsAutoText(sampling, settings.autoText)) {
         int value = 0;
         if (TryStrToInt(sampling, value))
@@ -208,7 +154,7 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     }
     if (mp3 && ep.MP3BitrateMode == bmPreset)
         acc += PresetArgument(settings.lamePreset);
-    acc += AddedFormatArguments(settings);
+    acc += FormatOptions(format, settings);
     if (ep.AudioSampling > 0)
         acc += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
     if (ep.AudioChannels > 0)
@@ -218,8 +164,9 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
                                : QString();
     if (NormalizeApplies(settings))
         ep.AudioFilter = NormalizeChain(ep, settings, currentFileInfo);
-    else if (opus)
-        ep.AudioFilter = volume.isEmpty() ? kOpusLayouts : volume + QChar(',') + kOpusLayouts;
+    else if (format.layoutFilter)
+        ep.AudioFilter = volume.isEmpty() ? QString::fromLatin1(format.layoutFilter)
+                                          : volume + QChar(',') + QLatin1String(format.layoutFilter);
     else if (!volume.isEmpty())
         acc += QStringLiteral(" -af ") + volume;
     if (!ep.AudioCodec.isEmpty())
@@ -242,7 +189,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
 QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleStrings& texts)
 {
     // The same tests the arguments make: only what the chosen format reads can be wrong.
-    const bool mp3 = settings.outputFormat == kOutputFormatMp3;
+    const OutputFormatRow& format = FormatRow(settings.outputFormat);
+    const bool mp3 = format.qualityKind == QualityKind::Lame;
     const bool bitrateApplies = settings.bitrateMode == bmCbr || settings.bitrateMode == bmAbr;
     const auto unusable = [&settings](const QString& text) {
         int value = 0;
@@ -255,11 +203,11 @@ QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleS
         // French and some other languages set the colon off with a blank.
         return FormatMsg(texts.NotANumber, caption.trimmed(), text.trimmed());
     };
-    if (settings.outputFormat == kOutputFormatExtract)
+    if (CopiesStream(format))
         return {};
     if (mp3 && bitrateApplies && unusable(settings.audioBitrate))
         return message(texts.lblAudioBitrate, settings.audioBitrate);
-    if (settings.outputFormat != kOutputFormatOpus && unusable(settings.audioSampling))
+    if (format.fixedRate == 0 && unusable(settings.audioSampling))
         return message(texts.lblAudioSampling, settings.audioSampling);
     return {};
 }
@@ -310,14 +258,8 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& setti
 
 QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo, bool bIncludeDot)
 {
-    QString ext;
-    if (settings.outputFormat == kOutputFormatMp3) {
-        ext = QStringLiteral("mp3");
-    } else if (settings.outputFormat == kOutputFormatWav) {
-        ext = QStringLiteral("wav");
-    } else if (settings.outputFormat != kOutputFormatExtract) {
-        ext = AddedFormatExt(settings.outputFormat);
-    } else {
+    QString ext = QLatin1String(FormatRow(settings.outputFormat).extension);
+    if (ext.isEmpty()) {
         const int k = qMax(settings.audioTrackNo, 1);
         QString codec;
         if (k <= kMaxAudioStreams) {
@@ -406,12 +348,12 @@ void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
 
 bool CommandWaitsForNoStreams(const EncoderSettings& settings)
 {
-    return settings.outputFormat != kOutputFormatExtract && settings.audioTrackNo <= 0;
+    return !CopiesStream(FormatRow(settings.outputFormat)) && settings.audioTrackNo <= 0;
 }
 
 bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot)
 {
-    if (settings.outputFormat != kOutputFormatExtract || extWithDot != QStringLiteral(".WAV"))
+    if (!CopiesStream(FormatRow(settings.outputFormat)) || extWithDot != QStringLiteral(".WAV"))
         return false;
     if (!ep.OnePass.RemoveFirstOption(QStringLiteral("-c:a copy")))
         return false;

@@ -2,6 +2,8 @@
 // normalising, and the gains ReplayGain and Opus tags carry.
 #include "job/Loudness.h"
 
+#include "job/OutputFormats.h"
+
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <cmath>
@@ -37,7 +39,7 @@ std::optional<double> SummaryValue(const QString& line, QLatin1String name)
 
 bool NormalizeApplies(const EncoderSettings& settings)
 {
-    return settings.loudness == kLoudnessNormalize && settings.outputFormat != kOutputFormatExtract;
+    return settings.loudness == kLoudnessNormalize && FormatRow(settings.outputFormat).normalizable;
 }
 
 QStringList LoudnessModeWords()
@@ -47,7 +49,7 @@ QStringList LoudnessModeWords()
 
 bool ReplayGainApplies(const EncoderSettings& settings)
 {
-    return settings.loudness == kLoudnessReplayGain && settings.outputFormat != kOutputFormatWav;
+    return settings.loudness == kLoudnessReplayGain && FormatRow(settings.outputFormat).replayGain;
 }
 
 QString LoudnessMeasureFilter()
@@ -168,7 +170,8 @@ QString R128GainText(double loudness)
 TTagValues LoudnessTagValues(const QString& output, const std::optional<TLoudnessMeasure>& track,
                              const std::optional<TLoudnessMeasure>& album)
 {
-    const bool opus = QFileInfo(output).suffix().compare(QLatin1String("opus"), Qt::CaseInsensitive) == 0;
+    const OutputFormatRow* format = FormatRowForExt(QFileInfo(output).suffix());
+    const bool opus = format && format->gainTags == GainTags::R128;
     const auto value = [](bool wanted, const std::optional<TLoudnessMeasure>& m, auto text) {
         return wanted && m ? text(*m) : QString();
     };

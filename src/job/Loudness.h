@@ -69,9 +69,9 @@ QString ReplayGainPeakText(double truePeakDb);
 /// Opus's R128 gain: Q7.8 fixed point dB towards -23 LUFS, as its text.
 QString R128GainText(double loudness);
 
-/// The gain tags of an output, by its name: Opus files (".opus") get R128_TRACK_GAIN and
-/// R128_ALBUM_GAIN, every other format REPLAYGAIN_TRACK_GAIN/PEAK and REPLAYGAIN_ALBUM_GAIN/PEAK.
-/// Every key of both families is listed, those without a value empty, so that a source's stale
-/// gains copied with its tags are removed; without a track value the list only removes.
+/// The gain tags of an output, by its name: a format whose gains are R128's (".opus") gets
+/// R128_TRACK_GAIN and R128_ALBUM_GAIN, every other REPLAYGAIN_TRACK_GAIN/PEAK and
+/// REPLAYGAIN_ALBUM_GAIN/PEAK. Every key of both families is listed, those without a value empty, so that a
+/// source's stale gains copied with its tags are removed; without a track value the list only removes.
 TTagValues LoudnessTagValues(const QString& output, const std::optional<TLoudnessMeasure>& track,
                              const std::optional<TLoudnessMeasure>& album);

@@ -7,6 +7,7 @@
 #include "common/Files.h"
 #include "common/Strings.h"
 #include "job/OutputFileOps.h"
+#include "job/OutputFormats.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,12 +85,17 @@ TTagRec ChapterTrackRec(const TagRowPlace& place)
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds)
 {
     const QString e = UpperTrim(ext);
-    if (e == QStringLiteral(".MP3")) {
+    const OutputFormatRow* format = FormatRowForExt(e);
+    // A raw AAC stream (copied as it is) takes the kinds chosen for AAC files too.
+    const FormatTags tags = e == QStringLiteral(".AAC") ? FormatTags::AacKinds
+                            : format                    ? format->tags
+                                                        : FormatTags::Container;
+    if (tags == FormatTags::Mp3Kinds) {
         if (mp3Kinds == mttwBoth)
             return {ttID3v1, ttID3v2};
         return {mp3Kinds == mttwID3v2 ? ttID3v2 : ttID3v1};
     }
-    if (e == QStringLiteral(".AAC") || e == QStringLiteral(".M4A")) {
+    if (tags == FormatTags::AacKinds) {
         if (aacKinds == attwAPE)
             return {ttAPEv2};
         if (aacKinds == atteBoth)
@@ -118,8 +124,7 @@ bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& p
 
 bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly)
 {
-    // WAV output keeps no tags.
-    return !batchOnly && outputFormat != kOutputFormatWav;
+    return !batchOnly && FormatRow(outputFormat).tags != FormatTags::None;
 }
 
 namespace {

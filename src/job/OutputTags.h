@@ -42,7 +42,7 @@ QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAA
 bool AddTag(const QString& SrcFile, const QString& Mp3File, const TagRowPlace& place,
             const TagSettings& settings, const QString& paramsAudio, QString* writeError = nullptr);
 
-/// The tag step runs after a real conversion into any format but WAV.
+/// The tag step runs after a real conversion into a format that keeps tags (all but WAV).
 bool TagStepApplies(TOutputFormat outputFormat, bool batchOnly);
 /// The tag step for one converted row: copy the source tags, add the typed tags (then keep only
 /// the chosen MP3 kind), or remove every tag. A tag kind the file or the source does not take is

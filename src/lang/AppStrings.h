@@ -205,6 +205,8 @@
     X(lblVorbisQuality, "Quality:") \
     X(OpusRateNote, "always 48 kHz") \
     X(LosslessNote, "lossless") \
+    X(FormatAiff, "AIFF - Uncompressed audio") \
+    X(AiffDepthNote, "16 bit, 24 bit from a 24-bit source") \
     X(actLoadSelectedProfile, "<-- Load") \
     X(actGoToFacebook, "Facebook") \
     X(actGoToTwitter, "Twitter") \

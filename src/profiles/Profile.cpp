@@ -6,6 +6,7 @@
 #include "common/IniFile.h"
 #include "common/IniMerge.h"
 #include "job/Loudness.h"
+#include "job/OutputFormats.h"
 
 #include <QFileInfo>
 #include <array>
@@ -24,25 +25,16 @@ constexpr int kMaxTimeMinutes = 60;
 constexpr int kMaxTimeSeconds = 60;
 constexpr int kMaxTimeMs = 999;
 
-// The stored word of each format, in value order; an older version reads a word it does not know
-// as MP3.
-const std::array<QLatin1String, kOutputFormatCount> kFormatWords = {
-    QLatin1String("MP3"), QLatin1String("WAV"),  QLatin1String("extract"), QLatin1String("Opus"),
-    QLatin1String("AAC"), QLatin1String("FLAC"), QLatin1String("Vorbis"),  QLatin1String("ALAC")};
-
 QString OutputFormatWord(TOutputFormat outputFormat)
 {
-    const int i = int(outputFormat);
-    return i >= 0 && i < kOutputFormatCount ? QString(kFormatWords[i]) : QStringLiteral("MP3");
+    return QLatin1String(FormatRow(outputFormat).storedWord);
 }
 
+// A word this version does not know (one of a later version) reads as MP3.
 TOutputFormat OutputFormatFromWord(const QString& word)
 {
-    const QString w = word.trimmed();
-    for (int i = 0; i < kOutputFormatCount; ++i)
-        if (w.compare(kFormatWords[i], Qt::CaseInsensitive) == 0)
-            return TOutputFormat(i);
-    return kOutputFormatMp3;
+    const OutputFormatRow* row = FormatRowForStoredWord(word);
+    return row ? row->format : kOutputFormatMp3;
 }
 
 // The trimmed text when it is a whole number, else the fallback that stands for Auto.
@@ -115,10 +107,9 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteInteger(kAudio, QStringLiteral("Volume"), settings.volume);
     WritePoint(ini, QStringLiteral("TimeStart"), settings.timeStart);
     WritePoint(ini, QStringLiteral("TimeEnd"), settings.timeEnd);
-    ini.WriteInteger(kAudio, QStringLiteral("OpusBitrate"), settings.opusBitrate);
-    ini.WriteInteger(kAudio, QStringLiteral("AacBitrate"), settings.aacBitrate);
-    ini.WriteInteger(kAudio, QStringLiteral("FlacLevel"), settings.flacLevel);
-    ini.WriteInteger(kAudio, QStringLiteral("VorbisQuality"), settings.vorbisQuality);
+    for (const OutputFormatRow& row : OutputFormatRows())
+        if (const FormatQuality* q = row.quality)
+            ini.WriteInteger(kAudio, QLatin1String(q->profileKey), settings.*q->field);
     ini.WriteString(kAudio, QStringLiteral("Loudness"), LoudnessModeWords().at(settings.loudness));
     ini.WriteString(kAudio, QStringLiteral("LoudnessTarget"), QString::number(settings.loudnessTarget));
     ini.WriteString(kAudio, QStringLiteral("TruePeak"), QString::number(settings.truePeak));
@@ -169,16 +160,13 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     ReadPoint(ini, QStringLiteral("TimeStart"), s.timeStart);
     ReadPoint(ini, QStringLiteral("TimeEnd"), s.timeEnd);
     // Keys of the added formats: a profile written before them leaves these values as they are.
-    const auto number = [&ini](const char* key, int current, int fallback, int low, int high) {
-        const int v = ini.ReadInteger(kAudio, QLatin1String(key), current);
-        return v >= low && v <= high ? v : fallback;
-    };
-    s.opusBitrate =
-        number("OpusBitrate", s.opusBitrate, kDefaultOpusBitrate, kMinOpusBitrate, kMaxOpusBitrate);
-    s.aacBitrate = number("AacBitrate", s.aacBitrate, kDefaultAacBitrate, kMinAacBitrate, kMaxAacBitrate);
-    s.flacLevel = number("FlacLevel", s.flacLevel, kDefaultFlacLevel, kMinFlacLevel, kMaxFlacLevel);
-    s.vorbisQuality =
-        number("VorbisQuality", s.vorbisQuality, kDefaultVorbisQuality, kMinVorbisQuality, kMaxVorbisQuality);
+    for (const OutputFormatRow& row : OutputFormatRows()) {
+        const FormatQuality* q = row.quality;
+        if (!q)
+            continue;
+        const int v = ini.ReadInteger(kAudio, QLatin1String(q->profileKey), s.*q->field);
+        s.*q->field = v >= q->minimum && v <= q->maximum ? v : q->defaultValue;
+    }
     const QStringList loudnessWords = LoudnessModeWords();
     const qsizetype loudness = loudnessWords.indexOf(
         ini.ReadString(kAudio, QStringLiteral("Loudness"), loudnessWords.at(s.loudness)).toLower());

@@ -3,6 +3,7 @@
 
 #include "job/AudioTrackList.h"
 #include "job/EncoderValues.h"
+#include "job/OutputFormats.h"
 #include "lang/AppStrings.h"
 #include "widgets/VolumeBar.h"
 #include "windows/ComboValues.h"
@@ -278,7 +279,7 @@ void AudioPanel::ConnectLoudnessRows()
 void AudioPanel::FillLists(const TAppStrings& strings)
 {
     const TMainModuleStrings& m = strings.Main;
-    const QStringList formats = OutputFormatItems(m.ExtractAudioStream) + MoreOutputFormatItems();
+    const QStringList formats = FormatLabels(m);
     QList<std::pair<QString, int>> formatItems;
     for (int i = 0; i < formats.size(); ++i)
         formatItems.append({formats[i], i}); // the items are in value order
@@ -332,11 +333,7 @@ void AudioPanel::ApplyTexts(const TAppStrings& strings)
     m_lblAudioChannels->setText(m.lblAudioChannels);
     m_lblAudioVolume->setText(m.lblAudioVolume);
     m_gbAudioTrackNo->setTitle(m.gbAudioTrackNo);
-    m_bitrateCaption = m.lblFormatBitrate;
-    m_flacCaption = m.lblFlacLevel;
-    m_vorbisCaption = m.lblVorbisQuality;
-    m_opusNote = m.OpusRateNote;
-    m_losslessNote = m.LosslessNote;
+    m_texts = m;
     m_lblLoudness->setText(m.lblLoudness);
     m_cbLoudness->setToolTip(m.LoudnessHint);
     m_chAlbumGain->setText(m.chAlbumGain);
@@ -392,47 +389,28 @@ void AudioPanel::ApplyLoudnessHints()
 
 int* AudioPanel::QualityField()
 {
-    switch (m_values.outputFormat) {
-    case kOutputFormatOpus:
-        return &m_values.opusBitrate;
-    case kOutputFormatAac:
-        return &m_values.aacBitrate;
-    case kOutputFormatFlac:
-        return &m_values.flacLevel;
-    case kOutputFormatVorbis:
-        return &m_values.vorbisQuality;
-    default:
-        return nullptr;
-    }
+    const FormatQuality* quality = FormatRow(m_values.outputFormat).quality;
+    return quality ? &(m_values.*quality->field) : nullptr;
 }
 
 void AudioPanel::UpdateQualityRow()
 {
-    struct Row
-    {
-        QString caption;
-        int low, high;
-        QString note;
-    };
-    const TOutputFormat f = m_values.outputFormat;
-    const bool added = f >= kOutputFormatOpus && f < kOutputFormatCount;
-    m_lblFormatQuality->setVisible(added);
-    m_sbFormatQuality->setVisible(added && f != kOutputFormatAlac);
-    m_lblFormatNote->setVisible(added);
-    if (!added)
+    const OutputFormatRow& format = FormatRow(m_values.outputFormat);
+    const FormatQuality* quality = format.quality;
+    // A format with nothing to choose (ALAC, AIFF) still shows its note.
+    const bool shown = quality || format.note;
+    m_lblFormatQuality->setVisible(shown);
+    m_sbFormatQuality->setVisible(quality != nullptr);
+    m_lblFormatNote->setVisible(shown);
+    if (!shown)
         return;
-    const Row row =
-        f == kOutputFormatOpus     ? Row{m_bitrateCaption, kMinOpusBitrate, kMaxOpusBitrate, m_opusNote}
-        : f == kOutputFormatAac    ? Row{m_bitrateCaption, kMinAacBitrate, kMaxAacBitrate, {}}
-        : f == kOutputFormatFlac   ? Row{m_flacCaption, kMinFlacLevel, kMaxFlacLevel, m_losslessNote}
-        : f == kOutputFormatVorbis ? Row{m_vorbisCaption, kMinVorbisQuality, kMaxVorbisQuality, {}}
-                                   : Row{m_flacCaption, 0, 0, m_losslessNote}; // ALAC: nothing to choose
-    m_lblFormatQuality->setText(f == kOutputFormatAlac ? QString() : row.caption);
-    m_lblFormatNote->setText(row.note);
+    m_lblFormatQuality->setText(quality ? m_texts.*quality->caption : QString());
+    m_lblFormatNote->setText(format.note ? m_texts.*format.note : QString());
+    if (!quality)
+        return;
     const QSignalBlocker block(m_sbFormatQuality);
-    m_sbFormatQuality->setRange(row.low, row.high);
-    if (const int* field = QualityField())
-        m_sbFormatQuality->setValue(*field);
+    m_sbFormatQuality->setRange(quality->minimum, quality->maximum);
+    m_sbFormatQuality->setValue(m_values.*quality->field);
 }
 
 void AudioPanel::SetValues(const EncoderSettings& v)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "job/EncoderSettings.h"
+#include "lang/AppStrings.h"
 #include "widgets/CollapsiblePanel.h"
 
 class QCheckBox;
@@ -76,7 +77,7 @@ class AudioPanel : public CollapsiblePanel
     QLabel* m_lblFormatQuality;
     QSpinBox* m_sbFormatQuality;
     QLabel* m_lblFormatNote;
-    QString m_bitrateCaption, m_flacCaption, m_vorbisCaption, m_opusNote, m_losslessNote;
+    TMainModuleStrings m_texts; // the captions and notes of the format rows
     QLabel* m_lblLoudness;
     QComboBox* m_cbLoudness;
     QCheckBox* m_chAlbumGain;

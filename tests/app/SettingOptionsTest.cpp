@@ -166,7 +166,7 @@ TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
         const char* param;
         const char* says;
     } cases[] = {
-        {"-format=wma", "-format=wma: -format accepts mp3|wav|copy|opus|aac|flac|vorbis|alac"},
+        {"-format=wma", "-format=wma: -format accepts mp3|wav|copy|opus|aac|flac|vorbis|alac|aiff"},
         {"-flaclevel=9", "-flaclevel=9: -flaclevel accepts 0-8"},
         {"-opusbitrate=5", "accepts 6-510"},
         {"-vorbisquality=11", "accepts -1-10"},

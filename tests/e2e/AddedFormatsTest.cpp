@@ -1,4 +1,4 @@
-// Opus, AAC, FLAC, Ogg Vorbis and ALAC output from real conversions of generated sources: each output
+// Opus, AAC, FLAC, Ogg Vorbis, ALAC and AIFF output from real conversions of generated sources: each output
 // decodes cleanly, keeps the length, the channels and the rate it should, carries the source's tags
 // and cover as an independent reader (mutagen) sees them, and the lossless ones keep the samples.
 #include "ConversionHarness.h"
@@ -88,12 +88,13 @@ struct Format
     const char* ext;
     const char* codec;
     bool lossless;
+    const char* wideCodec = nullptr; // the codec written for the 24-bit source, when it is another
 };
 
 const Format kFormats[] = {
     {kOutputFormatOpus, "opus", "opus", false}, {kOutputFormatAac, "m4a", "aac", false},
     {kOutputFormatFlac, "flac", "flac", true},  {kOutputFormatVorbis, "ogg", "vorbis", false},
-    {kOutputFormatAlac, "m4a", "alac", true},
+    {kOutputFormatAlac, "m4a", "alac", true},   {kOutputFormatAiff, "aiff", "pcm_s16be", true, "pcm_s24be"},
 };
 
 // ffmpeg's complaints while decoding the whole file (empty: it decodes cleanly).
@@ -132,6 +133,10 @@ for key in ('title', '\xa9nam'):
     if get(key):
         out['title'] = str(get(key)[0])
 out['covers'] += len(get('covr')) + len(get('metadata_block_picture'))
+if hasattr(tags, 'getall'):  # ID3, as AIFF carries it
+    if tags.getall('TIT2'):
+        out['title'] = str(tags.getall('TIT2')[0].text[0])
+    out['covers'] += len(tags.getall('APIC'))
 print(json.dumps(out))
 )PY";
 
@@ -196,7 +201,8 @@ TEST_P(AddedFormats, EverySourceDecodesWholeWithItsChannelsRateAndTags)
         ASSERT_TRUE(QFileInfo::exists(output));
         EXPECT_EQ(DecodeErrors(output), "");
         const auto probe = ProbeAudio(output);
-        EXPECT_EQ(probe.value("codec_name"), f.codec);
+        const bool wide = QString(s.name) == "pcm24_96k.wav" && f.wideCodec;
+        EXPECT_EQ(probe.value("codec_name"), wide ? f.wideCodec : f.codec);
         // Within one frame of the source's codec and one of the output's (each shorter than 50 ms).
         const double seconds = ProbeAudio(sources.inputs[i]).value("duration").toDouble();
         EXPECT_NEAR(probe.value("duration").toDouble(), seconds, s.frame + 0.05);

@@ -118,7 +118,8 @@ TEST(Loudness, NormalizedOutputsReachTheTargetBelowTheCeilingAtTheSourcesRate)
     } cases[] = {{kOutputFormatFlac, "flac", -16},
                  {kOutputFormatFlac, "flac", -23},
                  {kOutputFormatMp3, "mp3", -16},
-                 {kOutputFormatWav, "wav", -23}};
+                 {kOutputFormatWav, "wav", -23},
+                 {kOutputFormatAiff, "aiff", -16}};
     for (const auto& c : cases) {
         QTemporaryDir out;
         ConversionRig rig;
@@ -223,7 +224,8 @@ TEST(Loudness, ReplayGainTagsDescribeTheAudioAndLeaveItAsEncoded)
                  {kOutputFormatFlac, "flac", "replaygain_track_gain", -18, 1},
                  {kOutputFormatAac, "m4a", "replaygain_track_gain", -18, 1},
                  {kOutputFormatVorbis, "ogg", "replaygain_track_gain", -18, 1},
-                 {kOutputFormatOpus, "opus", "r128_track_gain", -23, 1.0 / 256}};
+                 {kOutputFormatOpus, "opus", "r128_track_gain", -23, 1.0 / 256},
+                 {kOutputFormatAiff, "aiff", "replaygain_track_gain", -18, 1}};
     for (const auto& c : cases) {
         QTemporaryDir plain;
         QTemporaryDir tagged;

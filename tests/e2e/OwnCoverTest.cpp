@@ -71,7 +71,8 @@ TEST(OwnCover, ReplacesTheSourcesCoverInEveryFormat)
 
     const std::pair<TOutputFormat, const char*> formats[] = {
         {kOutputFormatMp3, "mp3"},   {kOutputFormatOpus, "opus"},  {kOutputFormatAac, "m4a"},
-        {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"}};
+        {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"},
+        {kOutputFormatAiff, "aiff"}};
     for (const auto& [format, ext] : formats) {
         QTemporaryDir out;
         ConversionRig rig;

@@ -427,6 +427,8 @@ TEST(EncodingParams, AddedFormatsTakeTheirOwnSettings)
         std::function<void(EncoderSettings&)> set;
         const char* audio; // the audio arguments
         const char* ext;
+        int sourceBits = 0;        // the analysis's bits per sample of the source
+        const char* codec = "aac"; // and its codec
     } cases[] = {
         {"opus ignores the sampling box",
          [](auto& s) { s.outputFormat = kOutputFormatOpus, s.audioSampling = "22050"; },
@@ -444,12 +446,26 @@ TEST(EncodingParams, AddedFormatsTakeTheirOwnSettings)
         {"alac ignores the MP3 bitrate",
          [](auto& s) { s.outputFormat = kOutputFormatAlac, s.audioBitrate = "320"; }, "-vn -sn -c:a alac",
          "m4a"},
+        {"aiff of a 16-bit source",
+         [](auto& s) { s.outputFormat = kOutputFormatAiff, s.audioSampling = "44100"; },
+         "-vn -sn -c:a pcm_s16be -write_id3v2 1 -ar 44100", "aiff", 16, "pcm_s16le"},
+        // A lossy source's depth is its decoder's (MediaInfo gives AC-3 as 32 bits).
+        {"aiff of a lossy source", [](auto& s) { s.outputFormat = kOutputFormatAiff; },
+         "-vn -sn -c:a pcm_s16be -write_id3v2 1", "aiff", 32, "AC-3"},
+        // ffmpeg's banner gives a 24-bit source as its 32-bit sample format, MediaInfo as 24.
+        {"aiff keeps 24 bits (banner)", [](auto& s) { s.outputFormat = kOutputFormatAiff; },
+         "-vn -sn -c:a pcm_s24be -write_id3v2 1", "aiff", 32, "pcm_s24le"},
+        {"aiff keeps 24 bits (MediaInfo)", [](auto& s) { s.outputFormat = kOutputFormatAiff, s.volume = 50; },
+         "-vn -sn -c:a pcm_s24be -write_id3v2 1 -af volume=0.50", "aiff", 24, "FLAC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EncoderSettings s = Mp3Cbr("Auto");
         c.set(s);
-        const TEncodingParams ep = Build(s, FileWithAudio({{96, 1}}), nullptr);
+        TVideoFileInfo info = FileWithAudio({{96, 1}});
+        info.AudioStreams[0].BitsPerSample = static_cast<quint8>(c.sourceBits);
+        info.AudioStreams[0].Codec = c.codec;
+        const TEncodingParams ep = Build(s, info, nullptr);
         EXPECT_EQ(ep.ParamsAudio.toStdString(), c.audio);
         EXPECT_EQ(GetExt(s, FileWithAudio({{96, 1}}), false).toStdString(), c.ext);
         EXPECT_FALSE(ep.SettingsInvalid);

@@ -58,10 +58,16 @@ TEST_F(AddedFormatsPanelTest, TheQualityRowEditsTheChosenFormatsOwnSetting)
     // Each format kept its own value while the others changed.
     Choose(*app, kOutputFormatOpus);
     EXPECT_EQ(Quality(*app)->value(), 64);
-    // ALAC has nothing to set; MP3 has its own rows.
+    // ALAC and AIFF have nothing to set, only their note; MP3 has its own rows.
+    const auto* note = app->Window().findChild<QLabel*>(QStringLiteral("lblFormatNote"));
     Choose(*app, kOutputFormatAlac);
     EXPECT_FALSE(Quality(*app)->isVisible());
-    EXPECT_TRUE(app->Window().findChild<QLabel*>(QStringLiteral("lblFormatNote"))->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    Choose(*app, kOutputFormatAiff);
+    EXPECT_EQ(app->Session().encoder.outputFormat, kOutputFormatAiff);
+    EXPECT_FALSE(Quality(*app)->isVisible());
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text(), "16 bit, 24 bit from a 24-bit source");
     Choose(*app, kOutputFormatMp3);
     EXPECT_FALSE(Quality(*app)->isVisible());
     EXPECT_FALSE(app->Window().findChild<QLabel*>(QStringLiteral("lblFormatNote"))->isVisible());
