@@ -3,9 +3,7 @@
 #include "run/ConversionDriver.h"
 
 #include "analysis/FileRow.h"
-#include "analysis/Metadata.h"
 #include "job/InputPath.h"
-#include "job/OutputTags.h"
 #include "lang/AppStrings.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
@@ -22,7 +20,6 @@
 
 namespace {
 
-constexpr int kRowPauseMs = 150;
 // How long one wait for a feed's next row lasts before an Abort is looked for again.
 constexpr int kFeedWaitMs = 20;
 // The time left is shown anew at least this often, also while an encoder reports nothing.
@@ -233,8 +230,7 @@ bool ConversionDriver::LoopRows(QList<TFileRow>& rows, QList<int>& order, const 
         // Names are reserved here, one row after another in row order, before a row starts.
         while (!stopped && !Aborting() && EncodingCount() < jobs && HasRowAt(rows, order, next, job)) {
             const std::shared_ptr<RowRun> run = NewRun(rows, order, next, job, measureOnly);
-            if (job.rowPauses)
-                QThread::msleep(kRowPauseMs);
+            RowPause(job);
             m_analysis.AheadOf(rows, order, next, jobs);
             ++next;
             m_log.RowStarted(run->index);

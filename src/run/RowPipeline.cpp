@@ -13,18 +13,16 @@
 #include "run/RowAnalysis.h"
 #include "run/RowOrderLog.h"
 #include "run/RowOutcome.h"
+#include "run/RunShape.h"
 #include "run/SerialObserver.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-constexpr int kRowPauseMs = 150;
 
 // The user's own arguments may turn ffmpeg's log below "info": then its closing statistics are
 // missing and cannot be held against the run.
@@ -49,12 +47,6 @@ bool LogTurnedDown(const QStringList& args)
 bool InputHasAudio(const TVideoFileInfo& info)
 {
     return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
-}
-
-void Pause(const TConversionJob& job)
-{
-    if (job.rowPauses)
-        QThread::msleep(kRowPauseMs);
 }
 
 QString StartFailureText(const ConRunError& e)
@@ -82,7 +74,7 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
     run.info = VideoFileInfoFromSources(run.input, *run.sources);
     run.streamsPending = !m_s.analysis.NeedBanner() && !run.sources->banner;
 
-    Pause(job);
+    RowPause(job);
     m_s.observer.RowStarted({run.index, run.fileNo, m_s.host.CheckedCount(), run.input, run.measureOnly});
     if (run.measureOnly) {
         // Nothing is written yet: the album's files are only read.

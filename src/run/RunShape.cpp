@@ -7,7 +7,14 @@
 #include "job/Loudness.h"
 #include "job/OutputTags.h"
 
+#include <QThread>
 #include <algorithm>
+
+namespace {
+
+constexpr int kRowPauseMs = 150;
+
+} // namespace
 
 bool StreamsFromEncoder(const TConversionJob& job)
 {
@@ -55,4 +62,10 @@ QString UnusableCover(const TConversionJob& job)
     QString error;
     ReadCoverPicture(job.tags.coverFile, &error);
     return error;
+}
+
+void RowPause(const TConversionJob& job)
+{
+    if (job.rowPauses)
+        QThread::msleep(kRowPauseMs);
 }

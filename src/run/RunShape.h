@@ -24,3 +24,5 @@ double PlannedSeconds(const TFileRow& row, const EncoderSettings& settings);
 /// Why the job's own cover picture cannot be used; empty when it can (or there is none). Checked
 /// before the first row, so a wrong picture never leaves half a batch without covers.
 QString UnusableCover(const TConversionJob& job);
+/// One of the two short pauses per row that let the desktop window catch up; none for the CLI.
+void RowPause(const TConversionJob& job);
