@@ -4,6 +4,7 @@
 
 #include "analysis/FileRow.h"
 #include "job/InputPath.h"
+#include "job/OutputTags.h"
 #include "lang/AppStrings.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
