@@ -39,8 +39,8 @@ TEncodingParams BuildParams(const TRowPlanInput& in)
     if (!in.normalize && settings.loudness == kLoudnessNormalize)
         settings.loudness = kLoudnessOff;
     const TAppParams noParams;
-    GetEncodingParams(ep, settings, in.info, in.row, ToolLocator(in.params ? *in.params : noParams));
-    ApplyExtractFallback(ep, settings, GetExt(settings, in.info, true));
+    GetEncodingParams(ep, settings, *in.info, in.row, ToolLocator(in.params ? *in.params : noParams));
+    ApplyExtractFallback(ep, settings, GetExt(settings, *in.info, true));
     return ep;
 }
 
@@ -142,8 +142,8 @@ TRowPlanRec BuildRowPlan(const TRowPlanInput& in, TEncodingParams* epOut)
     plan.measureOnly = in.measureOnly;
     plan.scriptOnly = job.batchOnly;
     plan.readPasses = NormalizeApplies(job.encoder) && !job.batchOnly ? 2 : 1;
-    plan.progressSeconds = ProgressSeconds(ep, in.info);
-    plan.expectedSeconds = ExpectedSeconds(ep, in.info);
+    plan.progressSeconds = ProgressSeconds(ep, *in.info);
+    plan.expectedSeconds = ExpectedSeconds(ep, *in.info);
     plan.settingsInvalid = ep.SettingsInvalid;
     plan.loudness = in.loudness;
     DecideGain(plan, in);

@@ -106,8 +106,8 @@ struct TRowPlanInput
     int rowCount = 0;
     int chapterCount = 0;
     QString input;
-    TVideoFileInfo info;
-    TOutputName name;     ///< name.path empty while only measuring
+    const TVideoFileInfo* info = nullptr; ///< what the analysis found (a large record: not copied)
+    TOutputName name;                     ///< name.path empty while only measuring
     TEncodingParams base; ///< the conversion's start values (ffmpeg found once for the whole run)
     const TAppParams* params = nullptr; ///< where the tools are looked up; null: the system's
     /// The command normalises; false once the row measured too quiet (with NormalizeApplies true).

@@ -166,7 +166,7 @@ void RowPipeline::BuildCommand(RowRun& run)
     in.rowCount = run.rowCount;
     in.chapterCount = run.chapterCount;
     in.input = run.input;
-    in.info = run.info;
+    in.info = &run.info;
     in.name = run.name;
     in.base = m_s.baseEp;
     in.params = &m_s.params;

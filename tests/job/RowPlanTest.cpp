@@ -77,7 +77,7 @@ struct Case
         in.rowCount = 7;
         in.chapterCount = IsChapterRow(row) ? 3 : 0;
         in.input = input;
-        in.info = info;
+        in.info = &info;
         if (!measureOnly)
             in.name = {outputBase + GetExt(job.encoder, info, true), naming, {}, keptSubFolder};
         in.base = Base();
