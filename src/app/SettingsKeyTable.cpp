@@ -190,8 +190,6 @@ std::vector<MainSettingsKey> ReadOnlyMainKeys(const MainRows& rows)
                 v.settings.updateCheckUrl =
                     ini.ReadString(k.section, k.name, QString::fromLatin1(kDefaultVersionFileUrl)).trimmed();
             }),
-        NeverWritten(rows.Bool(
-            "AcceptAllMediaFiles", [](auto& v) { return &v.params.AcceptAllMediaFiles; }, false)),
         Tool(rows, "ffmpeg", TTool::FFmpeg),
         Tool(rows, "ffplay", TTool::FFplay),
         Tool(rows, "ffprobe", TTool::FFprobe),
@@ -210,6 +208,7 @@ std::vector<MainSettingsKey> ReadOnlyMainKeys(const MainRows& rows)
 std::vector<MainSettingsKey> PanelAndTagKeys(const MainRows& rows)
 {
     return {
+        rows.Bool("AcceptAllMediaFiles", [](auto& v) { return &v.params.AcceptAllMediaFiles; }),
         rows.Folder("StylesDir", [](auto& v) { return &v.params.StylesDir; }),
         rows.Bool("fpOutputExpanded", [](auto& v) { return &v.settings.panels.fpOutputExpanded; }),
         rows.Bool("fpProfileExpanded", [](auto& v) { return &v.settings.panels.fpProfileExpanded; }),

@@ -24,6 +24,7 @@ FileAddProcedure FileAddWorker::MakeProcedure()
     hooks.progressStep = [this] { Flush(); };
     hooks.lastUsedFolder = [this](const QString& dir) { Q_EMIT LastUsedFolder(dir); };
     hooks.fileError = [this](const QString& path, const QString& reason) { Q_EMIT FileError(path, reason); };
+    hooks.typeRefused = [this](const QString& path) { Q_EMIT TypeRefused(path); };
     return FileAddProcedure(m_ctx, m_stop, std::move(hooks));
 }
 

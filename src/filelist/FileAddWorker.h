@@ -41,6 +41,7 @@ class FileAddWorker : public QObject
     void BatchReady(const QList<TPreparedFile>& batch);
     void LastUsedFolder(const QString& dir);
     void FileError(const QString& path, const QString& reason);
+    void TypeRefused(const QString& path);
     void Finished();
 
   private:

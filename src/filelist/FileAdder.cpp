@@ -72,6 +72,10 @@ std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, con
         // The file is listed with what the analysis found before the tool failed to start.
         prepared.analysisError = QString::fromLocal8Bit(e.what());
     }
+    // Rows keep what a conversion reads; the text report is for File properties, which reads the
+    // file again, and would be most of a long list's memory.
+    sources->mediaInfo.report = QString();
+    sources->mediaInfo.answers.squeeze();
     facts.size = GetFileSizeInt(facts.fullName);
     prepared.rows = BuildFileRows(facts, ctx.texts);
     for (TFileRow& row : prepared.rows)
@@ -130,8 +134,14 @@ QString NotUtf8Reason()
                           "(rename it, for example with convmv)");
 }
 
+bool IsRefusedForType(const QString& fName, const TAddContext& ctx)
+{
+    return !IsAcceptedForAdding(fName, ctx) && !IsOutputTempName(fName) && QFileInfo(fName).isFile();
+}
+
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep, QStringList* notUtf8)
+                               const std::function<void()>& onSearchStep, QStringList* notUtf8,
+                               QStringList* refusedMedia)
 {
     QStringList files;
     QStringList undecodable;
@@ -149,9 +159,10 @@ QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const
             *notUtf8 << name;
     QStringList accepted;
     for (const QString& file : std::as_const(files)) {
-        if (!IsAcceptedForAdding(file, ctx))
-            continue;
-        accepted << file;
+        if (IsAcceptedForAdding(file, ctx))
+            accepted << file;
+        else if (refusedMedia && IsMediaFileExt(file) && !IsOutputTempName(file))
+            *refusedMedia << file;
     }
     return accepted;
 }
@@ -167,9 +178,19 @@ void FileAddProcedure::AddFiles(const QStringList& names)
     for (const QString& name : names) {
         if (Stopped())
             return;
-        if (m_hooks.addOne)
-            m_hooks.addOne(name, true, {});
+        AddNamed(name);
     }
+}
+
+void FileAddProcedure::AddNamed(const QString& name, const QString& addedFrom)
+{
+    if (IsRefusedForType(name, m_ctx)) {
+        if (m_hooks.typeRefused)
+            m_hooks.typeRefused(name);
+        return;
+    }
+    if (m_hooks.addOne)
+        m_hooks.addOne(name, true, addedFrom);
 }
 
 void FileAddProcedure::AddInBatches(const QStringList& names, const QString& addedFrom)
@@ -179,18 +200,21 @@ void FileAddProcedure::AddInBatches(const QStringList& names, const QString& add
             return;
         if (i % kAddBatchSize == 0 && m_hooks.progressStep)
             m_hooks.progressStep();
-        if (m_hooks.addOne)
-            m_hooks.addOne(names[i], true, addedFrom);
+        AddNamed(names[i], addedFrom);
     }
 }
 
 void FileAddProcedure::AddFolder(const QString& dir)
 {
     QStringList notUtf8;
-    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep, &notUtf8);
+    QStringList refused;
+    const QStringList files = CollectFolderFiles(dir, m_ctx, m_stop, m_hooks.searchStep, &notUtf8, &refused);
     for (const QString& name : std::as_const(notUtf8))
         if (m_hooks.fileError)
             m_hooks.fileError(name, NotUtf8Reason());
+    for (const QString& name : std::as_const(refused))
+        if (m_hooks.typeRefused)
+            m_hooks.typeRefused(name);
     AddInBatches(files, AbsoluteFileName(dir));
 }
 
@@ -228,8 +252,7 @@ void FileAddProcedure::AddDropped(const QStringList& paths)
                 m_hooks.lastUsedFolder(name);
             AddFolder(name);
         } else {
-            if (m_hooks.addOne)
-                m_hooks.addOne(name, true, {});
+            AddNamed(name);
             if (m_hooks.lastUsedFolder)
                 m_hooks.lastUsedFolder(fi.path());
         }

@@ -83,10 +83,15 @@ QStringList FileListLinesToNames(const QStringList& lines);
 /// Collects the accepted files of a folder and its subfolders (kAddFolderDepth levels).
 /// onSearchStep is called every kSearchEntryStep entries; the search ends once stopAdding is set.
 /// Accepted names whose bytes are not UTF-8 cannot be handed to the tools: they go to *notUtf8
-/// (their odd bytes written \xNN) instead of the result.
+/// (their odd bytes written \xNN) instead of the result. Media files the context does not accept
+/// (Flash video only) go to *refusedMedia; other files of a folder (pictures, texts) are no news.
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
                                const std::function<void()>& onSearchStep = {},
-                               QStringList* notUtf8 = nullptr);
+                               QStringList* notUtf8 = nullptr, QStringList* refusedMedia = nullptr);
+
+/// A file that exists and that the accepted test refuses for its type alone (our own hidden
+/// outputs are not counted).
+bool IsRefusedForType(const QString& fName, const TAddContext& ctx);
 
 /// The reason shown for a name found in a folder whose bytes are not UTF-8.
 QString NotUtf8Reason();
@@ -105,6 +110,9 @@ struct TAddHooks
     std::function<void(const QString& dir)> lastUsedFolder;
     /// A list file that could not be read, or a file found that cannot be added: path and reason.
     std::function<void(const QString& path, const QString& reason)> fileError;
+    /// A file left out for its type: named (added, dropped, listed in a list file), or a media file
+    /// of a searched folder while only Flash video is accepted.
+    std::function<void(const QString& path)> typeRefused;
 };
 
 /// The loops of the add commands over addOne, each checking stopAdding before every file.
@@ -127,6 +135,8 @@ class FileAddProcedure
 
   private:
     void AddInBatches(const QStringList& names, const QString& addedFrom);
+    /// addOne for a name the user gave; one refused for its type is reported instead.
+    void AddNamed(const QString& name, const QString& addedFrom = {});
     bool Stopped() const { return m_stop.load(std::memory_order_relaxed); }
 
     TAddContext m_ctx;

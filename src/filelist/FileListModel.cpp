@@ -228,6 +228,10 @@ void FileListModel::SetOutcome(int row, TRowOutcome outcome, quint32 exitCode)
     TFileRow& r = m_rows[static_cast<size_t>(row)];
     r.outcome = outcome;
     r.exitCode = exitCode;
+    // What adding found served this conversion; another one analyses the file again, as it may
+    // have changed meanwhile.
+    if (IsConverted(outcome))
+        r.analysis = {};
     // Kept as text too: sorting by the column and a saved list read it.
     if (m_statusTexts)
         r.colStatus = RowStatusText(outcome, exitCode, *m_statusTexts);

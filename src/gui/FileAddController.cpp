@@ -4,6 +4,8 @@
 #include "app/AppLifecycle.h"
 #include "filelist/FileAddWorker.h"
 #include "filelist/FileListModel.h"
+#include "lang/AppStrings.h"
+#include "lang/FormatMsg.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -80,6 +82,21 @@ void FileAddController::ReportLeftOut(const QStringList& named)
         m_errors << QStringLiteral("Left out: ") + leftOut.join(QStringLiteral(", "));
 }
 
+void FileAddController::ReportTypeRefused()
+{
+    if (m_typeRefused.isEmpty())
+        return;
+    constexpr int kNamesShown = 3;
+    QStringList shown;
+    for (const QString& path : m_typeRefused.first(std::min<qsizetype>(kNamesShown, m_typeRefused.size())))
+        shown << QFileInfo(path).fileName();
+    if (m_typeRefused.size() > kNamesShown)
+        shown << QStringLiteral("...");
+    m_errors.prepend(FormatMsg(m_session.strings.Main.FilesLeftOutForType,
+                               QString::number(m_typeRefused.size()), shown.join(QStringLiteral(", "))));
+    m_typeRefused.clear();
+}
+
 void FileAddController::Stop()
 {
     m_stop = true;
@@ -106,6 +123,7 @@ void FileAddController::StartNext()
 {
     if (m_queue.empty() || m_stop) {
         m_queue.clear();
+        ReportTypeRefused();
         Q_EMIT Idle(std::exchange(m_errors, {}));
         return;
     }
@@ -120,6 +138,8 @@ void FileAddController::StartNext()
     TAddContext ctx =
         MakeAddContext(m_session.params, m_session.strings, m_unattendedRun ? &m_session.encoder : nullptr);
     ctx.acceptAllMediaFiles = ctx.acceptAllMediaFiles || queued.everyMediaType;
+    // Named files that are no media files get their own line from ReportLeftOut.
+    m_reportTypeRefused = !queued.everyMediaType;
     m_adder = new FileAddWorker(ctx, m_stop, known);
     m_adder->moveToThread(m_worker.Thread());
     m_added = 0;
@@ -128,6 +148,10 @@ void FileAddController::StartNext()
             [this](const QString& dir) { m_session.settings.lastDir = dir; });
     connect(m_adder, &FileAddWorker::FileError, this, [this](const QString& path, const QString& reason) {
         m_errors << path + QStringLiteral(": ") + reason;
+    });
+    connect(m_adder, &FileAddWorker::TypeRefused, this, [this](const QString& path) {
+        if (m_reportTypeRefused)
+            m_typeRefused << path;
     });
     connect(m_adder, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
     m_worker.Post([worker = m_adder, command] { command(worker); });

@@ -62,6 +62,9 @@ class FileAddController : public QObject
     void Enqueue(Command command);
     void Enqueue(Queued queued);
     void ReportLeftOut(const QStringList& named);
+    /// One line for every file left out for its type since the last idle moment: the count and the
+    /// first names, first among the errors (it is the line the status bar shows).
+    void ReportTypeRefused();
     void StartNext();
     void OnBatch(const QList<TPreparedFile>& batch);
     void OnFinished();
@@ -75,6 +78,8 @@ class FileAddController : public QObject
     FileAddWorker* m_adder = nullptr; // of the command under way; lives in m_worker's thread
     int m_added = 0;
     QStringList m_errors;
+    QStringList m_typeRefused;
+    bool m_reportTypeRefused = true; // of the command under way
     bool m_unattendedRun = false;
     WorkerThread m_worker{QStringLiteral("FileAdd")}; // last: it ends before what its jobs use
 };

@@ -28,6 +28,7 @@
     X(dlgOpenFileList_Filter, "File list (*.LST)") \
     X(dlgSaveBAT_Filter, "Batch files (*.BAT)") \
     X(dlgOpen_Filter1, "Flash files (FLV, F4V, F4P, F4A, F4B)") \
+    X(dlgOpen_FilterMedia, "Media files") \
     X(Custom, "Custom") \
     X(mnuFile, "File") \
     X(mnuFileList, "File list") \
@@ -132,6 +133,7 @@
     X(CantReadProfile, "Couldn't read the encoder settings \"%s\".\\nThe settings were not changed.") \
     X(CantSaveProfile, "Couldn't save the encoder settings \"%s\" !") \
     X(NamesLeftOutOfList, "A file list holds one name a line. These names hold a line break and were left out:\\n\\n%s") \
+    X(FilesLeftOutForType, "%s file(s) left out for their type (Options: \"Accept all media files\"): %s") \
     X(Converting, "Converting") \
     X(Done, "Done") \
     X(OK_Renamed, "OK - Renamed") \
@@ -302,6 +304,7 @@
     X(FileAnalysis_Quick, "Quick") \
     X(FileAnalysis_None, "None") \
     X(chSplitChapters, "Split files by chapters") \
+    X(chAcceptAllMediaFiles, "Accept all media files (not only Flash video)") \
     X(chVerifyOutputs, "Verify outputs") \
     X(VerifyOutputs, "Decodes every written file completely before it takes its name; a file that does not decode cleanly is not kept")
 

@@ -53,7 +53,8 @@ void InitAppParams(TAppParams& params, const TProgramFolders& folders)
     params.ColorError = 0x1D35E2;
     params.ColorWarning = 0x0080E0; // orange, apart from both
     params.DeleteIncomplete = false;
-    params.AcceptAllMediaFiles = false;
+    // Every media file by default; 0 in the settings limits adding to Flash video.
+    params.AcceptAllMediaFiles = true;
     params.DragAcceptDirectories = true;
     params.OpenFileAfterIconClick = true;
     params.FileAnalysis = faFull;

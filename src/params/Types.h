@@ -51,7 +51,7 @@ struct TAppParams
 {
     bool DeleteIncomplete = false;
     QString LanguageIni;
-    bool AcceptAllMediaFiles = false;
+    bool AcceptAllMediaFiles = true;
     QString ffmpeg;
     QString ffplay;
     QString ffprobe;

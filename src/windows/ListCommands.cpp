@@ -67,9 +67,12 @@ void ListCommands::ExploreDirectory()
 
 void ListCommands::AddFiles()
 {
-    const QString filter =
-        DialogFilter(m_session.strings.Main.dlgOpen_Filter1) + QStringLiteral(" (") +
-        OpenDialogMask(m_session.params.AcceptAllMediaFiles).replace(QChar(';'), QChar(' ')) + QChar(')');
+    const bool everyMedia = m_session.params.AcceptAllMediaFiles;
+    const QString masks = OpenDialogMask(everyMedia).replace(QChar(';'), QChar(' '));
+    // The dialog matches names case-sensitively here, and cameras write MVI_0001.MP4.
+    const QString filter = DialogFilter(everyMedia ? m_session.strings.Main.dlgOpen_FilterMedia
+                                                   : m_session.strings.Main.dlgOpen_Filter1) +
+                           QStringLiteral(" (") + masks + QChar(' ') + masks.toUpper() + QChar(')');
     const QStringList names = QFileDialog::getOpenFileNames(&m_window, m_actions.actAddFiles->text(),
                                                             m_session.settings.lastDir, filter);
     if (!names.isEmpty())

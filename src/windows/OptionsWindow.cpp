@@ -153,6 +153,7 @@ QGroupBox* OptionsWindow::BuildFileListPanel()
     m_cbFileListFileAnalysis = new QComboBox(p);
     m_cbFileListFileAnalysis->setObjectName(QStringLiteral("cbFileListFileAnalysis"));
     m_lblFileAnalysis = MakeLabel(p, "lblFileAnalysis", m_cbFileListFileAnalysis);
+    m_chAcceptAllMediaFiles = MakeCheck(p, "chAcceptAllMediaFiles");
     m_chSplitChapters = MakeCheck(p, "chSplitChapters");
     m_chVerifyOutputs = MakeCheck(p, "chVerifyOutputs");
 
@@ -171,6 +172,7 @@ QGroupBox* OptionsWindow::BuildFileListPanel()
     layout->addSpacing(4);
     layout->addWidget(m_lblFileAnalysis);
     layout->addWidget(m_cbFileListFileAnalysis);
+    layout->addWidget(m_chAcceptAllMediaFiles);
     layout->addWidget(m_chSplitChapters);
     layout->addWidget(m_chVerifyOutputs);
     layout->addStretch();
@@ -238,6 +240,10 @@ void OptionsWindow::WireOthers()
         if (!m_filling)
             m_params.OpenFileAfterIconClick = on;
     });
+    connect(m_chAcceptAllMediaFiles, &QCheckBox::toggled, this, [this](bool on) {
+        if (!m_filling)
+            m_params.AcceptAllMediaFiles = on;
+    });
     connect(m_chSplitChapters, &QCheckBox::toggled, this, [this](bool on) {
         if (!m_filling)
             m_params.SplitChapters = on;
@@ -280,6 +286,7 @@ void OptionsWindow::ApplyTexts(const TAppStrings& strings)
     m_chFileListRowIndicator->setText(o.chFileListRowIndicator);
     m_chFileListIconClickOpen->setText(o.chFileListIconClickOpen);
     m_lblFileAnalysis->setText(o.lblFileAnalysis);
+    m_chAcceptAllMediaFiles->setText(o.chAcceptAllMediaFiles);
     m_chSplitChapters->setText(o.chSplitChapters);
     m_chVerifyOutputs->setText(o.chVerifyOutputs);
     m_chVerifyOutputs->setToolTip(o.VerifyOutputs);
@@ -374,6 +381,7 @@ void OptionsWindow::FillControls()
     m_chFileListRowIndicator->setChecked(look.rowIndicator);
     m_chFileListIconClickOpen->setChecked(m_params.OpenFileAfterIconClick);
     m_cbFileListFileAnalysis->setCurrentIndex(AnalysisIndex(m_params.FileAnalysis));
+    m_chAcceptAllMediaFiles->setChecked(m_params.AcceptAllMediaFiles);
     m_chSplitChapters->setChecked(m_params.SplitChapters);
     m_chVerifyOutputs->setChecked(m_params.VerifyOutputs);
     SelectLanguage();

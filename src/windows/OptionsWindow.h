@@ -83,6 +83,7 @@ class OptionsWindow : public QDialog
     QCheckBox* m_chFileListIconClickOpen = nullptr;
     QLabel* m_lblFileAnalysis = nullptr;
     QComboBox* m_cbFileListFileAnalysis = nullptr;
+    QCheckBox* m_chAcceptAllMediaFiles = nullptr;
     QCheckBox* m_chSplitChapters = nullptr;
     QCheckBox* m_chVerifyOutputs = nullptr;
     QGroupBox* m_gbLanguage = nullptr;

@@ -123,7 +123,8 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
     QStringList keys;
     for (const auto& pair : ini.Pairs("MAIN"))
         keys << pair.first;
-    const QStringList head{"StylesDir",
+    const QStringList head{"AcceptAllMediaFiles",
+                           "StylesDir",
                            "fpOutputExpanded",
                            "fpProfileExpanded",
                            "fpAudioExpanded",
@@ -165,7 +166,7 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "VerifyOutputs",
                            "colNo"};
     EXPECT_EQ(keys.mid(0, head.size()), head);
-    for (const char* readOnly : {"EscExit", "AcceptAllMediaFiles", "ffmpeg", "ffplay", "ffprobe",
+    for (const char* readOnly : {"EscExit", "ffmpeg", "ffplay", "ffprobe",
                                  "MediaInfoDll", "ToolsDir", "StyleName", "colStatusInt", "colFileType"})
         EXPECT_FALSE(ini.HasKey("MAIN", readOnly)) << readOnly;
     EXPECT_EQ(ini.ReadString("MAIN", "TagSettings"), "Copy");
@@ -360,6 +361,8 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         {"EscExit=1", [](auto& s, auto&, auto&) { return s.fileList.gridLines; }, "GridLines default 1"},
         {"EscExit=1", [](auto& s, auto&, auto&) { return s.escExit; }, "EscExit"},
         {"AcceptAllMediaFiles=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; }, "accept all"},
+        {"AcceptAllMediaFiles=0", [](auto&, auto& p, auto&) { return !p.AcceptAllMediaFiles; }, "Flash only"},
+        {"EscExit=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; }, "every media file by default"},
         {"LastDir=/nonexistent/folder", [](auto& s, auto&, auto&) { return s.lastDir == "/kept"; },
          "missing LastDir"},
         {"colNo=3, 50 ,0",

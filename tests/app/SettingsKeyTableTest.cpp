@@ -43,6 +43,7 @@ Values Changed(const QString& dir, bool maximised)
     p.DragAcceptDirectories = !p.DragAcceptDirectories;
     p.SplitChapters = !p.SplitChapters;
     p.VerifyOutputs = !p.VerifyOutputs;
+    p.AcceptAllMediaFiles = !p.AcceptAllMediaFiles;
     s.panels = {false, false, false, false, false};
     s.tags.tagMode = kTagNoMetadata;
     s.tags.addEncoderInfo = !s.tags.addEncoderInfo;
@@ -123,7 +124,7 @@ TEST(SettingsKeyTable, EachKeyHasOneRowAndTheReadOnlyKeysAreNeverWritten)
         EXPECT_TRUE(key.read || key.write) << key.name.toStdString();
     }
     EXPECT_EQ(NotWritten(MainSettingsKeys()),
-              QStringList({"EscExit", "UpdateCheckUrl", "AcceptAllMediaFiles", "ffmpeg", "ffplay", "ffprobe",
+              QStringList({"EscExit", "UpdateCheckUrl", "ffmpeg", "ffplay", "ffprobe",
                            "MediaInfoDll", "ToolsDir"}));
     EXPECT_TRUE(NotRead(MainSettingsKeys()).isEmpty());
     // One key per column the user lays out; the program's own columns are not stored.

@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -118,6 +119,55 @@ TEST(FileAdder, DuplicatesMissingAndUnacceptedFilesAreSkipped)
     EXPECT_EQ(a.model.Row(0).colSize, QFileInfo(upper).size());
     EXPECT_EQ(a.model.Row(0).colDuration, 0); // no analysis in None mode
     EXPECT_EQ(a.model.Row(1).colNo, 2);
+}
+
+// While only Flash video is accepted, every way of adding names what it left out for its type: any
+// file named, listed or dropped; of a searched folder only its media files (a picture beside them is
+// no news), and never the hidden files of our own encoder runs.
+TEST(FileAdder, FilesLeftOutForTheirTypeAreReported)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    QTemporaryDir tmp;
+    const QDir dir(tmp.path());
+    ASSERT_TRUE(dir.mkpath(QStringLiteral("folder")));
+    for (const char* name : {"folder/a.flv", "folder/b.mp4", "folder/cover.jpg", "notes.txt", "song.m4a"})
+        ASSERT_TRUE(QFile::copy(media.flvMp3, dir.filePath(QString::fromLatin1(name))));
+    const QString lst = dir.filePath(QStringLiteral("list.lst"));
+    ASSERT_TRUE(WriteFileList(lst, {dir.filePath(QStringLiteral("song.m4a")), media.flvAac}));
+
+    Adder a(Context(faNone, false));
+    a.ctx.dragAcceptDirectories = true;
+    QStringList refused;
+    TAddHooks hooks;
+    hooks.addOne = [&](const QString& f, bool c, const QString& addedFrom) {
+        AddToList(a.model, f, c, a.ctx, a.runner, nullptr, addedFrom);
+    };
+    hooks.typeRefused = [&](const QString& path) { refused << QFileInfo(path).fileName(); };
+    FileAddProcedure procedure(a.ctx, a.stop, hooks);
+    const std::pair<std::function<void()>, QStringList> cases[] = {
+        {[&] { procedure.AddFiles({dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("song.m4a"))}); },
+         {"notes.txt", "song.m4a"}},
+        {[&] { procedure.AddFolder(dir.filePath(QStringLiteral("folder"))); }, {"b.mp4"}},
+        {[&] { procedure.LoadFileList(lst); }, {"song.m4a"}},
+        {[&] { procedure.AddDropped({dir.filePath(QStringLiteral("song.m4a")), dir.filePath(QStringLiteral("folder"))}); },
+         {"b.mp4", "song.m4a"}},
+    };
+    for (const auto& [add, expected] : cases) {
+        refused.clear();
+        add();
+        refused.sort();
+        EXPECT_EQ(refused, expected);
+    }
+    EXPECT_EQ(a.model.RowCount(), 2); // a.flv and the list's Flash file
+
+    Adder all(Context(faNone, true));
+    refused.clear();
+    hooks.addOne = [&](const QString& f, bool c, const QString& addedFrom) {
+        AddToList(all.model, f, c, all.ctx, all.runner, nullptr, addedFrom);
+    };
+    FileAddProcedure(all.ctx, all.stop, hooks).AddFolder(tmp.path());
+    EXPECT_TRUE(refused.isEmpty()) << refused.join(',').toStdString();
+    EXPECT_EQ(all.model.RowCount(), 3);
 }
 
 #ifdef Q_OS_LINUX

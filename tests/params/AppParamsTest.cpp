@@ -78,7 +78,8 @@ TEST(AppParams, InitialValues)
     EXPECT_EQ(p.ColorOK, MakeColor(31, 108, 224));
     EXPECT_EQ(p.ColorError, MakeColor(226, 53, 29));
     EXPECT_TRUE(p.DragAcceptDirectories && p.OpenFileAfterIconClick && p.SplitChapters);
-    EXPECT_FALSE(p.AcceptAllMediaFiles || p.DeleteIncomplete);
+    EXPECT_TRUE(p.AcceptAllMediaFiles);
+    EXPECT_FALSE(p.DeleteIncomplete);
     EXPECT_EQ(p.FileAnalysis, faFull);
     EXPECT_EQ(p.RunParams.Overwrite, opRename);
     EXPECT_TRUE(p.RunParams.bSaveHtml);

@@ -27,8 +27,8 @@ class CommandLineTest : public ProgramFolder
     void SetUp() override
     {
         ProgramFolder::SetUp();
-        // Flash video only, as a fresh program has it.
-        WriteSettings("Jobs=1\r\nLeft=0\r\n");
+        // Flash video only: files named are taken all the same.
+        WriteSettings("Jobs=1\r\nLeft=0\r\nAcceptAllMediaFiles=0\r\n");
     }
 
     std::unique_ptr<DesktopApp> StartRecordingQuit(const QStringList& args)
@@ -78,6 +78,35 @@ TEST_F(CommandLineTest, NamedFilesFoldersAndOutputFolder)
     EXPECT_GT(QFileInfo(Path("out/clip.mp3")).size(), 0);
     EXPECT_GT(QFileInfo(Path("out/deep.mp3")).size(), 0);
     EXPECT_FALSE(QFileInfo::exists(Path("clip.mp3")));
+}
+
+// A list file named is read as Load file list reads it: every media file with the settings a fresh
+// program has; with Flash video only, one line names what was left out for its type.
+TEST_F(CommandLineTest, NamedListFileIsLoaded)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QString mp4 = Path("clip.mp4");
+    ASSERT_TRUE(QFile::copy(m.mp4TwoAudio, mp4));
+    const QString lst = Path("saved.lst");
+    std::ofstream(lst.toStdString()) << mp4.toStdString() << "\r\n" << m.wav.toStdString() << "\r\n";
+    struct Case
+    {
+        QByteArray keys;
+        int rows;
+        QString status;
+    };
+    for (const Case& c : {Case{"Jobs=1\r\n", 2, QString()},
+                          Case{"Jobs=1\r\nAcceptAllMediaFiles=0\r\n", 0,
+                               QStringLiteral("2 file(s) left out for their type (Options: \"Accept all media "
+                                              "files\"): clip.mp4, %1")
+                                   .arg(QFileInfo(m.wav).fileName())}}) {
+        WriteSettings(c.keys);
+        auto app = Start({lst});
+        app->Window().show();
+        WaitForAdding(*app);
+        EXPECT_EQ(app->Model().RowCount(), c.rows) << c.keys.constData();
+        EXPECT_EQ(app->Window().findChild<QLabel*>("lblAdding")->text(), c.status);
+    }
 }
 
 // -autoconvert -autoclose with nothing to convert ends at once with exit code 2 and says why.

@@ -138,6 +138,7 @@ TEST_F(OptionsTest, EachCheckBoxAndTheAnalysisListSetWhatTheyName)
         {"chFileListFooter", [list] { return list->Footer()->Shown(); }},
         {"chFileListRowIndicator", [list] { return !list->verticalHeader()->isHidden(); }},
         {"chFileListIconClickOpen", [&params] { return params.OpenFileAfterIconClick; }},
+        {"chAcceptAllMediaFiles", [&params] { return params.AcceptAllMediaFiles; }},
         {"chSplitChapters", [&params] { return params.SplitChapters; }},
         {"chVerifyOutputs", [&params] { return params.VerifyOutputs; }}};
     for (const auto& [name, state] : boxes) {
@@ -188,7 +189,8 @@ TEST_F(OptionsTest, ValuesComeBackAfterARestart)
         StepTo(Control<QSpinBox>(*app, "edFileListRowHeight"), 28);
         for (const char* name :
              {"chFileListAllowRowMoving", "chFileListAllowColumnMoving", "chFileListGridLines",
-              "chFileListFooter", "chFileListRowIndicator", "chFileListIconClickOpen", "chSplitChapters"}) {
+              "chFileListFooter", "chFileListRowIndicator", "chFileListIconClickOpen", "chAcceptAllMediaFiles",
+              "chSplitChapters"}) {
             auto* box = Control<QCheckBox>(*app, name);
             if (box->isChecked())
                 box->click();
@@ -211,6 +213,7 @@ TEST_F(OptionsTest, ValuesComeBackAfterARestart)
     const TAppParams& params = app->Session().params;
     EXPECT_FALSE(params.OpenFileAfterIconClick);
     EXPECT_FALSE(params.SplitChapters);
+    EXPECT_FALSE(params.AcceptAllMediaFiles);
     EXPECT_TRUE(params.VerifyOutputs);
     EXPECT_EQ(params.FileAnalysis, faQuick);
     app->Window().show();
