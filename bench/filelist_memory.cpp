@@ -54,10 +54,11 @@ Measured Add(TFileAnalysis mode, const std::function<void(FileAddWorker&)>& comm
         auto* worker = new FileAddWorker(ctx, stop);
         worker->moveToThread(&thread);
         QEventLoop loop;
-        QObject::connect(worker, &FileAddWorker::BatchReady, &loop, [&model](const QList<TPreparedFile>& batch) {
-            for (const TPreparedFile& file : batch)
-                AppendPreparedFile(*model, nullptr, file);
-        });
+        QObject::connect(worker, &FileAddWorker::BatchReady, &loop,
+                         [&model](const QList<TPreparedFile>& batch) {
+                             for (const TPreparedFile& file : batch)
+                                 AppendPreparedFile(*model, nullptr, file);
+                         });
         QObject::connect(worker, &FileAddWorker::Finished, &loop, &QEventLoop::quit);
         QMetaObject::invokeMethod(worker, [worker, &command] { command(*worker); });
         loop.exec();

@@ -86,8 +86,8 @@ QStringList FileListLinesToNames(const QStringList& lines);
 /// (their odd bytes written \xNN) instead of the result. Media files the context does not accept
 /// (Flash video only) go to *refusedMedia; other files of a folder (pictures, texts) are no news.
 QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const std::atomic_bool& stopAdding,
-                               const std::function<void()>& onSearchStep = {},
-                               QStringList* notUtf8 = nullptr, QStringList* refusedMedia = nullptr);
+                               const std::function<void()>& onSearchStep = {}, QStringList* notUtf8 = nullptr,
+                               QStringList* refusedMedia = nullptr);
 
 /// A file that exists and that the accepted test refuses for its type alone (our own hidden
 /// outputs are not counted).

@@ -166,8 +166,8 @@ TEST_F(SettingsFile, WritesTheKeysInTheirOrderAndLeavesReadOnlyKeysOut)
                            "VerifyOutputs",
                            "colNo"};
     EXPECT_EQ(keys.mid(0, head.size()), head);
-    for (const char* readOnly : {"EscExit", "ffmpeg", "ffplay", "ffprobe",
-                                 "MediaInfoDll", "ToolsDir", "StyleName", "colStatusInt", "colFileType"})
+    for (const char* readOnly : {"EscExit", "ffmpeg", "ffplay", "ffprobe", "MediaInfoDll", "ToolsDir",
+                                 "StyleName", "colStatusInt", "colFileType"})
         EXPECT_FALSE(ini.HasKey("MAIN", readOnly)) << readOnly;
     EXPECT_EQ(ini.ReadString("MAIN", "TagSettings"), "Copy");
     EXPECT_EQ(ini.ReadString("MAIN", "MP3TagsToWrite"), "ID3v1+ID3v2");
@@ -362,7 +362,8 @@ TEST_F(SettingsFile, ReadingRulesOfEveryKeyKind)
         {"EscExit=1", [](auto& s, auto&, auto&) { return s.escExit; }, "EscExit"},
         {"AcceptAllMediaFiles=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; }, "accept all"},
         {"AcceptAllMediaFiles=0", [](auto&, auto& p, auto&) { return !p.AcceptAllMediaFiles; }, "Flash only"},
-        {"EscExit=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; }, "every media file by default"},
+        {"EscExit=1", [](auto&, auto& p, auto&) { return p.AcceptAllMediaFiles; },
+         "every media file by default"},
         {"LastDir=/nonexistent/folder", [](auto& s, auto&, auto&) { return s.lastDir == "/kept"; },
          "missing LastDir"},
         {"colNo=3, 50 ,0",

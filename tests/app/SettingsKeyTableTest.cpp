@@ -123,9 +123,8 @@ TEST(SettingsKeyTable, EachKeyHasOneRowAndTheReadOnlyKeysAreNeverWritten)
         seen << key.name.toLower();
         EXPECT_TRUE(key.read || key.write) << key.name.toStdString();
     }
-    EXPECT_EQ(NotWritten(MainSettingsKeys()),
-              QStringList({"EscExit", "UpdateCheckUrl", "ffmpeg", "ffplay", "ffprobe",
-                           "MediaInfoDll", "ToolsDir"}));
+    EXPECT_EQ(NotWritten(MainSettingsKeys()), QStringList({"EscExit", "UpdateCheckUrl", "ffmpeg", "ffplay",
+                                                           "ffprobe", "MediaInfoDll", "ToolsDir"}));
     EXPECT_TRUE(NotRead(MainSettingsKeys()).isEmpty());
     // One key per column the user lays out; the program's own columns are not stored.
     for (const TColumnInfo& column : FileListLayout::DefaultColumns())

@@ -145,11 +145,17 @@ TEST(FileAdder, FilesLeftOutForTheirTypeAreReported)
     hooks.typeRefused = [&](const QString& path) { refused << QFileInfo(path).fileName(); };
     FileAddProcedure procedure(a.ctx, a.stop, hooks);
     const std::pair<std::function<void()>, QStringList> cases[] = {
-        {[&] { procedure.AddFiles({dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("song.m4a"))}); },
+        {[&] {
+             procedure.AddFiles(
+                 {dir.filePath(QStringLiteral("notes.txt")), dir.filePath(QStringLiteral("song.m4a"))});
+         },
          {"notes.txt", "song.m4a"}},
         {[&] { procedure.AddFolder(dir.filePath(QStringLiteral("folder"))); }, {"b.mp4"}},
         {[&] { procedure.LoadFileList(lst); }, {"song.m4a"}},
-        {[&] { procedure.AddDropped({dir.filePath(QStringLiteral("song.m4a")), dir.filePath(QStringLiteral("folder"))}); },
+        {[&] {
+             procedure.AddDropped(
+                 {dir.filePath(QStringLiteral("song.m4a")), dir.filePath(QStringLiteral("folder"))});
+         },
          {"b.mp4", "song.m4a"}},
     };
     for (const auto& [add, expected] : cases) {

@@ -95,11 +95,12 @@ TEST_F(CommandLineTest, NamedListFileIsLoaded)
         int rows;
         QString status;
     };
-    for (const Case& c : {Case{"Jobs=1\r\n", 2, QString()},
-                          Case{"Jobs=1\r\nAcceptAllMediaFiles=0\r\n", 0,
-                               QStringLiteral("2 file(s) left out for their type (Options: \"Accept all media "
-                                              "files\"): clip.mp4, %1")
-                                   .arg(QFileInfo(m.wav).fileName())}}) {
+    for (const Case& c :
+         {Case{"Jobs=1\r\n", 2, QString()},
+          Case{"Jobs=1\r\nAcceptAllMediaFiles=0\r\n", 0,
+               QStringLiteral("2 file(s) left out for their type (Options: \"Accept all media "
+                              "files\"): clip.mp4, %1")
+                   .arg(QFileInfo(m.wav).fileName())}}) {
         WriteSettings(c.keys);
         auto app = Start({lst});
         app->Window().show();

@@ -187,10 +187,9 @@ TEST_F(OptionsTest, ValuesComeBackAfterARestart)
         family = fonts->currentText();
         StepTo(Control<QSpinBox>(*app, "edFileListFontSize"), 15);
         StepTo(Control<QSpinBox>(*app, "edFileListRowHeight"), 28);
-        for (const char* name :
-             {"chFileListAllowRowMoving", "chFileListAllowColumnMoving", "chFileListGridLines",
-              "chFileListFooter", "chFileListRowIndicator", "chFileListIconClickOpen", "chAcceptAllMediaFiles",
-              "chSplitChapters"}) {
+        for (const char* name : {"chFileListAllowRowMoving", "chFileListAllowColumnMoving",
+                                 "chFileListGridLines", "chFileListFooter", "chFileListRowIndicator",
+                                 "chFileListIconClickOpen", "chAcceptAllMediaFiles", "chSplitChapters"}) {
             auto* box = Control<QCheckBox>(*app, name);
             if (box->isChecked())
                 box->click();
