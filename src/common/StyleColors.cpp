@@ -378,3 +378,15 @@ double ContrastRatio(TColor a, TColor b)
     const double lb = RelativeLuminance(b);
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
+
+TColor ReadableTextColor(TColor wanted, TColor background)
+{
+    constexpr double kBodyText = 4.5;
+    const bool darkBack = RelativeLuminance(background) < 0.5;
+    TColor c = wanted;
+    for (int step = 0; step < 20 && ContrastRatio(c, background) < kBodyText; ++step)
+        c = darkBack ? ColorLighten(c, 15) : ColorChangePercent(c, 15, false);
+    if (ContrastRatio(c, background) >= kBodyText)
+        return c;
+    return darkBack ? MakeColor(255, 255, 255) : MakeColor(0, 0, 0);
+}

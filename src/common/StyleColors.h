@@ -111,3 +111,7 @@ double RelativeLuminance(TColor color);
 /// (lighter + 0.05) / (darker + 0.05): 1 for equal colours, 21 for black on white; 4.5 is the
 /// least for body text.
 double ContrastRatio(TColor a, TColor b);
+/// The wanted text colour made readable on the background (at least 4.5:1): lightened on a dark
+/// background, darkened on a light one, keeping its hue as far as it can; black or white when
+/// that is not enough.
+TColor ReadableTextColor(TColor wanted, TColor background);

@@ -38,8 +38,9 @@ QVariant FileListModel::data(const QModelIndex& index, int role) const
     const auto column = static_cast<TFileColumn>(index.column());
     switch (role) {
     case Qt::DisplayRole:
-        if (column == TFileColumn::colStatus && row.outcome != TRowOutcome::NotStarted && m_statusTexts)
-            return RowStatusText(row.outcome, row.exitCode, *m_statusTexts);
+        // Derived when shown, so a newly chosen language reaches every row at once.
+        if (column == TFileColumn::colStatus && m_statusTexts)
+            return StatusCellText(row, *m_statusTexts);
         return CellDisplayText(row, column, m_yesText);
     case Qt::EditRole:
     case kRawValueRole:
@@ -217,6 +218,9 @@ void FileListModel::SetStatus(int row, const QString& status)
 void FileListModel::SetStatusTexts(const TMainModuleStrings& texts)
 {
     m_statusTexts = std::make_shared<const TMainModuleStrings>(texts);
+    // The kept text follows too: sorting by the column and a saved list read it.
+    for (TFileRow& row : m_rows)
+        row.colStatus = StatusCellText(row, texts);
     if (!m_rows.empty())
         Q_EMIT dataChanged(index(0, 0), index(RowCount() - 1, kFileColumnCount - 1), {Qt::DisplayRole});
 }

@@ -27,6 +27,13 @@ QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleSt
     return exitCode != 0 ? strings.Error + QStringLiteral(" (%1)").arg(exitCode) : strings.Error;
 }
 
+QString StatusCellText(const TFileRow& row, const TMainModuleStrings& strings)
+{
+    if (row.outcome != TRowOutcome::NotStarted)
+        return RowStatusText(row.outcome, row.exitCode, strings);
+    return row.colStatus.isEmpty() ? QString() : strings.Ready;
+}
+
 std::optional<TColor> OutcomeColor(TRowOutcome outcome, const TAppParams& params)
 {
     if (outcome == TRowOutcome::NotStarted)

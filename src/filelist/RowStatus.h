@@ -27,5 +27,9 @@ inline bool IsConverted(TRowOutcome outcome)
 /// The status cell's text for the outcome; a failure shows the encoder's exit code when it has one.
 QString RowStatusText(TRowOutcome outcome, quint32 exitCode, const TMainModuleStrings& strings);
 
+/// A row's status cell in the given language: "Ready" for a listed row that has not run (a row
+/// without a status keeps it empty), its outcome's words after a run.
+QString StatusCellText(const TFileRow& row, const TMainModuleStrings& strings);
+
 /// The colour of an outcome: the program's OK, warning or error colour; none before a row ran.
 std::optional<TColor> OutcomeColor(TRowOutcome outcome, const TAppParams& params);

@@ -52,6 +52,8 @@ class ConversionController::Relay : public IConversionObserver
     void RowStarted(const TRowStarted& row) override
     {
         Post([row](ConversionController& c) {
+            if (c.m_scriptOnly)
+                return;
             c.m_windows.progress.ShowInput(row.inputPath);
             c.m_windows.progress.ShowStatusColor(kWindowTextColor);
         });
@@ -59,10 +61,12 @@ class ConversionController::Relay : public IConversionObserver
     void RowWriting(int, const QString& outputPath) override
     {
         Post([outputPath](ConversionController& c) {
+            if (c.m_scriptOnly)
+                return;
             ProgressWindow& p = c.m_windows.progress;
             p.ShowBar(0);
             p.ShowOutput(outputPath);
-            p.ShowStatus(c.m_strings.Main.PleaseWait, kWindowTextColor);
+            p.ShowStatus(c.Texts().Main.PleaseWait, kWindowTextColor);
             p.ClearValues();
         });
     }
@@ -73,7 +77,9 @@ class ConversionController::Relay : public IConversionObserver
     void JobsProgress(const TJobsProgress& progress) override
     {
         Post([progress](ConversionController& c) {
-            const TProgressModuleStrings& p = c.m_strings.Progress;
+            if (c.m_scriptOnly)
+                return;
+            const TProgressModuleStrings& p = c.Texts().Progress;
             ProgressWindow& window = c.m_windows.progress;
             window.ShowJobs(progress, p.ConvertingFile, p.Conversion_Complete);
             if (window.JobLineCount() > 0)
@@ -172,6 +178,7 @@ bool ConversionController::Start(TConversionJob job)
         m_closePreview();
     m_params = m_session.params;
     m_strings = m_session.strings;
+    m_scriptOnly = job.batchOnly;
     m_runFailed = false;
     m_lastJobAfter = job.encoder.afterConversion;
     m_driver = std::make_unique<ConversionDriver>(m_params, m_strings, *m_relay);
@@ -183,6 +190,11 @@ bool ConversionController::Start(TConversionJob job)
         m_relay->Post([result](ConversionController& c) { c.OnDriverReturned(result); });
     });
     return true;
+}
+
+const TAppStrings& ConversionController::Texts() const
+{
+    return m_session.strings;
 }
 
 void ConversionController::OnDriverReturned(TConversionResult result)
@@ -246,9 +258,12 @@ void ConversionController::Box(const QString& text)
 
 void ConversionController::OnRunStarted(const TRunStarted& run)
 {
+    // A run that only writes a script leaves the progress window showing the last real run.
+    if (run.batchOnly)
+        return;
     ProgressWindow& p = m_windows.progress;
     p.ShowBar(0);
-    p.SetAbortCaption(m_strings.Main.Abort);
+    p.SetAborting(true);
     if (!ShowsProgressWindow(run.batchOnly, m_params.RunParams))
         return;
     p.StartRun();
@@ -270,7 +285,9 @@ void ConversionController::OnRunProblem(const TRunProblem& problem)
 
 void ConversionController::OnRowProgress(const TRowProgress& progress)
 {
-    const TProgressModuleStrings& texts = m_strings.Progress;
+    if (m_scriptOnly)
+        return;
+    const TProgressModuleStrings& texts = Texts().Progress;
     TProgressView view = progress.view;
     ComposeProgressTexts(view, progress.counters,
                          {progress.measuring() ? texts.MeasuringLoudness + QChar(':') : texts.ConvertingFile,
@@ -287,30 +304,32 @@ void ConversionController::OnRowFinished(const TRowFinished& row)
         m_runFailed = m_runFailed || IsFailure(row.outcome);
     }
     // A skipped row changes only its own cell.
-    if (row.outcome == TRowOutcome::Skipped)
+    if (row.outcome == TRowOutcome::Skipped || row.batchOnly)
         return;
     ProgressWindow& p = m_windows.progress;
     if (row.outcome != TRowOutcome::Aborted)
         p.ShowBar(100);
-    p.ShowStatus(RowStatusText(row.outcome, row.exitCode, m_strings.Main),
+    p.ShowStatus(RowStatusText(row.outcome, row.exitCode, Texts().Main),
                  OutcomeColor(row.outcome, m_params).value_or(m_params.ColorOK));
 }
 
 void ConversionController::OnRunFinished(const TConversionResult& result)
 {
     ProgressWindow& p = m_windows.progress;
-    p.SetAbortCaption(m_strings.Main.Close);
     m_windows.main.SetConverting(false);
     m_windows.main.setWindowTitle(ProgramTitle());
-    p.setWindowTitle(m_strings.Progress.Caption);
-    if (p.CloseAfterConversion())
-        p.hide();
+    if (!result.batchOnly) {
+        p.SetAborting(false);
+        p.setWindowTitle(Texts().Progress.Caption);
+        if (p.CloseAfterConversion())
+            p.hide();
+    }
     const TRunEnd end{result.checkedCount, result.errorCount,   result.aborted,
                       result.abortForced,  result.stoppedEarly, result.batchOnly};
     const TRunEndActions actions = DecideRunEnd(end, m_params.RunParams, m_lastJobAfter);
     ErrorLogWindow& errors = m_windows.errors;
     if (actions.errorTitle)
-        errors.setWindowTitle(m_strings.Main.Errors + QStringLiteral(" (%1)").arg(result.errorCount));
+        errors.setWindowTitle(Texts().Main.Errors + QStringLiteral(" (%1)").arg(result.errorCount));
     if (actions.showErrorWindow && actions.modal)
         RunModal([&errors] { errors.exec(); });
     else if (actions.showErrorWindow) {

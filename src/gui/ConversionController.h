@@ -80,6 +80,8 @@ class ConversionController : public QObject
     void OnRowProgress(const TRowProgress& progress);
     void OnRowFinished(const TRowFinished& row);
     void OnRunFinished(const TConversionResult& result);
+    /// The texts the windows show now: a language chosen during the run takes effect at once.
+    const TAppStrings& Texts() const;
 
     AppSession& m_session;
     FileListModel& m_model;
@@ -87,7 +89,8 @@ class ConversionController : public QObject
     ISystemActions& m_system;
     std::function<void()> m_closePreview;
     std::unique_ptr<Relay> m_relay;
-    // The conversion's own copies: the window may change the session while the worker reads them.
+    // The conversion's own copies: the window may change the session while the worker reads them;
+    // what the windows show takes the session's texts (Texts()).
     TAppParams m_params;
     TAppStrings m_strings;
     std::unique_ptr<ConversionDriver> m_driver;
@@ -97,7 +100,8 @@ class ConversionController : public QObject
     int m_modalDepth = 0;
     bool m_dropReports = false; // the program ends: what the driver still reports is not shown
     bool m_runFailed = false;
-    int m_lastJobAfter = 0; // the after-conversion action of the running job
+    bool m_scriptOnly = false; // the run writes a script: the progress window is left as it is
+    int m_lastJobAfter = 0;    // the after-conversion action of the running job
     std::deque<std::function<void()>> m_held;
     WorkerThread m_worker{QStringLiteral("Convert")}; // last: it ends before what its jobs use
 };

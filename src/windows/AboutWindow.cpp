@@ -1,5 +1,6 @@
 // The About window.
 #include "windows/AboutWindow.h"
+#include "windows/StyleLook.h"
 
 #include "app/UpdateCheck.h"
 #include "lang/AppStrings.h"
@@ -62,9 +63,8 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     QFont bold = m_lblDonation->font();
     bold.setBold(true);
     m_lblDonation->setFont(bold);
-    LinkLabelColors red;
-    red.normal = red.hot = red.visited = red.visitedHot = QColor(Qt::red);
-    m_lblDonation->setColors(red);
+    // Red in every style, of a shade that reads on its background.
+    SetAccentColor(*m_lblDonation, QColor(Qt::red));
     m_lblProducer = Centred("lblProducer", QString::fromLatin1(kProducer), 0, false, this);
     m_lblWWW = new LinkLabel(QString::fromLatin1(kHomePage), QUrl(QString::fromLatin1(kHomePage)), this);
     m_lblWWW->setObjectName(QStringLiteral("lblWWW"));

@@ -6,9 +6,11 @@
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
 #include "windows/CentreOnOwner.h"
+#include "windows/StyleLook.h"
 #include "windows/WindowLayering.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,6 +24,9 @@ namespace {
 
 const TStatusColors kStatusFailed{QColor(250, 218, 218), QColor(79, 11, 11)};
 const TStatusColors kStatusUpdateAvailable{QColor(230, 240, 227), QColor(29, 47, 26)};
+// What a dark style's background is tinted with.
+const QColor kFailedTint(200, 50, 40);
+const QColor kAvailableTint(50, 150, 50);
 const QSize kClientSize(465, 190);
 
 QString Shown(const QString& languageText)
@@ -41,7 +46,27 @@ QLabel* MakeLabel(const char* name, QWidget* parent, bool bold)
     return label;
 }
 
+QColor Blend(const QColor& base, const QColor& tint, double share)
+{
+    const auto mix = [share](int a, int b) { return int(a + (b - a) * share + 0.5); };
+    return {mix(base.red(), tint.red()), mix(base.green(), tint.green()), mix(base.blue(), tint.blue())};
+}
+
 } // namespace
+
+TStatusColors UpdateStatusColors(TUpdateOutcome outcome, const QPalette& palette)
+{
+    const bool failed = outcome == TUpdateOutcome::ConnectionFailed || outcome == TUpdateOutcome::CannotCheck;
+    if (outcome == TUpdateOutcome::NoUpdates)
+        return {palette.color(QPalette::Button), palette.color(QPalette::WindowText)};
+    const QColor base = palette.color(QPalette::Base);
+    if (RelativeLuminance(FromQColor(base)) >= 0.5)
+        return failed ? kStatusFailed : kStatusUpdateAvailable;
+    const QColor back = Blend(base, failed ? kFailedTint : kAvailableTint, 0.3);
+    const QColor font =
+        ToQColor(ReadableTextColor(FromQColor(palette.color(QPalette::Text)), FromQColor(back)));
+    return {back, font};
+}
 
 CheckUpdateWindow::CheckUpdateWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
@@ -190,18 +215,18 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
     case TUpdateOutcome::ConnectionFailed:
     case TUpdateOutcome::CannotCheck:
         ShowMessage(outcome == TUpdateOutcome::CannotCheck ? m_cannotCheck : m_connectionFailed, detail);
-        SetColors(kStatusFailed);
+        SetColors(UpdateStatusColors(outcome, palette()));
         break;
     case TUpdateOutcome::NoUpdates:
         m_lblLatestVersion->setText(file.lastVersion);
         ShowMessage(m_noUpdates);
-        SetColors(NeutralColors());
+        SetColors(UpdateStatusColors(outcome, palette()));
         break;
     case TUpdateOutcome::UpdateAvailable:
         m_lblLatestVersion->setText(file.lastVersion);
         ShowMessage(m_updatesAvailable, QStringLiteral("LatestVersion=") + file.lastVersion +
                                             QStringLiteral("\nReleaseDate=") + file.releaseDate);
-        SetColors(kStatusUpdateAvailable);
+        SetColors(UpdateStatusColors(outcome, palette()));
         m_btnGoToDownloadPage->show();
         break;
     }
@@ -213,7 +238,7 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
 void CheckUpdateWindow::ClearStatus()
 {
     m_outcome.reset();
-    SetColors(NeutralColors());
+    SetColors(UpdateStatusColors(TUpdateOutcome::NoUpdates, palette()));
     m_me->clear();
     m_btnGoToDownloadPage->hide();
     m_lblLatestVersion->clear();
@@ -224,9 +249,12 @@ void CheckUpdateWindow::ShowMessage(const QString& text, const QString& detail)
     m_me->setPlainText(detail.isEmpty() ? Shown(text) : Shown(text) + QStringLiteral("\n\n") + detail);
 }
 
-TStatusColors CheckUpdateWindow::NeutralColors() const
+void CheckUpdateWindow::changeEvent(QEvent* event)
 {
-    return {palette().color(QPalette::Button), palette().color(QPalette::WindowText)};
+    QDialog::changeEvent(event);
+    // Another style: the shown outcome takes its colours.
+    if (event->type() == QEvent::PaletteChange)
+        SetColors(UpdateStatusColors(m_outcome.value_or(TUpdateOutcome::NoUpdates), palette()));
 }
 
 void CheckUpdateWindow::SetColors(const TStatusColors& colors)

@@ -12,6 +12,7 @@
 class QAction;
 class QFont;
 class QLabel;
+class QPalette;
 class QPlainTextEdit;
 class QPushButton;
 class QTimer;
@@ -23,6 +24,11 @@ struct TStatusColors
     QColor Background;
     QColor Font;
 };
+
+/// The text box's colours after a check, in the palette's look: the light look's pale red and green,
+/// a dark style's own background tinted red or green under its text colour; the plain button
+/// colours when there is nothing to report.
+TStatusColors UpdateStatusColors(TUpdateOutcome outcome, const QPalette& palette);
 
 class CheckUpdateWindow : public QDialog
 {
@@ -56,13 +62,13 @@ class CheckUpdateWindow : public QDialog
 
   protected:
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
   private:
     void ClearStatus();
     void SetColors(const TStatusColors& colors);
     void ShowMessage(const QString& text, const QString& detail = {});
     void Finished(const TVersionDownload& result);
-    TStatusColors NeutralColors() const;
 
     VersionFileDownload* m_download = nullptr;
     QUrl m_versionFileUrl;

@@ -34,7 +34,11 @@ QString SaveFilter(const QString& caption)
 
 } // namespace
 
-CmdLineWindow::CmdLineWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+// A dialog to the desktop, so it stays transient for the main window: a window of the plain kind
+// falls behind it at the first click in the list it follows.
+CmdLineWindow::CmdLineWindow(QWidget* owner)
+    : QWidget(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("FormCmdLine"));
     setMinimumSize(500, 150);

@@ -1,5 +1,6 @@
 // The file properties window.
 #include "windows/FileInfoWindow.h"
+#include "windows/StyleLook.h"
 #include "windows/TextWindowParts.h"
 
 #include "analysis/FileInfoView.h"
@@ -59,9 +60,10 @@ const std::pair<const char*, TextField> kPairTexts[] = {
 
 constexpr int kDesignWidth = 700;
 constexpr int kStreamColumnWidth = 110;
-// The codec and language values in the light styles' colours.
+// The codec, language and read-problem colours of the light look; each style gets a readable shade.
 const QColor kCodecColor(0, 128, 0);
 const QColor kLanguageColor(0, 0, 255);
+const QColor kProblemColor(192, 0, 0);
 
 QLabel* ValueLabel(QWidget* parent, const QString& name)
 {
@@ -71,13 +73,6 @@ QLabel* ValueLabel(QWidget* parent, const QString& name)
     label->setMinimumWidth(40);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
-}
-
-void SetColor(QLabel* label, const QColor& color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
 }
 
 void SetBold(QLabel* label)
@@ -97,7 +92,11 @@ QTreeWidgetItem* AddNode(const TFileInfoNode& node)
 
 } // namespace
 
-FileInfoWindow::FileInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+// A dialog to the desktop, so it stays transient for the main window: a window of the plain kind
+// falls behind it at the first click in the list it follows.
+FileInfoWindow::FileInfoWindow(QWidget* owner)
+    : QWidget(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("FormFileInfo"));
     setMinimumSize(560, 620);
@@ -158,9 +157,9 @@ void FileInfoWindow::BuildUi()
         if (n == QLatin1String("lblFormat") || n == QLatin1String("lblAudioBitrate"))
             SetBold(pair.value);
         if (n == QLatin1String("lblAudioCodec"))
-            SetColor(pair.value, kCodecColor);
+            SetAccentColor(*pair.value, kCodecColor);
         if (n == QLatin1String("lblAudioLanguage"))
-            SetColor(pair.value, kLanguageColor);
+            SetAccentColor(*pair.value, kLanguageColor);
     }
 }
 
@@ -191,7 +190,7 @@ QWidget* FileInfoWindow::BuildTop()
     m_lblProblems->setObjectName(QStringLiteral("lblReadProblems"));
     m_lblProblems->setWordWrap(true);
     m_lblProblems->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    SetColor(m_lblProblems, QColor(192, 0, 0));
+    SetAccentColor(*m_lblProblems, kProblemColor);
     m_lblProblems->hide();
     grid->addWidget(m_lblProblems, 2, 0, 1, 2);
     return top;

@@ -20,9 +20,6 @@
 
 namespace {
 
-// Body text needs this contrast on its background.
-constexpr double kReadableContrast = 4.5;
-
 bool IsNumberColumn(int column)
 {
     using C = TFileColumn;
@@ -42,11 +39,7 @@ bool IsNumberColumn(int column)
 /// A result colour chosen for white cells, lightened until it reads on a dark one.
 QColor ReadableResult(const QColor& color, const QColor& background)
 {
-    TColor c = FromQColor(color);
-    const TColor back = FromQColor(background);
-    for (int step = 0; step < 10 && ContrastRatio(c, back) < kReadableContrast; ++step)
-        c = RelativeLuminance(back) < 0.5 ? ColorLighten(c, 15) : ColorChangePercent(c, 15, false);
-    return ToQColor(c);
+    return ToQColor(ReadableTextColor(FromQColor(color), FromQColor(background)));
 }
 
 } // namespace
@@ -133,7 +126,21 @@ void FileListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
     opt.backgroundBrush = Qt::NoBrush;
     for (const QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::HighlightedText})
         opt.palette.setColor(role, text);
+    // The chapter picture is black: on a dark cell it is drawn in the text's colour, like the toolbar's.
+    if (!opt.icon.isNull() && index.data(FileListModel::kChapterRowRole).toBool() &&
+        RelativeLuminance(FromQColor(back)) < 0.2)
+        opt.icon = TintedChapterIcon(opt.icon, text);
     const QWidget* widget = opt.widget;
     QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+}
+
+QIcon FileListDelegate::TintedChapterIcon(const QIcon& icon, const QColor& color) const
+{
+    if (icon.cacheKey() != m_chapterIconKey || color != m_chapterTint) {
+        m_chapterIconKey = icon.cacheKey();
+        m_chapterTint = color;
+        m_tintedChapterIcon = TintedIcon(icon, color);
+    }
+    return m_tintedChapterIcon;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QStyledItemDelegate>
 #include <optional>
 
@@ -53,7 +54,13 @@ class FileListDelegate : public QStyledItemDelegate
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
 
   private:
+    QIcon TintedChapterIcon(const QIcon& icon, const QColor& color) const;
+
     const FileIconList& m_icons;
     const TAppParams& m_params;
     std::optional<FileGridColors> m_colors;
+    // The last tinted chapter picture: drawing every chapter row tints it once.
+    mutable qint64 m_chapterIconKey = 0;
+    mutable QColor m_chapterTint;
+    mutable QIcon m_tintedChapterIcon;
 };

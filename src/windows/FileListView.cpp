@@ -204,20 +204,24 @@ void FileListView::ApplyTexts(const TMainModuleStrings& texts)
     FitDefaultWidthsToCaptions();
 }
 
-void FileListView::FitDefaultWidthsToCaptions()
+void FileListView::FitDefaultWidthsToCaptions(bool fontChanged)
 {
     for (int c = 0; c < kFileColumnCount; ++c)
-        FitDefaultWidthToCaption(c);
+        FitDefaultWidthToCaption(c, fontChanged);
 }
 
-void FileListView::FitDefaultWidthToCaption(int column)
+void FileListView::FitDefaultWidthToCaption(int column, bool fontChanged)
 {
     // A column still at its built-in width shows its whole caption (the Polish and German ones are
     // longer), and the status column every result word; a width the user chose stays as it is.
+    // A larger list font widens them in step, as their cells need it.
     QHeaderView* header = horizontalHeader();
     const int width = FileColumnDefs()[static_cast<size_t>(column)].width;
-    if (header->isSectionHidden(column) || header->sectionSize(column) != width)
+    const int size = header->sectionSize(column);
+    int& fitted = m_fittedWidths[static_cast<size_t>(column)];
+    if (header->isSectionHidden(column) || (size != width && !(fontChanged && size == fitted)))
         return;
+    const int scaled = m_fontSize > kDefaultListFontSize ? width * m_fontSize / kDefaultListFontSize : width;
     const QString caption = model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
     const int margin = header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header);
     // Room for the sort arrow as well.
@@ -226,12 +230,14 @@ void FileListView::FitDefaultWidthToCaption(int column)
     if (column == static_cast<int>(C::colStatus))
         for (const QString& word : m_statusWords)
             needed = std::max(needed, fontMetrics().horizontalAdvance(word) + 6 * margin);
-    header->resizeSection(column, std::max(width, needed));
+    fitted = std::max(scaled, needed);
+    header->resizeSection(column, fitted);
 }
 
 void FileListView::SetListFont(const QString& name, int size)
 {
     m_fontName = name;
+    const int before = m_fontSize;
     m_fontSize = std::clamp(size, kMinListFontSize, kMaxListFontSize);
     // A family this system lacks (the Windows default) leaves the desktop's own.
     QFont font = QApplication::font(this);
@@ -245,6 +251,8 @@ void FileListView::SetListFont(const QString& name, int size)
     headerFont.setPointSize(m_fontSize);
     header->setFont(headerFont);
     header->setFixedHeight(HeaderHeightForFontSize(m_fontSize));
+    FitDefaultWidthsToCaptions(before != m_fontSize);
+    FitNumberColumn();
 }
 
 void FileListView::SetRowHeight(int height)

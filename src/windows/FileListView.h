@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QTableView>
+#include <array>
 #include <vector>
 
 class FileIconList;
@@ -96,8 +97,9 @@ class FileListView : public QTableView
     void focusOutEvent(QFocusEvent* event) override;
 
   private:
-    void FitDefaultWidthsToCaptions();
-    void FitDefaultWidthToCaption(int column);
+    /// fontChanged: the columns still at the width they were fitted to are fitted again.
+    void FitDefaultWidthsToCaptions(bool fontChanged = false);
+    void FitDefaultWidthToCaption(int column, bool fontChanged = false);
     /// Widens the number column to the widest row number (it never narrows it).
     void FitNumberColumn();
     void BuildColumnMenu();
@@ -122,4 +124,9 @@ class FileListView : public QTableView
     bool m_allowRowMoving = true;
     QString m_fontName;
     int m_fontSize = 0;
+    // The width each column was last fitted to: a column still at it is ours to refit, one the
+    // user dragged is not.
+    std::array<int, kFileColumnCount> m_fittedWidths{};
+    // The list font the built-in column widths were chosen for.
+    static constexpr int kDefaultListFontSize = 8;
 };

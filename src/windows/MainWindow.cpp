@@ -29,6 +29,7 @@
 #include "windows/ProductLinks.h"
 #include "windows/ProfileCommands.h"
 #include "windows/ProfilePanel.h"
+#include "windows/ScreenFit.h"
 #include "windows/SettingsColumn.h"
 #include "windows/StyleLook.h"
 #include "windows/ToolsInfoWindow.h"
@@ -57,20 +58,6 @@
 #include <algorithm>
 
 namespace {
-
-QIcon TintedIcon(const QIcon& icon, const QColor& color)
-{
-    QIcon tinted;
-    for (const int size : {16, 22, 24, 32}) {
-        QPixmap pixmap = icon.pixmap(size, size);
-        QPainter painter(&pixmap);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(pixmap.rect(), color);
-        painter.end();
-        tinted.addPixmap(pixmap);
-    }
-    return tinted;
-}
 
 // How long a close refused for a running preview waits before it asks again.
 constexpr int kExitRetryMs = 200;
@@ -425,6 +412,8 @@ void MainWindow::SetStyleColors(const TStyleColorSet& colors)
     else
         m_settings->Profile()->SetStyleColors(ToQColor(colors[scGridCell]), ToQColor(colors[scGridFont]));
     m_cmdLine->SetStyleColors(colors);
+    // A style's paddings widen the panels: the settings column keeps room for them.
+    SetSettingsPanelHidden(m_settings->Folded());
     // The black pictures of the toolbar vanish on a dark bar: they are drawn in the caption colour.
     const bool dark = RelativeLuminance(colors[scMainToolbar]) < 0.2;
     const MainActions& a = *m_actions;
@@ -451,7 +440,7 @@ void MainWindow::SetValues()
     m_list->ApplyLayout(st.fileList);
     const MainWindowBounds& b = st.window;
     if (b.width > 0 && b.height > 0)
-        setGeometry(b.left, b.top, std::max(b.width, 600), std::max(b.height, 340));
+        setGeometry(FitIntoScreen(QRect(b.left, b.top, std::max(b.width, 600), std::max(b.height, 340))));
     if (b.maximized)
         setWindowState(windowState() | Qt::WindowMaximized);
     m_actions->actEsc->setEnabled(st.escExit);

@@ -136,11 +136,18 @@ void ProgressWindow::ApplyTexts(const TAppStrings& strings)
     m_allLeftText = p.TimeLeftAll;
     m_lblProgress->setText(p.lblProgress);
     m_chCloseAfterConversion->setText(p.chCloseAfterConversion);
+    m_convertingText = p.ConvertingFile;
+    m_completeText = p.Conversion_Complete;
     // The button keeps its role (Abort while a run goes on, Close after it) in the new language.
-    const bool aborting = !m_btnAbort->text().isEmpty() && m_btnAbort->text() == m_abortText;
     m_abortText = strings.Main.Abort;
     m_closeText = strings.Main.Close;
-    m_btnAbort->setText(aborting ? m_abortText : m_closeText);
+    SetAborting(m_aborting);
+    // What the run showed is said again in the new words.
+    if (!m_lastJobs)
+        return;
+    ShowTimeLeft(*m_lastJobs);
+    if (m_severalJobs)
+        ShowRunStatus(*m_lastJobs);
 }
 
 void ProgressWindow::SetValues(const ProgressWindowSettings& settings)
@@ -162,6 +169,8 @@ void ProgressWindow::StoreState(ProgressWindowSettings& settings) const
 void ProgressWindow::StartRun()
 {
     m_severalJobs = false;
+    m_lastJobs.reset();
+    ShowSingleFileRows(true);
     ClearJobLines();
     m_jobs->hide();
     ShowInput({});
@@ -174,7 +183,14 @@ void ProgressWindow::StartRun()
 
 void ProgressWindow::SetAbortCaption(const QString& caption)
 {
+    m_aborting = !caption.isEmpty() && caption == m_abortText;
     m_btnAbort->setText(caption);
+}
+
+void ProgressWindow::SetAborting(bool aborting)
+{
+    m_aborting = aborting;
+    m_btnAbort->setText(aborting ? m_abortText : m_closeText);
 }
 
 void ProgressWindow::ShowInput(const QString& inputPath)
@@ -237,38 +253,40 @@ void ProgressWindow::ShowProgress(const TProgressView& view)
 void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& convertingText,
                               const QString& completeText)
 {
-    if (progress.running.size() > 1)
+    m_convertingText = convertingText;
+    m_completeText = completeText;
+    m_lastJobs = progress;
+    if (progress.running.size() > 1 && !m_severalJobs) {
         m_severalJobs = true;
+        ShowSingleFileRows(false);
+    }
     ShowTimeLeft(progress);
     if (!m_severalJobs)
         return;
     // Several files at once: the labels above speak for the whole run, each file gets a line.
-    int started = progress.finished;
-    for (const TRunningRow& row : progress.running)
-        started = std::max(started, row.fileNo);
-    m_pbFile->setValue(progress.percent);
-    m_lblStatus->setText(QStringLiteral("%1 %2 / %3  ::::  %4 %5 %")
-                             .arg(convertingText)
-                             .arg(started)
-                             .arg(progress.total)
-                             .arg(completeText)
-                             .arg(progress.percent));
-    for (QLabel* label : {m_lblTime, m_lblSize, m_lblBitrate, m_lblSpeed})
-        label->clear();
+    ShowRunStatus(progress);
     ClearJobLines();
     int line = 0;
     for (const TRunningRow& row : progress.running) {
         auto* name = new ElidingLabel(QFileInfo(row.inputPath).fileName(), m_jobs);
         name->setObjectName(QStringLiteral("lblJobFile"));
         name->setToolTip(row.inputPath);
+        // The percentage stands beside the bar: on it, half of it would sit on the fill.
         auto* bar = new QProgressBar(m_jobs);
         bar->setObjectName(QStringLiteral("pbJob"));
         bar->setRange(0, 100);
         bar->setStyleSheet(m_barSheet);
         bar->setValue(row.percent);
-        bar->setMaximumWidth(160);
+        bar->setTextVisible(false);
+        bar->setFixedWidth(120);
+        bar->setMaximumHeight(fontMetrics().height());
+        auto* percent = new QLabel(QStringLiteral("%1 %").arg(row.percent), m_jobs);
+        percent->setObjectName(QStringLiteral("lblJobPercent"));
+        percent->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        percent->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("100 %")));
         auto* speed = new QLabel(row.speed, m_jobs);
         speed->setObjectName(QStringLiteral("lblJobSpeed"));
+        speed->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         speed->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("0000.0x")));
         auto* left = new QLabel(TimeLeftText(row.secondsLeft), m_jobs);
         left->setObjectName(QStringLiteral("lblJobTimeLeft"));
@@ -276,13 +294,38 @@ void ProgressWindow::ShowJobs(const TJobsProgress& progress, const QString& conv
         left->setMinimumWidth(fontMetrics().horizontalAdvance(QStringLiteral("00:00:00")));
         m_jobsGrid->addWidget(name, line, 0);
         m_jobsGrid->addWidget(bar, line, 1);
-        m_jobsGrid->addWidget(speed, line, 2);
-        m_jobsGrid->addWidget(left, line, 3);
+        m_jobsGrid->addWidget(percent, line, 2);
+        m_jobsGrid->addWidget(speed, line, 3);
+        m_jobsGrid->addWidget(left, line, 4);
         ++line;
     }
     m_jobLines = line;
     m_jobs->setVisible(line > 0);
     resize(width(), minimumSizeHint().height());
+}
+
+void ProgressWindow::ShowRunStatus(const TJobsProgress& progress)
+{
+    int started = progress.finished;
+    for (const TRunningRow& row : progress.running)
+        started = std::max(started, row.fileNo);
+    m_pbFile->setValue(progress.percent);
+    m_lblStatus->setText(QStringLiteral("%1 %2 / %3  ::::  %4 %5 %")
+                             .arg(m_convertingText)
+                             .arg(started)
+                             .arg(progress.total)
+                             .arg(m_completeText)
+                             .arg(progress.percent));
+}
+
+void ProgressWindow::ShowSingleFileRows(bool shown)
+{
+    // The input, output and one encoder's readings mean nothing for several files at once; each
+    // running file has its own line below instead.
+    for (QLabel* label :
+         {m_lblInputFileDesc, m_lblInputFile, m_lblOutputFileDesc, m_lblOutputFile, m_lblTimeDesc, m_lblTime,
+          m_lblSizeDesc, m_lblSize, m_lblBitrateDesc, m_lblBitrate, m_lblSpeedDesc, m_lblSpeed})
+        label->setVisible(shown);
 }
 
 void ProgressWindow::ShowTimeLeft(const TJobsProgress& progress)

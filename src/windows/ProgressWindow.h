@@ -8,6 +8,7 @@
 #include "run/ConversionObserver.h"
 
 #include <QWidget>
+#include <optional>
 
 class QCheckBox;
 class QGridLayout;
@@ -38,6 +39,8 @@ class ProgressWindow : public QWidget
     /// A new conversion: the display starts empty, one file at a time until several run.
     void StartRun();
     void SetAbortCaption(const QString& caption);
+    /// The button's role: Abort while a run goes on, Close after it, in the language of the texts.
+    void SetAborting(bool aborting);
     void ShowInput(const QString& inputPath);
     void ShowOutput(const QString& outputPath);
     /// colour kWindowTextColor: the normal window text colour.
@@ -66,6 +69,9 @@ class ProgressWindow : public QWidget
     QLabel* AddRow(QGridLayout* grid, int row, const char* descName, const char* valueName, QLabel*& desc);
     void ClearJobLines();
     void ShowTimeLeft(const TJobsProgress& progress);
+    void ShowRunStatus(const TJobsProgress& progress);
+    /// The rows of one file's readings, shown while one file converts at a time.
+    void ShowSingleFileRows(bool shown);
 
     QLabel* m_lblStatusDesc = nullptr;
     QLabel* m_lblStatus = nullptr;
@@ -94,6 +100,10 @@ class ProgressWindow : public QWidget
     QString m_closeText;
     QString m_fileLeftText; // captions of the two parts of the time left
     QString m_allLeftText;
+    QString m_convertingText; // the run's status while several files convert
+    QString m_completeText;
+    std::optional<TJobsProgress> m_lastJobs; // shown again in a newly chosen language
+    bool m_aborting = false;
     bool m_severalJobs = false;
     bool m_placed = false;
     int m_jobLines = 0;

@@ -122,7 +122,8 @@ void SettingsColumn::SetFolded(bool folded)
     if (folded) {
         setFixedWidth(FoldedWidth());
     } else {
-        setMinimumWidth(kColumnWidth - 60);
+        // Narrower than its panels' content, the column would cut their captions and buttons.
+        setMinimumWidth(OpenWidth());
         setMaximumWidth(QWIDGETSIZE_MAX);
     }
     Q_EMIT LayoutChanged();

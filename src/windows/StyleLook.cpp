@@ -1,6 +1,10 @@
 // The program's own controls in a style's colours.
 #include "windows/StyleLook.h"
 
+#include <QIcon>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -213,6 +217,60 @@ QColor ReadableOn(const QColor& background, const QColor& first, const QColor& s
     return ContrastRatio(FromQColor(first), back) >= ContrastRatio(FromQColor(second), back) ? first : second;
 }
 
+namespace {
+
+const char* const kAccentColor = "vorcastaAccentColor";
+
+QColor AccentOn(const QLabel& label, const QColor& wanted)
+{
+    const QWidget* around = label.parentWidget() ? label.parentWidget() : &label;
+    const QColor back = around->palette().color(around->backgroundRole());
+    return ToQColor(ReadableTextColor(FromQColor(wanted), FromQColor(back)));
+}
+
+void ShowAccent(QLabel& label, const QColor& wanted)
+{
+    const QColor color = AccentOn(label, wanted);
+    if (auto* link = qobject_cast<LinkLabel*>(&label)) {
+        link->setColors({color, color, {}, color, color});
+        return;
+    }
+    QPalette palette = label.palette();
+    palette.setColor(QPalette::WindowText, color);
+    label.setPalette(palette);
+}
+
+} // namespace
+
+void SetAccentColor(QLabel& label, const QColor& wanted)
+{
+    label.setProperty(kAccentColor, wanted);
+    ShowAccent(label, wanted);
+}
+
+void RefreshAccentColors(QWidget& root)
+{
+    for (QLabel* label : root.findChildren<QLabel*>()) {
+        const QVariant wanted = label->property(kAccentColor);
+        if (wanted.isValid())
+            ShowAccent(*label, wanted.value<QColor>());
+    }
+}
+
+QIcon TintedIcon(const QIcon& icon, const QColor& color)
+{
+    QIcon tinted;
+    for (const int size : {16, 22, 24, 32}) {
+        QPixmap pixmap = icon.pixmap(size, size);
+        QPainter painter(&pixmap);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(pixmap.rect(), color);
+        painter.end();
+        tinted.addPixmap(pixmap);
+    }
+    return tinted;
+}
+
 void ApplyStyleColorsToControls(QWidget& root, const TStyleColorSet& colors)
 {
     const CollapsiblePanelColors panel = PanelColors(colors);
@@ -220,7 +278,9 @@ void ApplyStyleColorsToControls(QWidget& root, const TStyleColorSet& colors)
         p->setColors(panel);
     const LinkLabelColors link = LinkColors(colors);
     for (LinkLabel* l : root.findChildren<LinkLabel*>())
-        l->setColors(link);
+        if (!l->property(kAccentColor).isValid())
+            l->setColors(link);
+    RefreshAccentColors(root);
     const VolumeBarColors volume = VolumeColors(colors);
     for (VolumeBar* v : root.findChildren<VolumeBar*>())
         v->setColors(volume);

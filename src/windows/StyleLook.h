@@ -12,6 +12,8 @@
 #include <QPalette>
 #include <QString>
 
+class QIcon;
+class QLabel;
 class QWidget;
 
 QColor ToQColor(TColor color);
@@ -33,6 +35,14 @@ QString ProgressBarSheet(const TStyleColorSet& colors);
 QString TextBoxSheet(const TStyleColorSet& colors);
 /// Of two text colours, the one easier to read on the background.
 QColor ReadableOn(const QColor& background, const QColor& first, const QColor& second);
+
+/// A text colour chosen for the light look (a codec's green, the donation link's red): the label
+/// shows it made readable on its background, and again whenever a style changes the colours.
+void SetAccentColor(QLabel& label, const QColor& wanted);
+/// The accent colours inside root measured again against the current palette.
+void RefreshAccentColors(QWidget& root);
+/// A black picture drawn in another colour (for dark bars and cells).
+QIcon TintedIcon(const QIcon& icon, const QColor& color);
 
 /// The program's own controls inside root (folding panels, links, volume bars, progress bars)
 /// take the set's colours; the platform's set gives them their start look back.

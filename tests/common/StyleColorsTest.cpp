@@ -1,6 +1,7 @@
 // Style families and the colour sets they select.
 #include "common/StyleColors.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -104,6 +105,33 @@ TEST(StyleColors, BodyTextIsReadableInEverySet)
             EXPECT_GE(ContrastRatio(s[text], s[back]), 4.5)
                 << "set " << set << " slots " << text << "/" << back;
     }
+}
+
+TEST(StyleColors, ReadableTextColourKeepsItsHueOnEveryBackground)
+{
+    struct Case
+    {
+        TColor wanted;
+        int strongest; // 0 red, 1 green, 2 blue: the part that stays the largest
+    };
+    const Case cases[] = {{MakeColor(0, 128, 0), 1},    {MakeColor(0, 0, 255), 2},
+                          {MakeColor(255, 0, 0), 0},    {MakeColor(192, 0, 0), 0},
+                          {MakeColor(31, 108, 224), 2}, {MakeColor(226, 53, 29), 0},
+                          {MakeColor(224, 128, 0), 0}};
+    for (int set = 0; set < kStyleColorSets; ++set) {
+        const TStyleColorSet s = StyleColorSet(set);
+        for (const TStyleColorSlot back : {scGridCell, scPanelBackground, scMainBackground}) {
+            for (const Case& c : cases) {
+                const TColor shown = ReadableTextColor(c.wanted, s[back]);
+                EXPECT_GE(ContrastRatio(shown, s[back]), 4.5) << "set " << set << " slot " << back;
+                const int parts[] = {GetRValue(shown), GetGValue(shown), GetBValue(shown)};
+                EXPECT_EQ(*std::max_element(std::begin(parts), std::end(parts)), parts[c.strongest])
+                    << "set " << set << " slot " << back;
+            }
+        }
+    }
+    // A colour that already reads is kept as it is.
+    EXPECT_EQ(ReadableTextColor(MakeColor(0, 0, 255), MakeColor(255, 255, 255)), MakeColor(0, 0, 255));
 }
 
 TEST(StyleColors, ContrastFollowsTheGuidelinesFormula)

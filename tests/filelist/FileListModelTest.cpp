@@ -99,3 +99,28 @@ TEST(FileListModelOutcome, TheResultKeepsItsOutcomeForTheViews)
     EXPECT_EQ(m.index(1, 0).data(FileListModel::kOutcomeRole).toInt(),
               static_cast<int>(TRowOutcome::NotStarted));
 }
+
+TEST(FileListModelOutcome, StatusCellsSpeakTheLanguageChosenLast)
+{
+    FileListModel m;
+    Fill(m, {"a", "b", "c", "d"});
+    TAppStrings english;
+    m.SetStatusTexts(english.Main);
+    for (int row = 0; row < 3; ++row)
+        m.SetStatus(row, english.Main.Ready);
+    m.SetOutcome(1, TRowOutcome::Failed, 3);
+    m.SetOutcome(2, TRowOutcome::OkRenamed, 0);
+
+    TMainModuleStrings other = english.Main;
+    other.Ready = QStringLiteral("Gotowy");
+    other.Error = QStringLiteral("B\u0142\u0105d");
+    other.OK_Renamed = QStringLiteral("OK (zmieniona nazwa)");
+    m.SetStatusTexts(other);
+    const int status = static_cast<int>(TFileColumn::colStatus);
+    // Row d was listed without a status: it stays empty.
+    const QStringList expected{"Gotowy", "B\u0142\u0105d (3)", "OK (zmieniona nazwa)", ""};
+    for (int row = 0; row < 4; ++row) {
+        EXPECT_EQ(m.index(row, status).data().toString(), expected[row]) << row;
+        EXPECT_EQ(m.Row(row).colStatus, expected[row]) << row;
+    }
+}

@@ -6,6 +6,7 @@
 #include "gui/FileAddController.h"
 #include "params/ToolLocator.h"
 #include "windows/CmdLineWindow.h"
+#include "windows/FileInfoWindow.h"
 #include "windows/FileListView.h"
 
 #include <QClipboard>
@@ -15,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QWindow>
 
 namespace {
 
@@ -99,6 +101,18 @@ TEST_F(CmdLineWindowTest, SecondaryWindowsStayAboveTheMainWindow)
     EXPECT_EQ(window->parentWidget(), &main);
     EXPECT_TRUE(window->isWindow());
     EXPECT_TRUE(main.SecondaryWindows().contains(window));
+    // The windows that follow the list's selection are dialogs transient for the main window: the
+    // desktop keeps those above their owner, a plain window falls behind it at the first click.
+    for (QWidget* follower : {static_cast<QWidget*>(window), static_cast<QWidget*>(main.FileInfo())}) {
+        follower->show();
+        SCOPED_TRACE(follower->objectName().toStdString());
+        EXPECT_EQ(follower->parentWidget(), &main);
+        EXPECT_EQ(follower->windowType(), Qt::Dialog);
+        ASSERT_NE(follower->windowHandle(), nullptr);
+        EXPECT_EQ(follower->windowHandle()->transientParent(), main.windowHandle());
+        follower->hide();
+    }
+    window->show();
 
     QAction* stayOnTop = Action(*app, "actStayOnTop");
     for (const bool on : {true, false}) {

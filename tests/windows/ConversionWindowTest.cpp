@@ -178,6 +178,40 @@ TEST_F(ConversionWindowTest, ConvertsThreeFilesAndTheProgressWindowShowsTheEnd)
     EXPECT_TRUE(SettingsText().contains("[PROGRESS]"));
 }
 
+// Save BAT file only writes a script: the progress window keeps what the last real run showed.
+TEST_F(ConversionWindowTest, SavingAScriptLeavesTheProgressWindowAsItWas)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {media.wav});
+    ProgressWindow& progress = app->Progress();
+    const auto state = [&] {
+        return QStringList{progress.windowTitle(),
+                           QString::number(Child<QProgressBar>(progress, "pbFile")->value()),
+                           Child<QPushButton>(progress, "btnAbort")->text(),
+                           Child<QLabel>(progress, "lblStatus")->text(),
+                           Child<QLabel>(progress, "lblInputFile")->text(),
+                           Child<QLabel>(progress, "lblOutputFile")->text(),
+                           Child<QLabel>(progress, "lblTime")->text(),
+                           QString::number(progress.isVisible())};
+    };
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    for (const bool realRunFirst : {false, true}) {
+        SCOPED_TRACE(realRunFirst ? "after a conversion" : "before any conversion");
+        if (realRunFirst) {
+            app->Converter().Convert();
+            ASSERT_TRUE(finished.wait(kWaitMs));
+        }
+        const QStringList before = state();
+        const QString script = Path(realRunFirst ? "second.sh" : "first.sh");
+        ASSERT_TRUE(app->Converter().SaveBat(script));
+        ASSERT_TRUE(finished.wait(kWaitMs));
+        EXPECT_TRUE(QFileInfo(script).size() > 0);
+        EXPECT_EQ(state(), before);
+    }
+}
+
 // Add folder with the folder tree kept: equal names three levels deep each keep their own folder.
 TEST_F(ConversionWindowTest, AddedFolderConvertsIntoTheSameTreeWhenTheTreeIsKept)
 {
@@ -463,12 +497,35 @@ TEST(ProgressWindowJobs, SeveralRunningFilesGetALineEachAndTheLabelsShowTheWhole
         lefts << label->text();
     EXPECT_EQ(lefts, (QStringList{"00:01:02", "\u2014"}));
     EXPECT_EQ(window.findChild<QLabel*>("lblTimeLeft")->text(), QStringLiteral("All files: 00:01:35"));
+    // Each line's percentage stands beside its bar, none is drawn on the fill.
+    QStringList percents;
+    for (QLabel* label : window.findChildren<QLabel*>("lblJobPercent"))
+        percents << label->text();
+    EXPECT_EQ(percents, (QStringList{"50 %", "20 %"}));
+    for (QProgressBar* bar : window.findChildren<QProgressBar*>("pbJob"))
+        EXPECT_FALSE(bar->isTextVisible());
+    // The rows of one file's readings make no sense for two: they go, the status and time left stay.
+    const char* single[] = {"lblInputFile", "lblOutputFile", "lblTime", "lblSize", "lblBitrate", "lblSpeed"};
+    for (const char* name : single)
+        EXPECT_TRUE(window.findChild<QLabel*>(name)->isHidden()) << name;
+    for (const char* name : {"lblStatus", "lblTimeLeft"})
+        EXPECT_FALSE(window.findChild<QLabel*>(name)->isHidden()) << name;
     // One file's own readings no longer move the labels that speak for the whole run.
     window.ShowBar(100);
     EXPECT_EQ(window.findChild<QProgressBar*>("pbFile")->value(), 35);
+    // Another language during the run: what the run shows is said in its words at once.
+    TAppStrings other;
+    other.Progress.TimeLeftAll = QStringLiteral("Wszystkie pliki:");
+    other.Progress.ConvertingFile = QStringLiteral("Konwertowanie pliku:");
+    window.ApplyTexts(other);
+    EXPECT_EQ(window.findChild<QLabel*>("lblTimeLeft")->text(), QStringLiteral("Wszystkie pliki: 00:01:35"));
+    EXPECT_TRUE(
+        window.findChild<QLabel*>("lblStatus")->text().startsWith(QStringLiteral("Konwertowanie pliku: 3")));
 
     window.StartRun();
     EXPECT_EQ(window.JobLineCount(), 0);
+    for (const char* name : single)
+        EXPECT_FALSE(window.findChild<QLabel*>(name)->isHidden()) << name;
 }
 
 } // namespace

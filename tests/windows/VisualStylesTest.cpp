@@ -10,7 +10,9 @@
 #include "filelist/FileListModel.h"
 #include "gui/DesktopApp.h"
 #include "widgets/CollapsiblePanel.h"
+#include "widgets/LinkLabel.h"
 #include "widgets/VolumeBar.h"
+#include "windows/CheckUpdateWindow.h"
 #include "windows/FileListDelegate.h"
 #include "windows/FileListView.h"
 #include "windows/MainWindow.h"
@@ -23,6 +25,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -152,6 +155,52 @@ TEST_F(VisualStylesTest, StyleFromTheSettingsAndASwitchColourTheMainWindowAsTheF
     QFile ini(Path("Vorcasta.ini"));
     ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
     EXPECT_TRUE(QString::fromUtf8(ini.readAll()).contains(QStringLiteral("StyleName=Carbon")));
+}
+
+// The colours the windows choose for one kind of text (a codec, a language, a read problem, the
+// donation link, the update check's outcome, a row's result) read on their background in every
+// shipped style and in the platform's look.
+TEST_F(VisualStylesTest, EveryTextColourOfTheWindowsReadsInEveryStyle)
+{
+    WriteSettings({});
+    auto app = Start();
+    MainWindow& w = app->Window();
+    const auto contrast = [](const QColor& text, const QColor& back) {
+        return ContrastRatio(FromQColor(text), FromQColor(back));
+    };
+    QStringList names = ShippedStyles();
+    names << VisualStyles::kWindowsStyle;
+    for (const QString& name : names) {
+        SCOPED_TRACE(name.toStdString());
+        app->ApplyStyle(name);
+        int accents = 0;
+        for (QLabel* label : w.findChildren<QLabel*>()) {
+            if (!label->property("vorcastaAccentColor").isValid())
+                continue;
+            ++accents;
+            const QWidget* around = label->parentWidget();
+            const QColor back = around->palette().color(around->backgroundRole());
+            const auto* link = qobject_cast<LinkLabel*>(label);
+            const QColor text = link ? link->currentColor() : label->palette().color(QPalette::WindowText);
+            EXPECT_GE(contrast(text, back), kBodyTextContrast) << label->objectName().toStdString();
+        }
+        // Codec, language, read problems, donation.
+        EXPECT_GE(accents, 4);
+        auto* donation = w.findChild<LinkLabel*>(QStringLiteral("lblDonation"));
+        ASSERT_NE(donation, nullptr);
+        EXPECT_GT(donation->currentColor().red(), donation->currentColor().blue() + 60);
+        for (const TUpdateOutcome outcome :
+             {TUpdateOutcome::ConnectionFailed, TUpdateOutcome::UpdateAvailable, TUpdateOutcome::NoUpdates}) {
+            const TStatusColors colors = UpdateStatusColors(outcome, QApplication::palette());
+            EXPECT_GE(contrast(colors.Font, colors.Background), kBodyTextContrast) << int(outcome);
+        }
+        const QColor base = QApplication::palette().color(QPalette::Base);
+        const QColor failed =
+            UpdateStatusColors(TUpdateOutcome::ConnectionFailed, QApplication::palette()).Background;
+        // A dark style keeps its dark text box; the failure only tints it.
+        EXPECT_EQ(failed.lightness() < 128, base.lightness() < 128);
+        EXPECT_GT(failed.red(), failed.green());
+    }
 }
 
 TEST_F(VisualStylesTest, BrokenOrMissingSheetFallsBackToThePlatformLookWithALogLine)
