@@ -828,13 +828,16 @@ TEST_F(Cli, AnUnusableCoverIsRefusedBeforeAnythingIsConverted)
 {
     const MediaFixtures& m = MediaFixtures::Get();
     const QString whole = m_work.filePath("whole.png");
-    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=s=320x240", "-frames:v", "1", whole}));
+    // Noise: pictures that do not compress to less than the 2000 bytes kept of them.
+    const QString noise = "nullsrc=s=64x64,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255";
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", noise, "-frames:v", "1", whole}));
     const QByteArray png = ReadAll(whole);
     ASSERT_GT(png.size(), 4000);
     const QString cut = m_work.filePath("cut.png");
     const QString cutJpeg = m_work.filePath("cut.jpg");
     const QString jpeg = m_work.filePath("whole.jpg");
-    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "testsrc=s=320x240", "-frames:v", "1", jpeg}));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", noise, "-frames:v", "1", jpeg}));
+    ASSERT_GT(ReadAll(jpeg).size(), 4000);
     for (const auto& [path, bytes] :
          {std::pair{cut, png.left(2000)}, std::pair{cutJpeg, ReadAll(jpeg).left(2000)}}) {
         QFile f(path);
@@ -902,7 +905,9 @@ TEST_F(Cli, AFileKeptWithoutItsTagsIsNamedAndEndsWithWarnings)
     ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=2", source}));
     const QString noise = m_work.filePath("noise.png");
     ASSERT_TRUE(RunFfmpegForTest(
-        {"-f", "lavfi", "-i", "nullsrc=s=600x600,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255", "-frames:v", "1", noise}));
+        {"-f", "lavfi", "-i",
+         "nullsrc=s=600x600,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255", "-frames:v",
+         "1", noise}));
     ASSERT_GT(QFileInfo(noise).size(), 300000);
     const QString outDir = m_work.filePath("limited");
     ASSERT_TRUE(QDir().mkpath(outDir));

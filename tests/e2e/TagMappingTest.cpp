@@ -6,6 +6,7 @@
 #include "Mutagen.h"
 #include "TestFiles.h"
 
+#include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
