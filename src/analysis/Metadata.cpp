@@ -1,6 +1,7 @@
 // Reading, copying, writing and removing the audio tags of source and output files.
 #include "analysis/Metadata.h"
 
+#include "analysis/PictureHeader.h"
 #include "analysis/TagFile.h"
 #include "common/Files.h"
 
@@ -102,34 +103,53 @@ bool CopyFileTags(const QString& src, const QString& dst, TTagType tagType, QStr
 
 CoverPicture ReadCoverPicture(const QString& file, QString* error)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("The cover picture \"%1\" cannot be read: %2").arg(file, f.errorString());
-        return {};
-    }
-    // A picture for a tag is small; a huge file is a mistake, not a cover.
+    // A picture for a tag is small; a huge file is a mistake, not a cover. Only a regular file is
+    // opened, and without waiting: a FIFO named as the cover must not hold the job up.
     constexpr qint64 kMaxCoverBytes = 16 * 1024 * 1024;
-    const QByteArray data = f.read(kMaxCoverBytes + 1);
-    const bool jpeg = data.startsWith("\xFF\xD8\xFF");
-    const bool png = data.startsWith("\x89PNG\r\n\x1A\n");
-    if ((!jpeg && !png) || data.size() > kMaxCoverBytes) {
-        *error = QStringLiteral("The cover picture \"%1\" is not a JPEG or PNG picture (of at most 16 MiB).")
-                     .arg(file);
+    QByteArray data;
+    QString reason;
+    if (!ReadFileBounded(file, data, &reason, kMaxCoverBytes)) {
+        *error = QStringLiteral("The cover picture cannot be read: %1").arg(reason);
         return {};
     }
-    return {data, jpeg ? QStringLiteral("image/jpeg") : QStringLiteral("image/png")};
+    const std::optional<TPictureHeader> header = ReadPictureHeader(data, &reason);
+    if (!header) {
+        *error = QStringLiteral("The cover picture \"%1\" is not a JPEG or PNG picture (whole, of at "
+                                "most 16 MiB): %2.")
+                     .arg(file, reason);
+        return {};
+    }
+    return {data, header->mimeType};
 }
 
-bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tagType, QString* writeError)
+namespace {
+
+bool PutCover(const QString& file, const CoverPicture& cover, QString* writeError,
+              const std::function<bool(TagFile&, const TagPicture&)>& put)
 {
     if (!IsFile(file) || cover.data.isEmpty())
         return false;
     TagFile tagFile(file);
     const TagPicture picture{TagLib::ByteVector(cover.data.constData(), uint(cover.data.size())),
-                             TagLib::String(cover.mimeType.toStdString()), TagLib::String(), 3};
-    const bool written = tagFile.isOpen() && tagFile.setCover(tagType, picture);
+                             TagLib::String(cover.mimeType.toStdString()), TagLib::String(), kFrontCoverType};
+    const bool written = tagFile.isOpen() && put(tagFile, picture);
     NoteWriteError(tagFile, writeError);
     return written;
+}
+
+} // namespace
+
+bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tagType, QString* writeError)
+{
+    return PutCover(file, cover, writeError,
+                    [tagType](TagFile& f, const TagPicture& p) { return f.setCover(tagType, p); });
+}
+
+bool WriteFileFrontCover(const QString& file, const CoverPicture& cover, TTagType tagType,
+                         QString* writeError)
+{
+    return PutCover(file, cover, writeError,
+                    [tagType](TagFile& f, const TagPicture& p) { return f.setFrontCover(tagType, p); });
 }
 
 namespace {
@@ -192,6 +212,18 @@ bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError)
     }
     ClearEmptyTmpSibling(file);
     return removed;
+}
+
+QString ReadFileValue(const QString& file, const QString& key)
+{
+    if (!IsFile(file))
+        return {};
+    const TagFile tagFile(file, TagFile::Access::ReadOnly);
+    if (!tagFile.isOpen())
+        return {};
+    const TagSet set = tagFile.load();
+    const auto it = set.find(TagLib::String(key.toStdString(), TagLib::String::UTF8));
+    return it == set.end() ? QString() : ToQt(it->second);
 }
 
 TTagType StoredTagType(const QString& file, TTagType tagType)

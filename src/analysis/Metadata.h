@@ -36,6 +36,9 @@ using TTagValues = QList<QPair<QString, QString>>;
 bool WriteFileValues(const QString& file, const TTagValues& values, TTagType tagType,
                      QString* writeError = nullptr);
 bool RemoveFileTags(const QString& file, TTagType tagType, QString* writeError = nullptr);
+/// The value of one key as the file's tags show it (every kind merged, the best kind first); empty
+/// when the file has no such key.
+QString ReadFileValue(const QString& file, const QString& key);
 
 /// What a picture file holds, when it is a JPEG or PNG picture: its bytes and MIME type.
 struct CoverPicture
@@ -52,6 +55,11 @@ CoverPicture ReadCoverPicture(const QString& file, QString* error);
 /// as above).
 bool WriteFileCover(const QString& file, const CoverPicture& cover, TTagType tagType,
                     QString* writeError = nullptr);
+
+/// Makes the picture the only front cover of the file's tags of that kind; pictures of other types
+/// stay (writeError as above).
+bool WriteFileFrontCover(const QString& file, const CoverPicture& cover, TTagType tagType,
+                         QString* writeError = nullptr);
 
 /// The kind CopyFileTags/WriteFileTags really write for the request: a kind that the container
 /// cannot store properly (APEv2 or ID3 inside MP4, ID3 inside FLAC/Ogg, ...) becomes the

@@ -2,6 +2,8 @@
 // kind as they are, and cover pictures between the kinds that hold them.
 #include "analysis/TagCopy.h"
 
+#include <algorithm>
+
 #include <taglib/asfpicture.h>
 #include <taglib/asftag.h>
 #include <taglib/attachedpictureframe.h>
@@ -75,7 +77,7 @@ std::vector<ID3v2::Frame*> FramesOf(const ID3v2::Tag& tag)
 
 int ClampedType(int type)
 {
-    return type >= 0 && type <= 0x14 ? type : 3;
+    return type >= 0 && type <= 0x14 ? type : kFrontCoverType;
 }
 
 } // namespace
@@ -133,6 +135,15 @@ void CopyAsfAttributes(const ASF::Tag& from, ASF::Tag& to)
         to.setAttribute(name, values);
 }
 
+TagPictures FrontCoverFirst(TagPictures pictures)
+{
+    const auto front = std::find_if(pictures.begin(), pictures.end(),
+                                    [](const TagPicture& p) { return p.type == kFrontCoverType; });
+    if (front != pictures.end())
+        std::rotate(pictures.begin(), front, front + 1);
+    return pictures;
+}
+
 TagPictures Id3v2Pictures(const ID3v2::Tag& tag)
 {
     TagPictures pictures;
@@ -147,7 +158,7 @@ TagPictures Id3v2Pictures(const ID3v2::Tag& tag)
 void SetId3v2Pictures(ID3v2::Tag& tag, const TagPictures& pictures)
 {
     tag.removeFrames("APIC");
-    for (const TagPicture& picture : pictures) {
+    for (const TagPicture& picture : FrontCoverFirst(pictures)) {
         auto* apic = new ID3v2::AttachedPictureFrame;
         apic->setTextEncoding(String::UTF8);
         apic->setPicture(picture.data);
@@ -163,16 +174,18 @@ TagPictures Mp4Pictures(const MP4::Tag& tag)
     TagPictures pictures;
     if (!tag.contains(kMp4Cover))
         return pictures;
+    // MP4 covers have no types: players show the first as the front cover; the others are "other".
     for (const MP4::CoverArt& art : tag.item(kMp4Cover).toCoverArtList())
         if (!art.data().isEmpty())
-            pictures.push_back({art.data(), MimeOfMp4Format(art.format(), art.data()), String(), 3});
+            pictures.push_back({art.data(), MimeOfMp4Format(art.format(), art.data()), String(),
+                                pictures.empty() ? kFrontCoverType : kOtherPictureType});
     return pictures;
 }
 
 void SetMp4Pictures(MP4::Tag& tag, const TagPictures& pictures)
 {
     MP4::CoverArtList covers;
-    for (const TagPicture& picture : pictures)
+    for (const TagPicture& picture : FrontCoverFirst(pictures))
         covers.append(MP4::CoverArt(Mp4FormatOf(picture), picture.data));
     if (covers.isEmpty())
         tag.removeItem(kMp4Cover);
@@ -193,7 +206,7 @@ TagPictures FlacPictures(const List<FLAC::Picture*>& list)
 List<FLAC::Picture*> NewFlacPictures(const TagPictures& pictures)
 {
     List<FLAC::Picture*> list;
-    for (const TagPicture& picture : pictures) {
+    for (const TagPicture& picture : FrontCoverFirst(pictures)) {
         auto* block = new FLAC::Picture;
         block->setData(picture.data);
         block->setMimeType(picture.mimeType.isEmpty() ? SniffedMimeType(picture.data) : picture.mimeType);
@@ -222,7 +235,7 @@ TagPictures AsfPictures(const ASF::Tag& tag)
 void SetAsfPictures(ASF::Tag& tag, const TagPictures& pictures)
 {
     tag.removeItem(kAsfPicture);
-    for (const TagPicture& picture : pictures) {
+    for (const TagPicture& picture : FrontCoverFirst(pictures)) {
         ASF::Picture asf;
         asf.setPicture(picture.data);
         asf.setMimeType(picture.mimeType.isEmpty() ? SniffedMimeType(picture.data) : picture.mimeType);

@@ -25,6 +25,11 @@ class Picture;
 }
 } // namespace TagLib
 
+/// The ID3v2 picture type of the front cover.
+inline constexpr int kFrontCoverType = 3;
+/// The ID3v2 picture type "other": what an untyped picture after the first one is.
+inline constexpr int kOtherPictureType = 0;
+
 /// One picture in the terms every picture-holding kind shares; type is the ID3v2 picture type,
 /// which FLAC, Vorbis comments and ASF use too.
 struct TagPicture
@@ -32,7 +37,7 @@ struct TagPicture
     TagLib::ByteVector data;
     TagLib::String mimeType;
     TagLib::String description;
-    int type = 3; // front cover
+    int type = kFrontCoverType;
 };
 using TagPictures = std::vector<TagPicture>;
 
@@ -45,6 +50,10 @@ void CopyMp4Items(const TagLib::MP4::Tag& from, TagLib::MP4::Tag& to);
 void CopyXiphFields(TagLib::Ogg::XiphComment& from, TagLib::Ogg::XiphComment& to);
 /// The destination's attributes (pictures included) and description fields become the source's.
 void CopyAsfAttributes(const TagLib::ASF::Tag& from, TagLib::ASF::Tag& to);
+
+/// The pictures with the first front cover first, the others in their order (players show the
+/// first picture of a kind without types, MP4's cover list).
+TagPictures FrontCoverFirst(TagPictures pictures);
 
 TagPictures Id3v2Pictures(const TagLib::ID3v2::Tag& tag);
 void SetId3v2Pictures(TagLib::ID3v2::Tag& tag, const TagPictures& pictures);

@@ -2,6 +2,8 @@
 // removed kind by kind.
 #include "analysis/TagFile.h"
 
+#include "analysis/TagKeyNames.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -20,6 +22,7 @@
 #include <taglib/oggfile.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tfilestream.h>
+#include <taglib/uniquefileidentifierframe.h>
 #include <taglib/wavfile.h>
 #include <taglib/xiphcomment.h>
 
@@ -32,6 +35,7 @@ using Format = TagFile::Format;
 // Other programs keep the encoder settings and the track count under these names too.
 const char* const kSettingsAliases[] = {"SOFTWARESETTINGS", "ENCODERSETTINGS"};
 const char* const kTotalAliases[] = {"TOTALTRACKS", "TRACKTOTAL"};
+const char* const kDiscTotalAliases[] = {"DISCTOTAL", "TOTALDISCS"};
 // Formats without a settings field of their own get it as a free-form entry.
 const char* const kFreeSettingsKey = "ENCODERSETTINGS";
 const char* const kMp4SettingsItem = "----:com.apple.iTunes:ENCODERSETTINGS";
@@ -66,24 +70,52 @@ void Put(TagSet& set, const char* key, const String& value)
         set.replace(key, StringList(value));
 }
 
-// Brings the formats' spellings of track count and settings to the set's fixed keys.
-TagSet Normalised(TagSet set)
+// A number and its count ("3/12", or apart under one of the count's names) as the bare number
+// under numberKey and the count under totalKey.
+template <size_t N>
+void SplitCount(TagSet& set, const char* numberKey, const char* totalKey, const char* const (&aliases)[N])
 {
     String total;
-    for (const char* key : kTotalAliases) {
+    for (const char* key : aliases) {
         if (total.isEmpty())
             total = First(set, key).stripWhiteSpace();
         set.erase(key);
     }
-    String track = First(set, "TRACKNUMBER").stripWhiteSpace();
-    const int slash = track.find("/");
+    String number = First(set, numberKey).stripWhiteSpace();
+    const int slash = number.find("/");
     if (slash >= 0) {
         if (total.isEmpty())
-            total = track.substr(slash + 1).stripWhiteSpace();
-        track = track.substr(0, slash).stripWhiteSpace();
+            total = number.substr(slash + 1).stripWhiteSpace();
+        number = number.substr(0, slash).stripWhiteSpace();
     }
-    Put(set, "TRACKNUMBER", track);
-    Put(set, "TOTALTRACKS", total);
+    Put(set, numberKey, number);
+    Put(set, totalKey, total);
+}
+
+// Keys known under other names (an MP4 atom's "MusicBrainz Album Id") come under the set's own.
+void CanonicalKeys(TagSet& set)
+{
+    TagSet renamed;
+    for (const auto& [key, values] : set) {
+        const TagKeyName* row = TagKeyByAnyName(key);
+        if (row && key != row->key)
+            renamed.insert(key, values);
+    }
+    for (const auto& [key, values] : renamed) {
+        set.erase(key);
+        const String canonical = TagKeyByAnyName(key)->key;
+        if (!set.contains(canonical))
+            set.insert(canonical, values);
+    }
+}
+
+// Brings the formats' spellings of track and disc counts, settings and the special keys to the
+// set's fixed keys.
+TagSet Normalised(TagSet set)
+{
+    SplitCount(set, "TRACKNUMBER", "TOTALTRACKS", kTotalAliases);
+    SplitCount(set, "DISCNUMBER", "DISCTOTAL", kDiscTotalAliases);
+    CanonicalKeys(set);
 
     String settings = First(set, "ENCODING");
     for (const char* key : kSettingsAliases) {
@@ -110,18 +142,25 @@ TagSet ForKind(Kind kind, TagSet set)
 {
     const String track = First(set, "TRACKNUMBER");
     const String total = track.isEmpty() ? String() : First(set, "TOTALTRACKS");
+    const String disc = First(set, "DISCNUMBER");
+    const String discs = disc.isEmpty() ? String() : First(set, "DISCTOTAL");
     set.erase("TOTALTRACKS");
+    set.erase("DISCTOTAL");
     switch (kind) {
     case Kind::Xiph:
-        // Both spellings of the count are in common use among Vorbis comment readers.
+        // Both spellings of the counts are in common use among Vorbis comment readers.
         Put(set, "TRACKTOTAL", total);
         Put(set, "TOTALTRACKS", total);
+        Put(set, "DISCTOTAL", discs);
+        Put(set, "TOTALDISCS", discs);
         break;
     case Kind::Id3v1:
         Put(set, "TRACKNUMBER", LeadingDigits(track));
         break;
     default:
+        // Players read the disc count where they read the track count: after the number (TPOS, disk).
         Put(set, "TRACKNUMBER", total.isEmpty() ? track : track + "/" + total);
+        Put(set, "DISCNUMBER", discs.isEmpty() ? disc : disc + "/" + discs);
         break;
     }
     if (kind == Kind::Xiph || kind == Kind::Ape) {
@@ -147,6 +186,88 @@ bool StartsWithAdtsFrame(MPEG::File& file)
     const ByteVector head = file.readBlock(2);
     return head.size() == 2 && static_cast<unsigned char>(head[0]) == 0xFF &&
            (static_cast<unsigned char>(head[1]) & 0xF6) == 0xF0;
+}
+
+// Takes the keys with names of their own per kind (MusicBrainz, ReplayGain) out of the set.
+TagSet TakeNamedKeys(TagSet& set)
+{
+    TagSet named;
+    for (const auto& [key, values] : set)
+        if (TagKeyByName(key))
+            named.insert(key, values);
+    for (const auto& [key, values] : named)
+        set.erase(key);
+    return named;
+}
+
+// ID3v2 frames of the keys in the common taggers' names; what TagLib made of them is gone by now.
+void AddNamedId3v2Frames(ID3v2::Tag& tag, const TagSet& named)
+{
+    for (const auto& [key, values] : named) {
+        const String id3 = TagKeyByName(key)->id3;
+        const String name = id3.substr(5);
+        if (values.isEmpty() || values.front().isEmpty())
+            continue;
+        if (id3.startsWith("UFID:")) {
+            tag.addFrame(new ID3v2::UniqueFileIdentifierFrame(name, values.front().data(String::UTF8)));
+            continue;
+        }
+        auto* frame = new ID3v2::UserTextIdentificationFrame(String::UTF8);
+        frame->setDescription(name);
+        frame->setText(values);
+        tag.addFrame(frame);
+    }
+}
+
+void RemoveNamedId3v2Frames(ID3v2::Tag& tag)
+{
+    std::vector<ID3v2::Frame*> stale;
+    for (ID3v2::Frame* frame : tag.frameList("TXXX")) {
+        const auto* text = dynamic_cast<ID3v2::UserTextIdentificationFrame*>(frame);
+        if (text && TagKeyByAnyName(text->description()))
+            stale.push_back(frame);
+    }
+    for (ID3v2::Frame* frame : tag.frameList("UFID")) {
+        const auto* id = dynamic_cast<ID3v2::UniqueFileIdentifierFrame*>(frame);
+        if (id && id->owner() == "http://musicbrainz.org")
+            stale.push_back(frame);
+    }
+    for (ID3v2::Frame* frame : stale)
+        tag.removeFrame(frame);
+}
+
+void WriteId3v2(ID3v2::Tag& tag, TagSet set)
+{
+    const TagSet named = TakeNamedKeys(set);
+    tag.setProperties(set);
+    RemoveNamedId3v2Frames(tag);
+    AddNamedId3v2Frames(tag, named);
+}
+
+// Free-form atoms the MP4 reading of TagLib passes over (any "----:com.apple.iTunes:NAME") join
+// the set as NAME, unless the set has that key from an atom of its own.
+void AddMp4FreeForm(const MP4::Tag& tag, TagSet& set)
+{
+    for (const auto& [name, item] : tag.itemMap()) {
+        if (!name.startsWith(kMp4FreeForm) || name == kMp4SettingsItem)
+            continue;
+        const String freeName = name.substr(kMp4FreeForm.size());
+        const TagKeyName* row = TagKeyByAnyName(freeName);
+        const String key = row ? String(row->key) : freeName.upper();
+        const StringList values = item.toStringList();
+        if (!values.isEmpty() && !set.contains(key))
+            set.insert(key, values);
+    }
+}
+
+void RemoveNamedMp4Items(MP4::Tag& tag)
+{
+    std::vector<String> stale;
+    for (const auto& [name, item] : tag.itemMap())
+        if (name.startsWith(kMp4FreeForm) && TagKeyByAnyName(name.substr(kMp4FreeForm.size())))
+            stale.push_back(name);
+    for (const String& name : stale)
+        tag.removeItem(name);
 }
 
 } // namespace
@@ -271,6 +392,17 @@ bool TagFile::copyFrom(TagFile& source, TTagType tagType)
 bool TagFile::setCover(TTagType tagType, const TagPicture& cover)
 {
     return changeKinds(tagType, [&](Kind kind) { setPictures(kind, {cover}); });
+}
+
+bool TagFile::setFrontCover(TTagType tagType, const TagPicture& cover)
+{
+    return changeKinds(tagType, [&](Kind kind) {
+        TagPictures kept{cover};
+        for (const TagPicture& picture : pictures(kind))
+            if (picture.type != kFrontCoverType)
+                kept.push_back(picture);
+        setPictures(kind, kept);
+    });
 }
 
 bool TagFile::remove(TTagType tagType)
@@ -558,6 +690,7 @@ TagSet TagFile::readKind(Kind kind) const
     case Kind::Mp4:
         if (auto* tag = static_cast<MP4::File*>(m_file)->tag()) {
             set = tag->properties();
+            AddMp4FreeForm(*tag, set);
             if (tag->contains(kMp4SettingsItem))
                 set.replace("ENCODING", tag->item(kMp4SettingsItem).toStringList());
         }
@@ -605,10 +738,7 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
         mpeg->ID3v1Tag(true)->setProperties(target);
         break;
     case Kind::Id3v2:
-        if (mpeg)
-            mpeg->ID3v2Tag(true)->setProperties(target);
-        else
-            id3v2Tag(true)->setProperties(target);
+        WriteId3v2(mpeg ? *mpeg->ID3v2Tag(true) : *id3v2Tag(true), target);
         break;
     case Kind::Ape:
         mpeg->APETag(true)->setProperties(target);
@@ -623,9 +753,13 @@ void TagFile::writeKind(Kind kind, const TagSet& set, Mode mode)
         MP4::Tag* tag = static_cast<MP4::File*>(m_file)->tag();
         const String settings = First(target, "ENCODING");
         target.erase("ENCODING");
-        // Keys MP4 has no atom of its own for (ReplayGain's) live in iTunes' free-form atoms.
+        const TagSet named = TakeNamedKeys(target);
+        // Keys MP4 has no atom of its own for live in iTunes' free-form atoms.
         for (const auto& [key, values] : tag->setProperties(target))
             tag->setItem(kMp4FreeForm + key, MP4::Item(values));
+        RemoveNamedMp4Items(*tag);
+        for (const auto& [key, values] : named)
+            tag->setItem(kMp4FreeForm + TagKeyByName(key)->mp4, MP4::Item(values));
         for (const auto& [key, values] : set) {
             if (values.isEmpty() || (values.size() == 1 && values.front().isEmpty()))
                 tag->removeItem(kMp4FreeForm + key);

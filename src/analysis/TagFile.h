@@ -50,6 +50,9 @@ class TagFile
     bool remove(TTagType tagType);
     /// The cover becomes the only picture of every kind a write of the request makes.
     bool setCover(TTagType tagType, const TagPicture& cover);
+    /// The cover becomes the only front cover of every kind a write of the request makes; the
+    /// pictures of other types stay, after it.
+    bool setFrontCover(TTagType tagType, const TagPicture& cover);
     /// The system's reason when a save could not write every byte (the file may then be damaged).
     QString writeError() const { return m_stream ? m_stream->error() : QString(); }
     /// The playing time TagLib reads from the audio, in milliseconds (-1 when it has none).

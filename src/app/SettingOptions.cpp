@@ -250,14 +250,15 @@ const std::array kOptions = {
                       return {};
                   return [on = *on](RunSettings& s) { s.output.keepFolderTree = on; };
               }},
-    OptionRow{"tags", "copy|add|none", "output tags: the source's, the source's with the fields below, none",
+    OptionRow{"tags", "copy|add|none",
+              "output tags, none in WAV: the source's; the source's with every field below over them; none",
               [](const QString& v) -> Setter {
                   const auto i = IndexOf(v, {"copy", "add", "none"});
                   if (!i)
                       return {};
                   return [m = TTagMode(*i)](RunSettings& s) { s.tags.tagMode = m; };
               }},
-    OptionRow{"title", "TEXT", "title tag (<FILE_NAME>: the source's name); selects tags add",
+    OptionRow{"title", "TEXT", "title tag (<FILE_NAME>: the source's name)",
               [](const QString& v) { return TagText(&TagSettings::title, v); }, true},
     OptionRow{"artist", "TEXT", "artist tag",
               [](const QString& v) { return TagText(&TagSettings::artist, v); }, true},
@@ -269,7 +270,7 @@ const std::array kOptions = {
               true},
     OptionRow{"comment", "TEXT", "comment tag",
               [](const QString& v) { return TagText(&TagSettings::comment, v); }, true},
-    OptionRow{"cover", "FILE", "a JPEG or PNG picture: the front cover of every output; selects tags add",
+    OptionRow{"cover", "FILE", "a whole JPEG or PNG picture: the only front cover of every output but WAV",
               [](const QString& v) -> Setter {
                   const QString file = v.trimmed();
                   if (file.isEmpty())
@@ -299,8 +300,17 @@ const std::array kOptions = {
               }},
 };
 
-constexpr std::array kTagFields = {"title",   "artist",  "album",  "year", "genre",
-                                   "comment", "trackno", "tracks", "cover"};
+struct TagFieldOption
+{
+    const char* name;
+    TTagOverride flag;
+};
+constexpr std::array kTagFields = {
+    TagFieldOption{"title", toTitle},     TagFieldOption{"artist", toArtist},
+    TagFieldOption{"album", toAlbum},     TagFieldOption{"year", toYear},
+    TagFieldOption{"genre", toGenre},     TagFieldOption{"comment", toComment},
+    TagFieldOption{"trackno", toTrackNo}, TagFieldOption{"tracks", toTrackCount},
+    TagFieldOption{"cover", toCover}};
 
 QString WithoutLeadingBlanksOf(const QString& text)
 {
@@ -375,10 +385,11 @@ void SettingOptions::ApplyTo(RunSettings& settings) const
     }
     if (Given("customdir") && !Given("outdirmode"))
         settings.output.outDirMode = kOutDirCustom;
-    const bool tagField =
-        std::any_of(kTagFields.begin(), kTagFields.end(), [this](const char* f) { return Given(f); });
-    if (tagField && !Given("tags"))
-        settings.tags.tagMode = kTagAddCustom;
+    // A field given alone goes over what the tag mode writes; it never turns copied tags into typed ones.
+    settings.tags.overrides = 0;
+    for (const TagFieldOption& field : kTagFields)
+        if (Given(field.name))
+            settings.tags.overrides |= field.flag;
     if ((Given("trackno") || Given("tracks")) && !Given("autonumber"))
         settings.tags.autoNumbering = false;
 }

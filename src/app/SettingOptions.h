@@ -42,17 +42,17 @@ class SettingOptions
     bool IsEmpty() const { return m_setters.empty(); }
 
     /// Puts the taken values into the settings. Besides the named fields: a preset without a
-    /// bitrate mode selects the VBR mode, a bitrate without one leaves the VBR mode for CBR; a tag
-    /// field without a tag mode selects "add"; a track number or count turns auto numbering off
-    /// unless that was given too. Applying twice gives the same result.
+    /// bitrate mode selects the VBR mode, a bitrate without one leaves the VBR mode for CBR; each
+    /// tag field and the cover given is marked to go over the tags of the tag mode; a track number or
+    /// count turns auto numbering off unless that was given too. Applying twice gives the same result.
     void ApplyTo(RunSettings& settings) const;
+    /// The option (its name without "-") was taken.
+    bool Given(const char* name) const { return m_given.contains(QString::fromLatin1(name)); }
 
     /// Every setting option, in the order -help lists them.
     static QList<SettingOptionHelp> Help();
 
   private:
-    bool Given(const char* name) const { return m_given.contains(QString::fromLatin1(name)); }
-
     std::vector<std::function<void(RunSettings&)>> m_setters;
     QSet<QString> m_given; // lower-case names of the options taken without error
     QStringList m_errors;

@@ -188,8 +188,9 @@ QString CliUsage()
                "  -help                this text\n"
                "\n"
                "Settings for this run, over Vorcasta.ini and any -profile (names and words in any\n"
-               "letter case; a preset selects vbr, a bitrate leaves vbr for cbr, a tag field selects\n"
-               "tags add, unless those are given too):\n") +
+               "letter case; a preset selects vbr, a bitrate leaves vbr for cbr; a tag field or -cover\n"
+               "goes over what -tags=copy or none writes, the rest kept; -tags=add writes every field,\n"
+               "an empty one removing its tag; with copy, -cover replaces only the front covers):\n") +
            SettingOptionsUsage() +
            QStringLiteral(
                "\n"

@@ -16,9 +16,12 @@
 #include "filelist/AddQueue.h"
 #include "filelist/FileListModel.h"
 #include "job/InputPath.h"
+#include "job/OutputFormats.h"
+#include "job/OutputTags.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
+#include "run/RunShape.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -281,6 +284,16 @@ int main(int argc, char** argv)
         return leftOut || !allRead ? kExitFailed : kExitOk;
     }
     stop.SetStopAction({});
+    // An unusable cover is a parameter like any other: refused before anything is converted.
+    if (const QString cover = UnusableCover(job); !cover.isEmpty()) {
+        Err() << cover << Qt::endl;
+        return kExitUnusable;
+    }
+    if (options.settings.Given("cover") && !TagStepApplies(job.encoder.outputFormat, false)) {
+        Err() << "-cover: " << FormatRow(job.encoder.outputFormat).word
+              << " outputs take no tags and no cover picture." << Qt::endl;
+        return kExitUnusable;
+    }
     AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
     return Convert(session, rows, job, stop, {options.json, leftOut}, later ? &feed : nullptr, stopAdding);
 }

@@ -6,6 +6,7 @@
 #include "analysis/TagFile.h"
 #include "common/Files.h"
 #include "common/Strings.h"
+#include "job/Loudness.h"
 #include "job/OutputFileOps.h"
 #include "job/OutputFormats.h"
 
@@ -40,10 +41,7 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
                     const QString& paramsAudio)
 {
     TTagRec rec = TagFieldsToRec(settings);
-    const qsizetype at = rec.Title.indexOf(QLatin1String(kFileNamePlaceholder));
-    if (at >= 0)
-        rec.Title.replace(at, QString::fromLatin1(kFileNamePlaceholder).size(),
-                          QFileInfo(srcFile).completeBaseName());
+    rec.Title = OverrideRec(TagSettings{.title = settings.title, .overrides = toTitle}, srcFile).Title;
     const bool chapter = place.row && IsChapterRow(*place.row);
     if (chapter && rec.Title.isEmpty())
         rec.Title = place.row->colChapterTitle;
@@ -157,6 +155,12 @@ QString CopyBeside(const QString& file, QString* error)
             return {};
         }
     }
+    // The temporary file is private; the copy that takes the output's name gets the output's mode
+    // (what a new file gets under the user's umask).
+    if (!copy.setPermissions(source.permissions())) {
+        *error = copy.errorString();
+        return {};
+    }
     copy.close();
     if (copy.error() != QFileDevice::NoError) {
         *error = copy.errorString();
@@ -175,6 +179,29 @@ bool ReadsBackLike(const QString& copy, const QString& original)
            tagged.lengthMs() == plain.lengthMs() && (!tagged.isOpen() || GetFileSizeInt(copy) > 0);
 }
 
+// A cover that cannot be used was refused before the first row; one that goes bad since is a
+// failed write.
+void NoteCoverFailure(const QString& unreadable, QString* writeError)
+{
+    if (writeError && writeError->isEmpty())
+        *writeError =
+            unreadable.isEmpty() ? QStringLiteral("the cover picture could not be written") : unreadable;
+}
+
+// The fields and the cover given one by one go over what copy or no-tags mode left in the output.
+void ApplyOverrides(const QString& input, const QString& output, const TagSettings& settings,
+                    QString* writeError)
+{
+    if (settings.overrides & ~unsigned(toCover))
+        WriteFileTags(output, OverrideRec(settings, input), ttAutomatic, writeError);
+    if (!CoverApplies(settings))
+        return;
+    QString unreadable;
+    const CoverPicture cover = ReadCoverPicture(settings.coverFile, &unreadable);
+    if (!unreadable.isEmpty() || !WriteFileFrontCover(output, cover, ttAutomatic, writeError))
+        NoteCoverFailure(unreadable, writeError);
+}
+
 void TagStepOn(const QString& input, const QString& output, const TagSettings& settings,
                const TagRowPlace& place, const QString& paramsAudio, QString* writeError)
 {
@@ -183,10 +210,12 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
         // Split chapters come out as the tracks of an album, not as copies of the whole file.
         if (place.row && IsChapterRow(*place.row))
             WriteFileTags(output, ChapterTrackRec(place), ttAutomatic, writeError);
+        ApplyOverrides(input, output, settings, writeError);
         return;
     }
     if (settings.tagMode == kTagNoMetadata) {
         RemoveFileTags(output, ttAutomatic, writeError);
+        ApplyOverrides(input, output, settings, writeError);
         return;
     }
     const TTagType kind = settings.mp3TagsToWrite == mttwID3v2   ? ttID3v2
@@ -197,16 +226,46 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
     if (!settings.coverFile.isEmpty()) {
         QString unreadable;
         const CoverPicture cover = ReadCoverPicture(settings.coverFile, &unreadable);
-        if (!unreadable.isEmpty() || !WriteFileCover(output, cover, kind, writeError)) {
-            if (writeError && writeError->isEmpty())
-                *writeError = unreadable.isEmpty() ? QStringLiteral("the cover picture could not be written")
-                                                   : unreadable;
-        }
+        if (!unreadable.isEmpty() || !WriteFileCover(output, cover, kind, writeError))
+            NoteCoverFailure(unreadable, writeError);
     }
     if (settings.mp3TagsToWrite == mttwID3v2)
         RemoveFileTags(output, ttID3v1, writeError);
     else if (settings.mp3TagsToWrite == mttwID3v1)
         RemoveFileTags(output, ttID3v2, writeError);
+}
+
+// RFC 7845: an Opus file tells its gains as R128 (towards -23 LUFS, Q7.8), never as ReplayGain,
+// which players would apply on top. Copied ReplayGain gains become R128 gains, as the program's
+// own loudness tags for Opus are, unless the source has R128 gains already; the peaks go.
+void OpusGainsFromReplayGain(const QString& output, QString* writeError)
+{
+    const OutputFormatRow* format = FormatRowForExt(QFileInfo(output).suffix());
+    if (!format || format->gainTags != GainTags::R128)
+        return;
+    const struct
+    {
+        const char* replayGain;
+        const char* r128;
+    } gains[] = {{"REPLAYGAIN_TRACK_GAIN", "R128_TRACK_GAIN"}, {"REPLAYGAIN_ALBUM_GAIN", "R128_ALBUM_GAIN"}};
+    TTagValues values;
+    bool found = false;
+    for (const auto& gain : gains) {
+        const QString text = ReadFileValue(output, QLatin1String(gain.replayGain));
+        found = found || !text.isEmpty();
+        bool number = false;
+        const double db = text.section(QChar(' '), 0, 0, QString::SectionSkipEmpty).toDouble(&number);
+        if (number && ReadFileValue(output, QLatin1String(gain.r128)).isEmpty())
+            values.append({QLatin1String(gain.r128), R128GainText(kReplayGainReference - db)});
+        values.append({QLatin1String(gain.replayGain), QString()});
+    }
+    for (const char* other :
+         {"REPLAYGAIN_TRACK_PEAK", "REPLAYGAIN_ALBUM_PEAK", "REPLAYGAIN_REFERENCE_LOUDNESS"}) {
+        found = found || !ReadFileValue(output, QLatin1String(other)).isEmpty();
+        values.append({QLatin1String(other), QString()});
+    }
+    if (found)
+        WriteFileValues(output, values, ttAutomatic, writeError);
 }
 
 // TagLib rewrites files in place; on a full disk that leaves them shortened. The step works on a
@@ -249,6 +308,8 @@ bool RunTagStep(const QString& input, const QString& output, const TagSettings& 
         output,
         [&](const QString& copy, QString* reason) {
             TagStepOn(input, copy, settings, place, paramsAudio, reason);
+            if (reason->isEmpty() && settings.tagMode != kTagNoMetadata)
+                OpusGainsFromReplayGain(copy, reason);
             if (!extraValues.isEmpty() && reason->isEmpty())
                 WriteFileValues(copy, extraValues, ttAutomatic, reason);
         },

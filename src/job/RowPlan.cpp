@@ -100,7 +100,7 @@ TPlanTags DecideTags(const TRowPlanInput& in, const TEncodingParams& ep)
     TPlanTags tags;
     tags.write = TagStepApplies(job.encoder.outputFormat, job.batchOnly) && !in.measureOnly;
     tags.settings = job.tags;
-    if (tags.write && job.tags.tagMode == kTagAddCustom)
+    if (tags.write && CoverApplies(job.tags))
         tags.coverFile = job.tags.coverFile;
     tags.loudnessTags = job.encoder.loudness != kLoudnessOff;
     tags.paramsAudio = ep.ParamsAudio;

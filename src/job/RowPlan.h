@@ -40,7 +40,7 @@ struct TPlanTags
 {
     bool write = false;        ///< the tag step runs (TagStepApplies; never for a plan that only measures)
     TagSettings settings;      ///< the job's tag settings
-    QString coverFile;         ///< the job's own cover when typed tags take it, else empty
+    QString coverFile;         ///< the job's own cover when the tags take it (CoverApplies), else empty
     bool loudnessTags = false; ///< gain tags are set (or stale ones removed): the loudness choice is made
     QString paramsAudio;       ///< the encoder's audio arguments, the encoder note's text
     int rowIndex = -1;         ///< position in the list, from 0 (automatic track numbers)

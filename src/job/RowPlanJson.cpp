@@ -86,7 +86,8 @@ QJsonObject TagSettingsToJson(const TagSettings& s)
             {QStringLiteral("addEncoderInfo"), s.addEncoderInfo},
             {QStringLiteral("mp3TagsToWrite"), WordOf(kMp3TagWords, s.mp3TagsToWrite)},
             {QStringLiteral("aacTagsToWrite"), WordOf(kAacTagWords, s.aacTagsToWrite)},
-            {QStringLiteral("coverFile"), s.coverFile}};
+            {QStringLiteral("coverFile"), s.coverFile},
+            {QStringLiteral("overrides"), qint64(s.overrides)}};
 }
 
 QJsonObject TagsToJson(const TPlanTags& t)
@@ -270,6 +271,9 @@ TagSettings TagSettingsFromJson(Fields f)
     s.mp3TagsToWrite = f.Word("mp3TagsToWrite", kMp3TagWords);
     s.aacTagsToWrite = f.Word("aacTagsToWrite", kAacTagWords);
     s.coverFile = f.Text("coverFile");
+    // Plans written before the given fields went over copied tags have none.
+    if (f.Has("overrides"))
+        s.overrides = unsigned(f.Int("overrides"));
     return s;
 }
 

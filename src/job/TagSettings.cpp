@@ -1,6 +1,57 @@
 // The metadata panel as a value: what tags the output files get, the typed tag texts, the clipboard.
 #include "job/TagSettings.h"
 
+#include "analysis/Metadata.h"
+
+#include <QFileInfo>
+
+bool CoverApplies(const TagSettings& settings)
+{
+    if (settings.coverFile.isEmpty())
+        return false;
+    return settings.tagMode == kTagAddCustom || (settings.overrides & toCover) != 0;
+}
+
+namespace {
+
+QString TitleWithFileName(const QString& title, const QString& srcFile)
+{
+    QString text = title;
+    const qsizetype at = text.indexOf(QLatin1String(kFileNamePlaceholder));
+    if (at >= 0)
+        text.replace(at, QString::fromLatin1(kFileNamePlaceholder).size(),
+                     QFileInfo(srcFile).completeBaseName());
+    return text;
+}
+
+} // namespace
+
+TTagRec OverrideRec(const TagSettings& settings, const QString& srcFile)
+{
+    const struct
+    {
+        TTagOverride flag;
+        QString TTagRec::*field;
+        QString value;
+    } fields[] = {{toTitle, &TTagRec::Title, TitleWithFileName(settings.title, srcFile)},
+                  {toArtist, &TTagRec::Artist, settings.artist},
+                  {toAlbum, &TTagRec::Album, settings.album},
+                  {toYear, &TTagRec::Year, settings.year},
+                  {toGenre, &TTagRec::Genre, settings.genre},
+                  {toComment, &TTagRec::Comment, settings.comment},
+                  {toTrackNo, &TTagRec::TrackNo, settings.trackNo},
+                  {toTrackCount, &TTagRec::TrackCount, settings.trackCount}};
+    TTagRec rec;
+    const QString copy = QLatin1String(kTagCopyMarker);
+    for (QString* field : {&rec.Artist, &rec.Album, &rec.Title, &rec.Genre, &rec.Year, &rec.Comment,
+                           &rec.TrackNo, &rec.TrackCount, &rec.EncodedBy, &rec.EncoderSettings})
+        *field = copy;
+    for (const auto& f : fields)
+        if (settings.overrides & f.flag)
+            rec.*f.field = f.value;
+    return rec;
+}
+
 TTagRec TagFieldsToRec(const TagSettings& settings)
 {
     TTagRec rec;

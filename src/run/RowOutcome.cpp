@@ -6,9 +6,9 @@ TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TName
 {
     if (aborted)
         return TRowOutcome::Aborted;
-    if (!verdict.Ok() || !tagsWritten)
+    if (!verdict.Ok())
         return TRowOutcome::Failed;
-    if (warnings)
+    if (warnings || !tagsWritten)
         return TRowOutcome::OkWarnings;
     if (naming == TNameOutcome::Renamed)
         return TRowOutcome::OkRenamed;

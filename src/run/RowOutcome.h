@@ -10,7 +10,7 @@
 // TRowOutcome itself is declared with the row record, which keeps it for the list.
 
 /// The outcome of a row whose encoder ran (or was to run): an abort wins, then the verdict on
-/// the output, then whether its tags were written (an output kept without them is a failure the
-/// user must see), then doubts about the result, then how the output was named.
+/// the output, then doubts about the result or tags that could not be written (an output kept
+/// without them is named and ends with warnings), then how the output was named.
 TRowOutcome DecideRowOutcome(bool aborted, const TEncoderVerdict& verdict, TNameOutcome naming,
                              bool tagsWritten = true, bool warnings = false);

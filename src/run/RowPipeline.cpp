@@ -415,7 +415,7 @@ bool RowPipeline::Finish(RowRun& run)
         if (!run.verdict.Ok())
             LogFailure(run);
         else if (keep && !run.tagFailure.isEmpty())
-            LogTagFailure(run);
+            run.warnings << TagFailureText(run);
         if (!keep)
             run.warnings.clear();
         for (const QString& warning : std::as_const(run.warnings))
@@ -436,13 +436,12 @@ void RowPipeline::LogFailure(RowRun& run)
     m_s.log.Add(run.index, text, true);
 }
 
-void RowPipeline::LogTagFailure(const RowRun& run)
+QString RowPipeline::TagFailureText(const RowRun& run)
 {
-    const QString text = QStringLiteral("File no %1 \"%2\": the tags could not be written into \"%3\": %4\n"
-                                        "The file is kept as the encoder wrote it, without the tags.")
-                             .arg(run.index + 1)
-                             .arg(run.input, run.name.path, run.tagFailure);
-    m_s.log.Add(run.index, text, true);
+    return QStringLiteral("File no %1 \"%2\": the tags could not be written into \"%3\": %4\n"
+                          "The file is kept as the encoder wrote it, without the tags.")
+        .arg(run.index + 1)
+        .arg(run.input, run.name.path, run.tagFailure);
 }
 
 void RowPipeline::NoteInputClash(const RowRun& run)

@@ -83,7 +83,8 @@ class RowPipeline
     /// Everything after a good encoder run: doubts, loudness tags, tags, the check, the dates.
     void AfterEncoder(RowRun& run);
     void LogFailure(RowRun& run);
-    void LogTagFailure(const RowRun& run);
+    /// A file kept without its tags is a warning of its row, named in every report.
+    static QString TagFailureText(const RowRun& run);
     void NoteInputClash(const RowRun& run);
     void Problem(TRunProblemKind kind, const QString& message);
     bool Aborting() const { return m_s.host.Aborting(); }

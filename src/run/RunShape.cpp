@@ -56,8 +56,7 @@ double PlannedSeconds(const TFileRow& row, const EncoderSettings& settings)
 
 QString UnusableCover(const TConversionJob& job)
 {
-    if (job.batchOnly || job.tags.tagMode != kTagAddCustom || job.tags.coverFile.isEmpty() ||
-        !TagStepApplies(job.encoder.outputFormat, job.batchOnly))
+    if (job.batchOnly || !CoverApplies(job.tags) || !TagStepApplies(job.encoder.outputFormat, job.batchOnly))
         return {};
     QString error;
     ReadCoverPicture(job.tags.coverFile, &error);

@@ -134,11 +134,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoodCase{"KeepTreeOff",
                  {"-keeptree=on", "-keeptree=no"},
                  [](auto& s) { return !s.output.keepFolderTree; }},
-        GoodCase{"TagFieldKeepsQuotesAndBlanksAndSelectsAdd",
+        GoodCase{"TagFieldKeepsQuotesAndBlanksAndGoesOverTheCopiedTags",
                  {"-title= \"Live\" at <FILE_NAME> "},
                  [](auto& s) {
-                     return s.tags.title == " \"Live\" at <FILE_NAME> " && s.tags.tagMode == kTagAddCustom;
+                     return s.tags.title == " \"Live\" at <FILE_NAME> " &&
+                            s.tags.tagMode == kTagCopyFromSource && s.tags.overrides == toTitle;
                  }},
+        GoodCase{"CoverGoesOverTheCopiedTags",
+                 {"-tags=copy", "-cover=c.png"},
+                 [](auto& s) { return s.tags.tagMode == kTagCopyFromSource && s.tags.overrides == toCover; }},
         GoodCase{"TagFieldsKeepAnExplicitMode",
                  {"-tags=none", "-artist=Band"},
                  [](auto& s) { return s.tags.artist == "Band" && s.tags.tagMode == kTagNoMetadata; }},
@@ -155,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& s) {
                      return s.tags.album == "A" && s.tags.year == "1999" && s.tags.genre == "Audiobook" &&
                             s.tags.comment == "c" && !s.tags.addEncoderInfo &&
-                            s.tags.tagMode == kTagAddCustom;
+                            s.tags.tagMode == kTagCopyFromSource &&
+                            s.tags.overrides == (toAlbum | toYear | toGenre | toComment);
                  }}),
     [](const auto& info) { return std::string(info.param.name); });
 

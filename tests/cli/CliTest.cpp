@@ -20,6 +20,8 @@
 #include <poll.h>
 #include <pty.h>
 #include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <taglib/fileref.h>
 #include <taglib/tag.h>
@@ -759,4 +761,172 @@ TEST_F(Cli, VersionTellsTheModeAndWhereSettingsLive)
     EXPECT_TRUE(installed.out.contains("Settings:   " + config + "/Vorcasta/Vorcasta.ini"));
     EXPECT_FALSE(QFileInfo::exists(config + "/Vorcasta/profiles"));
     EXPECT_FALSE(QFileInfo::exists(m_program.filePath("profiles")));
+}
+
+// Tags of the output as mutagen (an independent reader) shows them, the easy names for every kind.
+QJsonObject EasyTags(const QString& file)
+{
+    constexpr char kScript[] = R"PY(
+import sys, json, mutagen
+f = mutagen.File(sys.argv[1], easy=True)
+print(json.dumps({k: v for k, v in (f.tags or {}).items()}))
+)PY";
+    QProcess python;
+    python.start("/usr/bin/python3", {"-c", kScript, file});
+    python.waitForFinished(60000);
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).object();
+}
+
+QJsonObject FirstJsonRow(const QString& out)
+{
+    for (const QString& line : out.split('\n', Qt::SkipEmptyParts)) {
+        const QJsonObject o = QJsonDocument::fromJson(line.toUtf8()).object();
+        if (o["type"].toString() == "row")
+            return o;
+    }
+    return {};
+}
+
+TEST_F(Cli, ACoverOrOneFieldGoesOverTheCopiedTags)
+{
+    const QString source = m_work.filePath("tagged.mp3");
+    const QString cover = m_work.filePath("cover.png");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "color=c=red:s=40x40", "-frames:v", "1", cover}));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1", "-c:a", "libmp3lame", "-metadata",
+                                  "title=Old title", "-metadata", "artist=Artist", "-metadata", "album=Album",
+                                  "-metadata", "date=1999", "-metadata", "genre=Jazz", "-metadata",
+                                  "track=4/9", source}));
+    const QJsonObject kept{{"title", QJsonArray{"Old title"}}, {"artist", QJsonArray{"Artist"}},
+                           {"album", QJsonArray{"Album"}},     {"date", QJsonArray{"1999"}},
+                           {"genre", QJsonArray{"Jazz"}},      {"tracknumber", QJsonArray{"4/9"}}};
+    const struct
+    {
+        const char* name;
+        QStringList params;
+        QJsonObject changed;
+    } cases[] = {
+        {"cover", {"-cover=" + cover}, {}},
+        {"copy and cover", {"-tags=copy", "-cover=" + cover}, {}},
+        {"title", {"-title=New <FILE_NAME>"}, {{"title", QJsonArray{"New tagged"}}}},
+        {"track number", {"-trackno=5"}, {{"tracknumber", QJsonArray{"5/9"}}}},
+    };
+    for (const auto& c : cases) {
+        const QString outDir = m_work.filePath(QString("out ") + c.name);
+        const CliRun run = Run(QStringList{"-autoconvert", source, "-outdir=" + outDir} + c.params);
+        EXPECT_EQ(run.exitCode, 0) << c.name << run.err.toStdString();
+        QJsonObject expected = kept;
+        for (auto it = c.changed.begin(); it != c.changed.end(); ++it)
+            expected[it.key()] = it.value();
+        const QJsonObject tags = EasyTags(outDir + "/tagged.mp3");
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            EXPECT_EQ(tags[it.key()], it.value()) << c.name << " " << it.key().toStdString() << "\n"
+                                                  << QJsonDocument(tags).toJson().toStdString();
+    }
+}
+
+TEST_F(Cli, AnUnusableCoverIsRefusedBeforeAnythingIsConverted)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const QString whole = m_work.filePath("whole.png");
+    // Noise: pictures that do not compress to less than the 2000 bytes kept of them.
+    const QString noise = "nullsrc=s=128x128,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255";
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", noise, "-frames:v", "1", whole}));
+    const QByteArray png = ReadAll(whole);
+    ASSERT_GT(png.size(), 4000);
+    const QString cut = m_work.filePath("cut.png");
+    const QString cutJpeg = m_work.filePath("cut.jpg");
+    const QString jpeg = m_work.filePath("whole.jpg");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", noise, "-frames:v", "1", jpeg}));
+    ASSERT_GT(ReadAll(jpeg).size(), 4000);
+    for (const auto& [path, bytes] :
+         {std::pair{cut, png.left(2000)}, std::pair{cutJpeg, ReadAll(jpeg).left(2000)}}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    const QString fifo = m_work.filePath("cover.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const struct
+    {
+        QString cover;
+        const char* says;
+        QStringList more;
+    } cases[] = {{cut, "cut short", {}},
+                 {cutJpeg, "cut short", {}},
+                 {fifo, "not a regular file", {}},
+                 {m_work.filePath("missing.png"), "cannot be read", {}},
+                 {jpeg, "wav outputs take no tags and no cover picture", {"-format=wav"}}};
+    for (const auto& c : cases) {
+        const QString outDir = m_work.filePath("refused");
+        const CliRun run =
+            Run(QStringList{"-autoconvert", m.wav, "-outdir=" + outDir, "-cover=" + c.cover} + c.more);
+        EXPECT_EQ(run.exitCode, 2) << c.cover.toStdString() << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.says)) << run.err.toStdString();
+        EXPECT_TRUE(QDir(outDir).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.cover.toStdString();
+    }
+    const CliRun good = Run({"-autoconvert", m.wav, "-outdir=" + m_work.filePath("good"), "-cover=" + jpeg});
+    EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+}
+
+TEST_F(Cli, OutputsGetTheModeOfANewFileUnderTheUmask)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    const struct
+    {
+        mode_t umask;
+        QFileDevice::Permissions group;
+    } cases[] = {{022, QFileDevice::ReadGroup | QFileDevice::ReadOther}, {077, {}}};
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    for (const auto& c : cases) {
+        for (const char* format : {"mp3", "flac", "wav"}) {
+            const QString outDir =
+                m_work.filePath(QStringLiteral("mode %1 %2").arg(c.umask, 0, 8).arg(format));
+            // The umask is the child's own: set between its fork and its start.
+            m_process.setChildProcessModifier([mask = c.umask] { ::umask(mask); });
+            const CliRun run =
+                Run({"-autoconvert", m.wav, "-outdir=" + outDir, QStringLiteral("-format=") + format});
+            m_process.setChildProcessModifier({});
+            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+            const QFileInfo out(outDir + "/tone." + format);
+            ASSERT_TRUE(out.exists()) << format;
+            EXPECT_EQ(out.permissions() & others, c.group) << format << " umask " << c.umask;
+            EXPECT_TRUE(out.permissions() & QFileDevice::WriteOwner) << format;
+        }
+    }
+}
+
+TEST_F(Cli, AFileKeptWithoutItsTagsIsNamedAndEndsWithWarnings)
+{
+    // Every write past the limit fails as on a full disk: the encoder's file fits, the tag step's
+    // copy with a large cover does not.
+    const QString source = m_work.filePath("short.wav");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=2", source}));
+    const QString noise = m_work.filePath("noise.png");
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-f", "lavfi", "-i",
+         "nullsrc=s=600x600,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255", "-frames:v",
+         "1", noise}));
+    ASSERT_GT(QFileInfo(noise).size(), 300000);
+    const QString outDir = m_work.filePath("limited");
+    ASSERT_TRUE(QDir().mkpath(outDir));
+    // The limit and the ignored signal are the child's own (and its encoder's, which inherits them).
+    m_process.setChildProcessModifier([] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{200000, 200000};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    const CliRun run = Run({"-autoconvert", "-json", source, "-outdir=" + outDir, "-cover=" + noise});
+    const CliRun text = Run({"-autoconvert", source, "-outdir=" + outDir + " text", "-cover=" + noise});
+    m_process.setChildProcessModifier({});
+    EXPECT_EQ(run.exitCode, 3) << run.err.toStdString();
+    const QJsonObject row = FirstJsonRow(run.out);
+    EXPECT_EQ(row["outcome"].toString(), "ok-warnings") << run.out.toStdString();
+    EXPECT_EQ(row["output"].toString(), outDir + "/short.mp3") << run.out.toStdString();
+    ASSERT_EQ(row["warnings"].toArray().size(), 1) << run.out.toStdString();
+    EXPECT_TRUE(row["warnings"].toArray()[0].toString().contains("without the tags"));
+    EXPECT_EQ(QDir(outDir).entryList(QDir::Files | QDir::Hidden), QStringList{"short.mp3"});
+    EXPECT_TRUE(text.out.contains("OK with warnings\t" + source + "\t" + outDir + " text/short.mp3"))
+        << text.out.toStdString() << text.err.toStdString();
 }

@@ -118,3 +118,72 @@ TEST(OwnCover, AFileThatIsNoPictureStopsTheJobBeforeAnythingIsConverted)
         EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::NotStarted);
     }
 }
+
+TEST(OwnCover, WithCopiedTagsReplacesOnlyTheFrontCoverAndKeepsTheTags)
+{
+    QTemporaryDir work;
+    const QString blue = work.filePath("blue.png");
+    const QString green = work.filePath("green.png");
+    const QString own = work.filePath("own.png");
+    const QString source = work.filePath("tagged.mp3");
+    for (const auto& [colour, file] :
+         {std::pair{"blue", blue}, std::pair{"green", green}, std::pair{"red", own}})
+        ASSERT_TRUE(RunFfmpegForTest(
+            {"-f", "lavfi", "-i", QStringLiteral("color=c=%1:s=40x40").arg(colour), "-frames:v", "1", file}));
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=2", "-c:a", "libmp3lame", "-metadata",
+                                  "title=Kept title", "-metadata", "artist=Kept artist", source}));
+    // A front and a back cover, as a tagger writes them.
+    constexpr char kAddCovers[] = R"PY(
+import sys, json, mutagen
+from mutagen.id3 import APIC
+f = mutagen.File(sys.argv[1])
+for t, p in ((3, sys.argv[2]), (4, sys.argv[3])):
+    f.tags.add(APIC(encoding=3, mime='image/png', type=t, desc=str(t), data=open(p, 'rb').read()))
+f.save()
+print('{}')
+)PY";
+    ASSERT_FALSE(RunMutagenScript(kAddCovers, {source, blue, green}).object().contains("error"));
+    constexpr char kTitle[] = R"PY(
+import sys, json, mutagen
+t = mutagen.File(sys.argv[1]).tags
+def get(id3, vorbis, mp4):
+    if hasattr(t, 'getall'): return [str(x) for fr in t.getall(id3) for x in fr.text]
+    if sys.argv[1].endswith('.m4a'): return list(t.get(mp4, []))
+    return t.get(vorbis, [])
+print(json.dumps({'title': get('TIT2', 'title', '\xa9nam'), 'artist': get('TPE1', 'artist', '\xa9ART')}))
+)PY";
+    const QString ownMd5 = Md5(ReadAll(own));
+    const QString backMd5 = Md5(ReadAll(green));
+
+    const std::pair<TOutputFormat, const char*> formats[] = {
+        {kOutputFormatMp3, "mp3"},   {kOutputFormatOpus, "opus"},  {kOutputFormatAac, "m4a"},
+        {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"},
+        {kOutputFormatAiff, "aiff"}};
+    for (const auto& [format, ext] : formats) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = format;
+        job.tags.tagMode = kTagCopyFromSource;
+        job.tags.coverFile = own;
+        job.tags.overrides = toCover;
+        rig.driver.actConvertExecute(rig.RowsFor({source}), job);
+        EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Ok)
+            << ext << rig.driver.ErrorLog().Text().toStdString();
+        const QString output = out.filePath(QStringLiteral("tagged.") + ext);
+        const QJsonArray pictures = Pictures(output);
+        const std::string seen = QJsonDocument(pictures).toJson().toStdString();
+        ASSERT_EQ(pictures.size(), 2) << ext << " " << seen;
+        // The own picture is the first and only front cover; the back cover stays behind it (in MP4,
+        // which has no types, as the second picture).
+        EXPECT_EQ(pictures[0].toArray()[2].toString(), ownMd5) << ext << " " << seen;
+        EXPECT_EQ(pictures[1].toArray()[2].toString(), backMd5) << ext << " " << seen;
+        if (QLatin1String(ext) != QLatin1String("m4a")) {
+            EXPECT_EQ(pictures[0].toArray()[0].toInt(), 3) << ext;
+            EXPECT_EQ(pictures[1].toArray()[0].toInt(), 4) << ext;
+        }
+        const QJsonObject tags = RunMutagenScript(kTitle, output).object();
+        EXPECT_EQ(tags["title"].toArray(), QJsonArray{"Kept title"}) << ext;
+        EXPECT_EQ(tags["artist"].toArray(), QJsonArray{"Kept artist"}) << ext;
+    }
+}

@@ -205,13 +205,12 @@ TEST(SafeOutput, ATagStepOnAFullDiskFailsTheRowAndKeepsTheEncodersFile)
     const QByteArray output =
         ReadAll(disk.Path() + "/" + QFileInfo(MediaFixtures::Get().wav).completeBaseName() + ".mp3");
 
-    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::Failed) << disk.Kind().toStdString();
-    EXPECT_TRUE(rig.observer.Status(0).startsWith("Error")) << rig.observer.Status(0).toStdString();
-    EXPECT_EQ(result.errorCount, 1);
+    // The whole untagged file is kept under its name: a warning of its row, not a failure.
+    EXPECT_EQ(rig.observer.Outcome(0), TRowOutcome::OkWarnings) << disk.Kind().toStdString();
+    EXPECT_EQ(result.errorCount, 0);
     const QString log = rig.driver.ErrorLog().Text();
     EXPECT_TRUE(log.contains("the tags could not be written")) << log.toStdString();
     EXPECT_TRUE(log.contains("No space left on device")) << log.toStdString();
-    EXPECT_EQ(rig.observer.errorWindowShown, 1);
     ASSERT_FALSE(ReadAll(encoded).isEmpty());
     EXPECT_TRUE(output == ReadAll(encoded))
         << "output " << output.size() << " bytes, the encoder wrote " << ReadAll(encoded).size();
