@@ -11,15 +11,20 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QProcess>
 #include <QThread>
 #include <atomic>
 #include <cstdio>
+#include <malloc.h>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 long RssKb()
 {
+    if (qEnvironmentVariableIsSet("BENCH_TRIM"))
+        malloc_trim(0);
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return 0;
@@ -84,30 +89,57 @@ void Print(const char* what, const Measured& m, const Measured& reference)
                 reference.kbPerRow > 0 ? m.kbPerRow / reference.kbPerRow : 0);
 }
 
+// Each measure runs in a process of its own: a heap that grew for one would hide the next one's
+// growth, and the first analysis loads the MediaInfo library.
+Measured MeasureIn(const QString& self, const char* mode, const QString& folder)
+{
+    QProcess child;
+    child.start(self, {QStringLiteral("--one"), QString::fromLatin1(mode), folder});
+    child.waitForFinished(-1);
+    const QList<QByteArray> parts = child.readAllStandardOutput().trimmed().split(' ');
+    Measured m;
+    if (parts.size() == 3) {
+        m.rows = parts[0].toInt();
+        m.kbPerRow = parts[1].toDouble();
+        m.closeMsPerRow = parts[2].toDouble();
+    }
+    return m;
+}
+
+int MeasureHere(const QString& mode, const QString& folder)
+{
+    QStringList names;
+    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
+        names << folder + QLatin1Char('/') + name;
+    const QString lst = QDir::temp().filePath(QStringLiteral("filelist_memory_bench_%1.lst").arg(getpid()));
+    if (!WriteFileList(lst, names))
+        return 1;
+    const TFileAnalysis analysis = mode == QLatin1String("bare") ? faNone : faFull;
+    // Warm-up: the libraries an analysis loads are not the rows' memory.
+    Add(analysis, [&](FileAddWorker& w) { w.RunAddFiles(names.first(1)); });
+    const Measured m = mode == QLatin1String("list") ? Add(analysis, [&](FileAddWorker& w) { w.RunLoadFileList(lst); })
+                                                     : Add(analysis, [&](FileAddWorker& w) { w.RunAddFolder(folder); });
+    QFile::remove(lst);
+    std::printf("%d %f %f\n", m.rows, m.kbPerRow, m.closeMsPerRow);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc < 2) {
+    const QStringList args = app.arguments();
+    if (args.size() == 4 && args[1] == QLatin1String("--one"))
+        return MeasureHere(args[2], QDir(args[3]).absolutePath());
+    if (args.size() != 2) {
         std::fprintf(stderr, "usage: %s FOLDER-OF-MEDIA\n", argv[0]);
         return 2;
     }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
-    QStringList names;
-    for (const QString& name : QDir(folder).entryList(QDir::Files, QDir::Name))
-        names << folder + QLatin1Char('/') + name;
-    const QString lst = QDir::temp().filePath(QStringLiteral("filelist_memory_bench.lst"));
-    if (!WriteFileList(lst, names))
-        return 1;
-    // Each measure in a process of its own would be cleaner; the order below keeps the heap's
-    // growth from favouring the later ones (the reference first, the largest last).
-    const Measured bare = Add(faNone, [&](FileAddWorker& w) { w.RunAddFolder(folder); });
-    const Measured fromList = Add(faFull, [&](FileAddWorker& w) { w.RunLoadFileList(lst); });
-    const Measured fromFolder = Add(faFull, [&](FileAddWorker& w) { w.RunAddFolder(folder); });
+    const QString folder = QDir(args[1]).absolutePath();
+    const Measured bare = MeasureIn(args[0], "bare", folder);
     Print("unanalysed (reference)", bare, bare);
-    Print("analysed, from a list file", fromList, bare);
-    Print("analysed, from Add folder", fromFolder, bare);
-    QFile::remove(lst);
+    Print("analysed, from a list file", MeasureIn(args[0], "list", folder), bare);
+    Print("analysed, from Add folder", MeasureIn(args[0], "folder", folder), bare);
     return 0;
 }

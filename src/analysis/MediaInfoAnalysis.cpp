@@ -248,10 +248,11 @@ TMediaInfoView ReadMediaInfoView(const QString& fileName, const QString& mediaIn
         [&session, &view](int kind, int number, const QString& parameter) {
             const QString answer = session.Get(static_cast<TMediaInfoStream>(kind), number, parameter);
             if (!answer.isEmpty())
-                view.answers.insert(AnswerKey(kind, number, parameter), answer);
+                view.answers.Add(AnswerKey(kind, number, parameter), answer);
             return answer;
         },
         scratch);
+    view.answers.Squeeze();
     return view;
 }
 
@@ -262,7 +263,7 @@ void ApplyMediaInfoView(const TMediaInfoView& view, TVideoFileInfo& info)
     info.MediaInfoFull = view.report;
     FillFromMediaInfo(
         [&view](int kind, int number, const QString& parameter) {
-            return view.answers.value(AnswerKey(kind, number, parameter));
+            return view.answers.Value(AnswerKey(kind, number, parameter));
         },
         info);
 }

@@ -1,9 +1,9 @@
 // Filling the analysis record from MediaInfo: counts, general, video and audio parameters.
 #pragma once
 
+#include "analysis/MediaInfoAnswers.h"
 #include "analysis/VideoFileInfo.h"
 
-#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -13,7 +13,7 @@ struct TMediaInfoView
 {
     bool opened = false;
     QString report;                  // the text report (MediaInfoFull)
-    QHash<QString, QString> answers; // the non-empty answers of the filling rules' queries
+    TMediaInfoAnswers answers; // the non-empty answers of the filling rules' queries
 };
 
 /// MediaInfo's view of the file; not opened when the library is missing or unloadable, or the file

@@ -75,7 +75,6 @@ std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, con
     // Rows keep what a conversion reads; the text report is for File properties, which reads the
     // file again, and would be most of a long list's memory.
     sources->mediaInfo.report = QString();
-    sources->mediaInfo.answers.squeeze();
     facts.size = GetFileSizeInt(facts.fullName);
     prepared.rows = BuildFileRows(facts, ctx.texts);
     for (TFileRow& row : prepared.rows)
