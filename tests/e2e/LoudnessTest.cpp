@@ -328,8 +328,8 @@ TEST(Loudness, WhatIsEncodedIsWhatIsMeasuredAndKeepsUnderTheCeiling)
         const char* channels;
         double within; // LU around the target
     } cases[] = {
-        {surround, kOutputFormatMp3, "mp3", "", 0.3},    {surround, kOutputFormatVorbis, "ogg", "2", 0.3},
-        {surround, kOutputFormatFlac, "flac", "1", 0.3}, {surround, kOutputFormatOpus, "opus", "", 0.3},
+        {surround, kOutputFormatMp3, "mp3", "", 0.3},    {surround, kOutputFormatFlac, "flac", "2", 0.1},
+        {surround, kOutputFormatFlac, "flac", "1", 0.1}, {surround, kOutputFormatOpus, "opus", "2", 0.3},
         {bursts, kOutputFormatOpus, "opus", "", 1.0},    {bursts, kOutputFormatMp3, "mp3", "", 1.0}};
     for (const auto& c : cases) {
         QTemporaryDir out;
