@@ -411,7 +411,8 @@ TEST(Loudness, ASavedScriptNormalizesInOnePassAndSaysSo)
     ASSERT_TRUE(result.scriptWritten);
     const QString script = QString::fromUtf8(ReadAll(job.batchFileName));
     EXPECT_TRUE(script.contains("# The loudness is normalised in one pass here")) << script.toStdString();
-    EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-1.50")) << script.toStdString();
+    // MP3 aims 0.5 dB under the ceiling of -1.5 dBTP, for the encoder's own overshoot.
+    EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-2.00")) << script.toStdString();
     EXPECT_FALSE(script.contains("measured_I")) << script.toStdString();
 }
 
