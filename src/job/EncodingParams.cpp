@@ -52,17 +52,22 @@ int NormalizedRate(const TEncodingParams& ep, const EncoderSettings& settings, c
     return source > 0 ? source : 48000;
 }
 
-// The filters before the measurement and the gain: the volume, then the channels the output gets,
-// so that the loudness measured and set is that of what is encoded (a later down-mix would change it).
-QString BeforeNormalizing(const TEncodingParams& ep)
+// The filters before the measurement and the gain: the volume, then the channels the output gets
+// (the chosen number, then the layouts the encoder takes), so that the loudness measured and set is
+// that of what is encoded (a later down-mix would change it).
+QStringList BeforeNormalizing(const TEncodingParams& ep, const EncoderSettings& settings)
 {
     QStringList filters;
     if (ep.AudioVolume != kDefaultVolume)
         filters << QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume);
     if (ep.AudioChannels > 0)
         filters << QStringLiteral("aformat=channel_layouts=%1c").arg(ep.AudioChannels);
-    filters << QString();
-    return filters.join(QChar(','));
+    const OutputFormatRow& format = FormatRow(settings.outputFormat);
+    if (format.layoutFilter)
+        filters << QLatin1String(format.layoutFilter);
+    else if (format.downmixFilter)
+        filters << QLatin1String(format.downmixFilter);
+    return filters;
 }
 
 // The normalising chain of the encoder run. After loudnorm the rate goes back through aformat:
@@ -70,13 +75,12 @@ QString BeforeNormalizing(const TEncodingParams& ep)
 QString NormalizeChain(const TEncodingParams& ep, const EncoderSettings& settings, const TVideoFileInfo& info)
 {
     const TLoudnessMeasure* measured = ep.Loudness ? &*ep.Loudness : nullptr;
-    QString chain = BeforeNormalizing(ep) + NormalizeFilter(settings, measured);
+    QStringList chain = BeforeNormalizing(ep, settings);
+    chain << NormalizeFilter(settings, measured);
     if (NormalizeFilterResamples(settings, measured))
-        chain +=
-            QStringLiteral(",aformat=sample_rates=") + QString::number(NormalizedRate(ep, settings, info));
-    if (const char* layouts = FormatRow(settings.outputFormat).layoutFilter)
-        chain += QChar(',') + QLatin1String(layouts);
-    return chain;
+        chain << QStringLiteral("aformat=sample_rates=") +
+                     QString::number(NormalizedRate(ep, settings, info));
+    return chain.join(QChar(','));
 }
 
 QString DurationArgument(int durationMs)
@@ -215,20 +219,23 @@ QString InvalidNumberMessage(const EncoderSettings& settings, const TMainModuleS
 QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& settings, const TFileRow* row)
 {
     if (row && IsChapterRow(*row)) {
+        // A piece of the book is not the book: ffmpeg would copy the whole chapter list (clipped to
+        // the piece, named after its neighbours) and the stream's DURATION of the whole file.
+        const QString piece = QStringLiteral("-map_chapters -1 -metadata:s:a DURATION=");
         const int s = row->colChapterStart;
         const int e = row->colChapterEnd;
         if (e - s > 0) {
             ep.StartOffsetMs = s;
             ep.EndOffsetMs = e;
             ep.DurationMs = e - s;
-            return DurationArgument(ep.DurationMs).trimmed();
+            return DurationArgument(ep.DurationMs).trimmed() + QChar(' ') + piece;
         }
         // A chapter without a positive length must not inherit the previous row's range: it runs
         // from its start to the end of the file.
         ep.StartOffsetMs = s > 0 ? s : -1;
         ep.EndOffsetMs = -1;
         ep.DurationMs = -1;
-        return {};
+        return piece;
     }
 
     ep.DurationMs = -1;
@@ -330,11 +337,16 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
         // The same part of the same stream as the encoder run takes, read to its end and measured.
         const QString map =
             settings.audioTrackNo > 0 ? QChar(' ') + GetMapParams(settings, currentFileInfo) : QString();
+        // Decoded onto the pipe at the rate and in the channels the encoder gets, for libebur128.
+        const int rate = ep.AudioSampling > 0 ? ep.AudioSampling : FormatRow(settings.outputFormat).fixedRate;
+        const QString rateOption = rate > 0 ? QStringLiteral(" -ar ") + QString::number(rate) : QString();
+        const QStringList filters = BeforeNormalizing(ep, settings);
         ep.MeasurePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
             .AddPath(ep.fIn)
-            .AddOptions(QChar(' ') + slowSeek + QStringLiteral("-vn -sn") + map + QStringLiteral(" -af "))
-            .AddValue(BeforeNormalizing(ep) + LoudnessMeasureFilter())
-            .AddOptions(tail + QStringLiteral("-f null -"));
+            .AddOptions(QChar(' ') + slowSeek + QStringLiteral("-vn -sn") + map + rateOption);
+        if (!filters.isEmpty())
+            ep.MeasurePass.AddOptions(QStringLiteral(" -af ")).AddValue(filters.join(QChar(',')));
+        ep.MeasurePass.AddOptions(tail + LoudnessPcmOutput());
     }
 }
 

@@ -1,4 +1,4 @@
-// Loudness after EBU R128: ffmpeg's ebur128 filter measuring, one gain or loudnorm's dynamic mode
+// Loudness after EBU R128: what the measuring decode writes, one gain or loudnorm's dynamic mode
 // normalising, and the gains ReplayGain and Opus tags carry.
 #include "job/Loudness.h"
 
@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -21,18 +22,10 @@ QString Number(double value)
     return QString::number(value, 'f', 2);
 }
 
-// "    I:         -19.3 LUFS" -> -19.3; "Peak: -inf dBFS" -> -inf.
-std::optional<double> SummaryValue(const QString& line, QLatin1String name)
+// loudnorm refuses measured values outside its ranges.
+QString Clamped(double value, double low, double high)
 {
-    const QString text = line.trimmed();
-    if (!text.startsWith(name + QLatin1String(":")))
-        return std::nullopt;
-    const QString number = text.mid(name.size() + 1).trimmed().section(QChar(' '), 0, 0);
-    if (number == QLatin1String("-inf"))
-        return -std::numeric_limits<double>::infinity();
-    bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
+    return Number(std::isfinite(value) ? std::clamp(value, low, high) : low);
 }
 
 } // namespace
@@ -52,34 +45,10 @@ bool ReplayGainApplies(const EncoderSettings& settings)
     return settings.loudness == kLoudnessReplayGain && FormatRow(settings.outputFormat).replayGain;
 }
 
-QString LoudnessMeasureFilter()
+QString LoudnessPcmOutput()
 {
-    // ebur128 measures as loudnorm does (BS.1770 with true peaks) at a quarter of its cost: loudnorm
-    // works at 192 kHz throughout.
-    return QStringLiteral("ebur128=peak=true:framelog=verbose");
-}
-
-std::optional<TLoudnessMeasure> ReadEbur128Summary(const QStringList& lines)
-{
-    qsizetype summary = -1;
-    for (qsizetype i = lines.size() - 1; i >= 0 && summary < 0; --i) {
-        if (lines[i].contains(QLatin1String("[Parsed_ebur128_")) &&
-            lines[i].trimmed().endsWith(QLatin1String("Summary:")))
-            summary = i;
-    }
-    if (summary < 0)
-        return std::nullopt;
-    // The summary gives the integrated loudness ("I:") first and the true peak ("Peak:") last.
-    std::optional<double> integrated, peak;
-    for (qsizetype i = summary + 1; i < lines.size(); ++i) {
-        if (!integrated)
-            integrated = SummaryValue(lines[i], QLatin1String("I"));
-        else if (!peak)
-            peak = SummaryValue(lines[i], QLatin1String("Peak"));
-    }
-    if (!integrated || !peak)
-        return std::nullopt;
-    return TLoudnessMeasure{*integrated, *peak};
+    // Floats keep what a volume before the measurement pushes over full scale.
+    return QStringLiteral("-c:a pcm_f32le -f wav -");
 }
 
 bool HasUsableLoudness(const TLoudnessMeasure& measure)
@@ -93,19 +62,32 @@ double NormalizingGain(const EncoderSettings& settings, const TLoudnessMeasure& 
     return settings.loudnessTarget - measured.integrated;
 }
 
+double NormalizingPeak(const EncoderSettings& settings)
+{
+    return settings.truePeak - FormatRow(settings.outputFormat).peakMarginDb;
+}
+
 bool OneGainFits(const EncoderSettings& settings, const TLoudnessMeasure& measured)
 {
-    return measured.truePeak + NormalizingGain(settings, measured) <= settings.truePeak;
+    return measured.truePeak + NormalizingGain(settings, measured) <= NormalizingPeak(settings);
 }
 
 QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured)
 {
     if (measured && OneGainFits(settings, *measured))
         return QStringLiteral("volume=%1dB").arg(Number(NormalizingGain(settings, *measured)));
-    // Its report tells what the dynamic mode reached, which can fall short of the target.
-    return QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3%4")
-        .arg(Number(settings.loudnessTarget), Number(settings.truePeak), Number(kLoudnormRange),
-             measured ? QStringLiteral(":print_format=json") : QString());
+    const QString targets =
+        QStringLiteral("loudnorm=I=%1:TP=%2:LRA=%3")
+            .arg(Number(settings.loudnessTarget), Number(NormalizingPeak(settings)), Number(kLoudnormRange));
+    if (!measured)
+        return targets;
+    // Told what the whole file measures, loudnorm starts from the right gain instead of guessing it
+    // from the first seconds (one pass misses speech by more than a loudness unit). Its report tells
+    // what it reached, which can fall short of the target.
+    return targets + QStringLiteral(":measured_I=%1:measured_TP=%2:measured_LRA=%3:measured_thresh=%4"
+                                    ":offset=0.00:linear=true:print_format=json")
+                         .arg(Clamped(measured->integrated, -99, 0), Clamped(measured->truePeak, -99, 99),
+                              Clamped(measured->range, 0, 99), Clamped(measured->threshold, -99, 0));
 }
 
 std::optional<double> ReadLoudnormOutputLoudness(const QStringList& lines)
@@ -126,21 +108,6 @@ std::optional<double> ReadLoudnormOutputLoudness(const QStringList& lines)
 bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured)
 {
     return !(measured && OneGainFits(settings, *measured));
-}
-
-double CombinedLoudness(const QList<TLoudnessPart>& parts)
-{
-    double energy = 0;
-    double seconds = 0;
-    for (const TLoudnessPart& part : parts) {
-        if (!std::isfinite(part.loudness) || part.loudness <= kGateLufs || !(part.seconds > 0))
-            continue;
-        energy += part.seconds * std::pow(10.0, part.loudness / 10);
-        seconds += part.seconds;
-    }
-    if (seconds <= 0)
-        return -std::numeric_limits<double>::infinity();
-    return 10 * std::log10(energy / seconds);
 }
 
 TLoudnessMeasure AlbumMeasure(const TLoudnessMeasure& own, double albumLoudness)

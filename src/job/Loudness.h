@@ -1,4 +1,4 @@
-// Loudness after EBU R128: ffmpeg's ebur128 filter measuring, one gain or loudnorm's dynamic mode
+// Loudness after EBU R128: what the measuring decode writes, one gain or loudnorm's dynamic mode
 // normalising, and the gains ReplayGain and Opus tags carry.
 #pragma once
 
@@ -10,11 +10,13 @@
 #include <QStringList>
 #include <optional>
 
-/// What ffmpeg's ebur128 filter measures over a whole run (its summary).
+/// What a measurement after BS.1770 finds over a whole run.
 struct TLoudnessMeasure
 {
-    double integrated = 0; // LUFS; -70 (the gate) for silence or audio under 0.4 s
-    double truePeak = 0;   // dBTP; -inf for silence
+    double integrated = 0;  // LUFS; -70 (the gate) for silence or audio under 0.4 s
+    double truePeak = 0;    // dBTP; -inf for silence
+    double range = 0;       // LU, the loudness range (0 when not measured)
+    double threshold = -70; // LUFS, the relative gate the integrated loudness was taken above
 
     bool operator==(const TLoudnessMeasure&) const = default;
 };
@@ -31,34 +33,28 @@ bool ReplayGainApplies(const EncoderSettings& settings);
 /// The choice's words in profiles and on the command line, in its value order.
 QStringList LoudnessModeWords();
 
-/// The measuring filter: ebur128 with true peaks, its per-frame lines kept below ffmpeg's "info".
-QString LoudnessMeasureFilter();
-/// The last ebur128 summary in a tool's output lines; none when there is none or it is unreadable.
-std::optional<TLoudnessMeasure> ReadEbur128Summary(const QStringList& lines);
+/// The measuring decode's output options: WAV of 32-bit floats on the standard output, which the
+/// program measures as it comes.
+QString LoudnessPcmOutput();
 /// A measurement a gain can be derived from: a finite loudness above the absolute gate.
 bool HasUsableLoudness(const TLoudnessMeasure& measure);
 
 /// The gain that brings the measured loudness to the target, dB.
 double NormalizingGain(const EncoderSettings& settings, const TLoudnessMeasure& measured);
-/// That gain keeps the true peak under the ceiling, so one gain can normalise the file.
+/// The true peak normalising aims at: the ceiling, less the format's margin for its encoder.
+double NormalizingPeak(const EncoderSettings& settings);
+/// That gain keeps the true peak under the ceiling (and the format's margin), so one gain can
+/// normalise the file.
 bool OneGainFits(const EncoderSettings& settings, const TLoudnessMeasure& measured);
 /// The normalising filter: the measured gain ("volume=…dB") when one gain fits; else ffmpeg's loudnorm
-/// in its dynamic mode, which keeps the ceiling by compressing (also the one-pass form: none measured).
+/// in its dynamic mode, which keeps the ceiling by compressing: given the measured values (its second
+/// pass) when the row was measured, on its own (one pass) when it was not.
 QString NormalizeFilter(const EncoderSettings& settings, const TLoudnessMeasure* measured);
 /// The loudness loudnorm's dynamic mode reached ("output_i" of its report); none without a report.
 std::optional<double> ReadLoudnormOutputLoudness(const QStringList& lines);
 /// The filter resamples to 192 kHz (loudnorm does): the output's rate must be set again.
 bool NormalizeFilterResamples(const EncoderSettings& settings, const TLoudnessMeasure* measured);
 
-/// A part of a set of files: its loudness and its length.
-struct TLoudnessPart
-{
-    double loudness = 0; // LUFS
-    double seconds = 0;
-};
-/// The loudness of several parts heard one after another: their energy mean weighted by length.
-/// Parts without a usable loudness or length count for nothing; -inf when none is left.
-double CombinedLoudness(const QList<TLoudnessPart>& parts);
 /// The album's measurement for one of its files: the album's loudness, the file's own peak and range,
 /// so that the file is moved by the album's gain and the peak check stays the file's.
 TLoudnessMeasure AlbumMeasure(const TLoudnessMeasure& own, double albumLoudness);

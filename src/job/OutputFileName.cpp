@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -144,10 +145,17 @@ QString GetFreeNumberedName(const QString& path, OutputClaims* claims)
     return {};
 }
 
-QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo)
+QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo, int chapterCount)
 {
-    const QString number = PadLeft(QString::number(chapterNo), 2, QChar('0'));
-    QString title = chapterTitle.trimmed();
+    // Past 99 chapters every number takes the width of the count, so that names sort in order.
+    const int width = std::max<int>(2, int(QString::number(chapterCount).size()));
+    const QString number = PadLeft(QString::number(chapterNo), width, QChar('0'));
+    // A title's line breaks and other control characters would end up inside the file name.
+    QString title = chapterTitle;
+    for (QChar& c : title)
+        if (c.category() == QChar::Other_Control)
+            c = QChar(' ');
+    title = title.trimmed();
     if (title.isEmpty())
         title = QStringLiteral("Chapter ") + number;
     title = ReplaceInvalidFileNameChars(title, QStringLiteral("_"), true);
@@ -207,7 +215,7 @@ TOutputName ChooseFreeOrExisting(const QString& path, const QString& input, TOve
 
 TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
                               const OutputSettings& output, const TRunParams& runParams,
-                              const TMainModuleStrings& strings, OutputClaims* claims)
+                              const TMainModuleStrings& strings, OutputClaims* claims, int chapterCount)
 {
     const QString input = CollapseSeparators(GetNgFullFileName(row));
     QString path;
@@ -241,7 +249,7 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
 
     if (bChapter)
         path = RemoveExt(path) + QStringLiteral(" - ") +
-               ChapterFileNamePart(row.colChapterTitle, row.colChapterNo) + Ext;
+               ChapterFileNamePart(row.colChapterTitle, row.colChapterNo, chapterCount) + Ext;
     path = CollapseSeparators(path);
     const TOverwriteParams rule = runParams.bOverwriteParams ? runParams.Overwrite : output.outputExists;
     TOutputName name = ChooseFreeOrExisting(path, input, rule, claims);

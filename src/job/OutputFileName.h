@@ -36,7 +36,8 @@ QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings);
 
 /// Full output path for the row. `Ext` is the extension with its dot; `bChapter` marks a chapter
 /// row. The input file is never chosen as the output: overwriting it takes a free numbered name
-/// instead.
+/// instead. A chapter row's number is as wide as chapterCount, the chapters of its file (at least two
+/// digits).
 ///
 /// With `claims` the chosen name is reserved for this run at once (a free name is created, so no
 /// other run can take it), and a name that is one of the job's inputs (by file identity) or that
@@ -44,7 +45,8 @@ QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings);
 /// claims->InputClash() names the input it would have replaced.
 TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bChapter,
                               const OutputSettings& output, const TRunParams& runParams,
-                              const TMainModuleStrings& strings, OutputClaims* claims = nullptr);
+                              const TMainModuleStrings& strings, OutputClaims* claims = nullptr,
+                              int chapterCount = 0);
 
 /// The row's folder below the folder it was added from ("Live/CD 1"), which the output folder gets
 /// when the folder tree is kept; empty for a row added by name or from a list file, a file of the
@@ -55,6 +57,6 @@ QString KeptSubFolder(const TFileRow& row);
 /// The first of path_001.ext ... path_100000.ext that is free (and, with claims, reserved for this
 /// run); empty when none is.
 QString GetFreeNumberedName(const QString& path, OutputClaims* claims = nullptr);
-/// The chapter part of an output name: "03 - Intro", "1. Intro", "07 - Chapter 07", cleaned of
-/// characters a file name cannot hold.
-QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo);
+/// The chapter part of an output name: "03 - Intro", "1. Intro", "07 - Chapter 07", "007 - Intro" of
+/// 120 chapters, cleaned of characters a file name cannot hold (control characters become blanks).
+QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo, int chapterCount = 0);

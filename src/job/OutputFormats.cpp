@@ -45,67 +45,73 @@ constexpr FormatQuality kVorbisQuality{&EncoderSettings::vorbisQuality,
 // Opus takes these channel layouts; the filter turns any other (5.1 with side channels, as AC-3
 // carries it) into the nearest one instead of the encoder refusing the file.
 constexpr const char* kOpusLayouts = "aformat=channel_layouts=7.1|6.1|5.1|5.0|quad|3.0|stereo|mono";
+// LAME takes mono and stereo: ffmpeg would mix any other layout down after our filters; normalising
+// mixes it down first, so that the loudness measured and set is the one encoded.
+constexpr const char* kMp3Layouts = "aformat=channel_layouts=stereo|mono";
+// A lossy encoder's peaks come out a little above those it was fed (Opus by 0.1-0.2 dB): its
+// normalising aims this far under the true-peak ceiling.
+constexpr double kLossyPeakMargin = 0.5; // dB
 
 // clang-format off
 constexpr std::array<OutputFormatRow, kOutputFormatCount> kRows = {{
     {.format = kOutputFormatMp3, .word = "mp3", .storedWord = "MP3", .name = "MP3 - MPEG-1 Layer 3",
      .label = nullptr, .codec = "libmp3lame", .wideCodec = nullptr, .extension = "mp3",
      .qualityKind = QualityKind::Lame, .quality = nullptr, .note = nullptr, .muxerOptions = "",
-     .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
+     .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = kMp3Layouts, .sampleFormat = SampleFormatRule::Encoder,
      .tags = FormatTags::Mp3Kinds, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = false},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = false, .peakMarginDb = kLossyPeakMargin},
     // ffmpeg's default for .wav: 16-bit PCM.
     {.format = kOutputFormatWav, .word = "wav", .storedWord = "WAV", .name = "WAV - Uncompressed audio",
      .label = nullptr, .codec = "", .wideCodec = nullptr, .extension = "wav",
      .qualityKind = QualityKind::None, .quality = nullptr, .note = nullptr, .muxerOptions = "",
-     .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
+     .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
      .tags = FormatTags::None, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = false, .cover = false, .lossless = true},
+     .normalizable = true, .replayGain = false, .cover = false, .lossless = true, .peakMarginDb = 0},
     {.format = kOutputFormatExtract, .word = "copy", .storedWord = "extract", .name = "",
      .label = &TMainModuleStrings::ExtractAudioStream, .codec = "copy", .wideCodec = nullptr, .extension = "",
      .qualityKind = QualityKind::None, .quality = nullptr, .note = nullptr, .muxerOptions = "",
-     .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
+     .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
      .tags = FormatTags::Container, .gainTags = GainTags::ReplayGain,
-     .normalizable = false, .replayGain = true, .cover = true, .lossless = true},
+     .normalizable = false, .replayGain = true, .cover = true, .lossless = true, .peakMarginDb = 0},
     // Opus is always written at 48 kHz, the rate the format decodes to anyway.
     {.format = kOutputFormatOpus, .word = "opus", .storedWord = "Opus", .name = "Opus",
      .label = nullptr, .codec = "libopus", .wideCodec = nullptr, .extension = "opus",
      .qualityKind = QualityKind::Number, .quality = &kOpusBitrate, .note = &TMainModuleStrings::OpusRateNote,
-     .muxerOptions = "", .fixedRate = 48000, .layoutFilter = kOpusLayouts,
+     .muxerOptions = "", .fixedRate = 48000, .layoutFilter = kOpusLayouts, .downmixFilter = nullptr,
      .sampleFormat = SampleFormatRule::Encoder, .tags = FormatTags::Container, .gainTags = GainTags::R128,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = false},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = false, .peakMarginDb = kLossyPeakMargin},
     {.format = kOutputFormatAac, .word = "aac", .storedWord = "AAC", .name = "AAC (.m4a)",
      .label = nullptr, .codec = "aac", .wideCodec = nullptr, .extension = "m4a",
      .qualityKind = QualityKind::Number, .quality = &kAacBitrate, .note = nullptr, .muxerOptions = "",
-     .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
+     .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
      .tags = FormatTags::AacKinds, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = false},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = false, .peakMarginDb = kLossyPeakMargin},
     {.format = kOutputFormatFlac, .word = "flac", .storedWord = "FLAC", .name = "FLAC - Lossless",
      .label = nullptr, .codec = "flac", .wideCodec = nullptr, .extension = "flac",
      .qualityKind = QualityKind::Number, .quality = &kFlacLevel, .note = &TMainModuleStrings::LosslessNote,
-     .muxerOptions = "", .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
+     .muxerOptions = "", .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
      .tags = FormatTags::Container, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = true},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = true, .peakMarginDb = 0},
     {.format = kOutputFormatVorbis, .word = "vorbis", .storedWord = "Vorbis", .name = "Ogg Vorbis",
      .label = nullptr, .codec = "libvorbis", .wideCodec = nullptr, .extension = "ogg",
      .qualityKind = QualityKind::Number, .quality = &kVorbisQuality, .note = nullptr, .muxerOptions = "",
-     .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
+     .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Encoder,
      .tags = FormatTags::Container, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = false},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = false, .peakMarginDb = kLossyPeakMargin},
     {.format = kOutputFormatAlac, .word = "alac", .storedWord = "ALAC", .name = "ALAC - Lossless (.m4a)",
      .label = nullptr, .codec = "alac", .wideCodec = nullptr, .extension = "m4a",
      .qualityKind = QualityKind::None, .quality = nullptr, .note = &TMainModuleStrings::LosslessNote,
-     .muxerOptions = "", .fixedRate = 0, .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
+     .muxerOptions = "", .fixedRate = 0, .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::Source,
      .tags = FormatTags::AacKinds, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = true},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = true, .peakMarginDb = 0},
     // Big-endian PCM; the muxer keeps an ID3 chunk, which the tag step then fills.
     {.format = kOutputFormatAiff, .word = "aiff", .storedWord = "AIFF", .name = "",
      .label = &TMainModuleStrings::FormatAiff, .codec = "pcm_s16be", .wideCodec = "pcm_s24be",
      .extension = "aiff", .qualityKind = QualityKind::None, .quality = nullptr,
      .note = &TMainModuleStrings::AiffDepthNote, .muxerOptions = " -write_id3v2 1", .fixedRate = 0,
-     .layoutFilter = nullptr, .sampleFormat = SampleFormatRule::SourceDepth,
+     .layoutFilter = nullptr, .downmixFilter = nullptr, .sampleFormat = SampleFormatRule::SourceDepth,
      .tags = FormatTags::Container, .gainTags = GainTags::ReplayGain,
-     .normalizable = true, .replayGain = true, .cover = true, .lossless = true},
+     .normalizable = true, .replayGain = true, .cover = true, .lossless = true, .peakMarginDb = 0},
 }};
 // clang-format on
 

@@ -69,6 +69,7 @@ struct OutputFormatRow
     const char* muxerOptions;           // after the quality options (empty: none)
     int fixedRate;                      // Hz the output is always written at (0: the chosen rate)
     const char* layoutFilter;           // turns layouts the encoder refuses into ones it takes
+    const char* downmixFilter;          // normalising: the layouts ffmpeg would pick for the encoder
     SampleFormatRule sampleFormat;
     FormatTags tags;
     GainTags gainTags;
@@ -76,6 +77,7 @@ struct OutputFormatRow
     bool replayGain;   // the output keeps ReplayGain tags
     bool cover;        // the output keeps a cover picture
     bool lossless;
+    double peakMarginDb; // normalising aims this far under the true-peak ceiling (lossy encoders)
 };
 
 /// Every format, in value order.

@@ -63,8 +63,7 @@ QList<TPlanPass> Passes(const TRowPlanInput& in, const TEncodingParams& ep, bool
         return passes;
     passes << TPlanPass{TPassKind::Encode, ep.OnePass};
     if (ReplayGainApplies(job.encoder) && TagStepApplies(job.encoder.outputFormat, job.batchOnly))
-        passes << TPlanPass{TPassKind::MeasureOutput,
-                            NullDecodeArgs(in.name.path, QStringLiteral("-af ") + LoudnessMeasureFilter())};
+        passes << TPlanPass{TPassKind::MeasureOutput, MeasureDecodeArgs(in.name.path)};
     if (job.verifyOutputs && !job.batchOnly)
         passes << TPlanPass{TPassKind::Verify, NullDecodeArgs(in.name.path, {}, QStringLiteral("-v error"))};
     return passes;
@@ -162,6 +161,15 @@ CommandLine NullDecodeArgs(const QString& file, const QString& filters, const QS
     args.AddOptions(QStringLiteral("-nostdin -hide_banner -nostats ") + logLevel + QStringLiteral(" -i "))
         .AddPath(file)
         .AddOptions(QStringLiteral(" -map 0:a ") + filters + QStringLiteral(" -f null -"));
+    return args;
+}
+
+CommandLine MeasureDecodeArgs(const QString& file)
+{
+    CommandLine args;
+    args.AddOptions(QStringLiteral("-nostdin -hide_banner -nostats -i "))
+        .AddPath(file)
+        .AddOptions(QStringLiteral(" -map 0:a ") + LoudnessPcmOutput());
     return args;
 }
 

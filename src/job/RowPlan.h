@@ -121,6 +121,8 @@ TRowPlanRec BuildRowPlan(const TRowPlanInput& in, TEncodingParams* epOut = nullp
 
 /// A whole written file decoded to nothing through the given filters (a check, a measurement).
 CommandLine NullDecodeArgs(const QString& file, const QString& filters, const QString& logLevel = {});
+/// A whole written file decoded for the program's own loudness measurement (LoudnessPcmOutput).
+CommandLine MeasureDecodeArgs(const QString& file);
 
 /// The plan's tag step on the written file (its hidden name): the row's place rebuilt from the plan,
 /// loudnessTags set when the plan asks for gain tags. True when the tags went in or the plan writes

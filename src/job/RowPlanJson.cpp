@@ -302,6 +302,8 @@ std::optional<TLoudnessMeasure> LoudnessFromJson(Fields& plan)
     TLoudnessMeasure measure;
     measure.integrated = f.Number("integrated");
     measure.truePeak = f.Number("truePeak");
+    measure.range = f.OptionalNumber("range").value_or(0);
+    measure.threshold = f.OptionalNumber("threshold").value_or(-70);
     return measure;
 }
 
@@ -366,7 +368,9 @@ QByteArray RowPlanToJson(const TRowPlanRec& plan)
     if (plan.loudness)
         o.insert(QStringLiteral("loudness"),
                  QJsonObject{{QStringLiteral("integrated"), NumberValue(plan.loudness->integrated)},
-                             {QStringLiteral("truePeak"), NumberValue(plan.loudness->truePeak)}});
+                             {QStringLiteral("truePeak"), NumberValue(plan.loudness->truePeak)},
+                             {QStringLiteral("range"), NumberValue(plan.loudness->range)},
+                             {QStringLiteral("threshold"), NumberValue(plan.loudness->threshold)}});
     if (plan.gainDb)
         o.insert(QStringLiteral("gainDb"), NumberValue(*plan.gainDb));
     if (plan.ceilingDb)

@@ -45,6 +45,18 @@ std::function<void()> ConRun::IdleHook() const
     return m_idleHook;
 }
 
+void ConRun::SetDataHook(TDataHandler hook)
+{
+    std::lock_guard lock(m_mutex);
+    m_dataHook = std::move(hook);
+}
+
+TDataHandler ConRun::DataHook() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_dataHook;
+}
+
 QString ConRun::ResolveWorkDir(const QString& workDir) const
 {
     if (!workDir.isEmpty())

@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 using TLineHandler = std::function<void(qint64 pid, const QString& line)>;
+/// Takes the bytes a tool writes to its standard output when they are data, not lines.
+using TDataHandler = std::function<void(const char* data, qsizetype size)>;
 
 /// The tool could not be started. what() is the system's own message (for example the text of
 /// ENOENT for a missing program or an unusable working folder).
@@ -39,6 +41,7 @@ class ConRun
     static constexpr int kExitWaitMs = 5000;
     static constexpr qsizetype kLineCap = 20480;
     static constexpr qsizetype kReadSize = 20481;
+    static constexpr qsizetype kDataReadSize = 256 * 1024; // decoded audio comes fast
 
     ConRun() = default;
     ~ConRun() = default;
@@ -67,6 +70,9 @@ class ConRun
     qint64 ChildPid() const; // any thread; 0 when idle
     /// Called for every delivered line (the progress monitor's line handler), on the running thread.
     void SetLineHook(TLineHandler hook);
+    /// While set, a run's standard output is data: its bytes go to the hook, on the running thread,
+    /// and only the standard error is read as lines. Empty: both are lines on one pipe.
+    void SetDataHook(TDataHandler hook);
     /// Called on the running thread at least every 50 ms while a child runs, also while it prints
     /// nothing (the abort escalation of the conversion runs from here).
     void SetIdleHook(std::function<void()> hook);
@@ -93,6 +99,7 @@ class ConRun
     QString ResolveWorkDir(const QString& workDir) const;
     TLineHandler LineHook() const;
     std::function<void()> IdleHook() const;
+    TDataHandler DataHook() const;
 
     mutable std::mutex m_mutex;
     qint64 m_pid = 0;           // set from the start until the run ends
@@ -101,4 +108,5 @@ class ConRun
     int m_exitWaitMs = kExitWaitMs;
     TLineHandler m_lineHook;
     std::function<void()> m_idleHook;
+    TDataHandler m_dataHook;
 };

@@ -88,7 +88,7 @@ struct TPipe
 // Runs between the start of the child and exec, in the parent's memory (see StartChild): only
 // async-signal-safe calls, nothing written but the child's own stack and errno.
 [[noreturn]] void ExecChild(const char* program, char* const argv[], const char* workDir, int stdIn,
-                            int output, int errorPipe, pid_t parent)
+                            int stdOut, int output, int errorPipe, pid_t parent)
 {
     // The parent's handlers would run on shared memory: every caught signal goes back to its default
     // before the mask the parent blocked is lifted (the table is the child's own copy).
@@ -114,7 +114,7 @@ struct TPipe
     sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     ::signal(SIGPIPE, SIG_DFL); // an ignored SIGPIPE would survive exec
-    if (::dup2(stdIn, STDIN_FILENO) < 0 || ::dup2(output, STDOUT_FILENO) < 0 ||
+    if (::dup2(stdIn, STDIN_FILENO) < 0 || ::dup2(stdOut, STDOUT_FILENO) < 0 ||
         ::dup2(output, STDERR_FILENO) < 0)
         FailInChild(errorPipe, TStartStage::Setup);
     // Descriptors other threads opened without close-on-exec must not leak into the tool.
@@ -131,6 +131,7 @@ struct TChildStart
     char* const* argv;
     const char* workDir;
     int stdIn;
+    int stdOut; // the output pipe too, unless the standard output is data
     int output;
     int errorPipe;
     pid_t parent;
@@ -139,8 +140,8 @@ struct TChildStart
 int ChildMain(void* arg)
 {
     const auto* start = static_cast<const TChildStart*>(arg);
-    ExecChild(start->program, start->argv, start->workDir, start->stdIn, start->output, start->errorPipe,
-              start->parent);
+    ExecChild(start->program, start->argv, start->workDir, start->stdIn, start->stdOut, start->output,
+              start->errorPipe, start->parent);
 }
 
 // Starts the child the way posix_spawn does: sharing this process's memory until its exec, with
@@ -224,8 +225,9 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
         argv.push_back(a.data());
     argv.push_back(nullptr);
 
-    TPipe output, input, errors;
-    if (!output.Open() || !input.Open() || !errors.Open())
+    const TDataHandler onData = DataHook();
+    TPipe output, input, errors, data;
+    if (!output.Open() || !input.Open() || !errors.Open() || (onData && !data.Open()))
         ThrowSystemError(errno, program);
     // A child that never reads its input must not block a writer on another thread.
     ::fcntl(input.write, F_SETFL, ::fcntl(input.write, F_GETFL) | O_NONBLOCK);
@@ -234,6 +236,7 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
                       argv.data(),
                       folderBytes.constData(),
                       input.read,
+                      onData ? data.write : output.write,
                       output.write,
                       errors.write,
                       ::getpid()};
@@ -242,6 +245,7 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
         ThrowSystemError(errno, program);
 
     CloseFd(output.write);
+    CloseFd(data.write);
     CloseFd(input.read);
     CloseFd(errors.write);
 
@@ -299,19 +303,25 @@ quint32 ConRun::RunConsoleApp(const QString& exe, const QStringList& args, QStri
     };
     const auto untilIdle = [&] { return int(qMax<qint64>(0, kIdlePeriodMs - sinceIdle.elapsed())); };
 
-    // Read until every writer of the output pipe is gone: the child and whatever it started.
+    // Read until every writer of the output pipes is gone: the child and whatever it started.
     QByteArray buffer(kReadSize, Qt::Uninitialized);
-    for (;;) {
-        pollfd p{output.read, POLLIN, 0};
-        const int ready = ::poll(&p, 1, untilIdle());
+    QByteArray dataBuffer(onData ? kDataReadSize : 0, Qt::Uninitialized);
+    pollfd fds[2] = {{output.read, POLLIN, 0}, {onData ? data.read : -1, POLLIN, 0}};
+    while (fds[0].fd >= 0 || fds[1].fd >= 0) {
+        const int ready = ::poll(fds, 2, untilIdle());
         if (ready < 0 && errno != EINTR)
             break;
-        if (ready > 0) {
-            const ssize_t n = ::read(output.read, buffer.data(), size_t(kReadSize));
+        for (int i = 0; ready > 0 && i < 2; ++i) {
+            if (fds[i].fd < 0 || fds[i].revents == 0)
+                continue;
+            QByteArray& into = i == 0 ? buffer : dataBuffer;
+            const ssize_t n = ::read(fds[i].fd, into.data(), size_t(into.size()));
             if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN))
-                break;
-            if (n > 0)
-                FeedBytes(state, buffer.constData(), n);
+                fds[i].fd = -1;
+            else if (n > 0 && i == 0)
+                FeedBytes(state, into.constData(), n);
+            else if (n > 0)
+                onData(into.constData(), n);
         }
         tickIdle();
     }

@@ -195,10 +195,10 @@ bool ConversionDriver::RunRows(QList<TFileRow>& rows, const TConversionJob& job)
         const bool stopped = LoopRows(rows, order, job, true);
         if (stopped || Aborting())
             return stopped;
-        QList<TLoudnessPart> parts;
+        QList<std::shared_ptr<const LoudnessMeter>> meters;
         for (const TAlbumPart& part : std::as_const(m_albumMeasures))
-            parts << TLoudnessPart{part.measure.integrated, part.seconds};
-        m_albumLoudness = CombinedLoudness(parts);
+            meters << part.meter;
+        m_albumLoudness = LoudnessMeter::AlbumLoudness(meters);
     }
     return LoopRows(rows, order, job, false);
 }
@@ -379,14 +379,14 @@ void ConversionDriver::WriteAlbumGain(const TConversionJob& job)
 {
     if (!ReplayGainApplies(job.encoder) || !job.encoder.albumGain || job.batchOnly || Aborting())
         return;
-    QList<TLoudnessPart> parts;
+    QList<std::shared_ptr<const LoudnessMeter>> meters;
     TLoudnessMeasure album;
     album.truePeak = -std::numeric_limits<double>::infinity();
     for (const TAlbumPart& part : std::as_const(m_replayGainParts)) {
-        parts << TLoudnessPart{part.measure.integrated, part.seconds};
+        meters << part.meter;
         album.truePeak = std::max(album.truePeak, part.measure.truePeak);
     }
-    album.integrated = CombinedLoudness(parts);
+    album.integrated = LoudnessMeter::AlbumLoudness(meters);
     if (!std::isfinite(album.integrated))
         return;
     for (auto it = m_replayGainParts.cbegin(); it != m_replayGainParts.cend(); ++it) {
@@ -511,14 +511,13 @@ bool ConversionDriver::FinishRow(RowRun& run)
     if (run.measureOnly) {
         // A row that could not be measured gets no album share; it measures itself when converted.
         if (run.loudness)
-            m_albumMeasures.insert(run.index, {*run.loudness, run.measuredSeconds, {}});
+            m_albumMeasures.insert(run.index, {*run.loudness, {}, run.meter});
         RowEnded(run);
         return true;
     }
     const bool kept = m_pipeline->Finish(run);
     if (kept && run.outputLoudness)
-        m_replayGainParts.insert(run.index,
-                                 {*run.outputLoudness, WrittenLengthMs(run.lines) / 1000.0, run.name.path});
+        m_replayGainParts.insert(run.index, {*run.outputLoudness, run.name.path, run.outputMeter});
     RowEnded(run);
     return true;
 }

@@ -153,8 +153,8 @@ class ConversionDriver : private RowHost
     struct TAlbumPart
     {
         TLoudnessMeasure measure;
-        double seconds = 0;
         QString output;
+        std::shared_ptr<const LoudnessMeter> meter; // its blocks, gated with the others' for the album
     };
     QMap<int, TAlbumPart> m_albumMeasures;
     std::optional<double> m_albumLoudness; // normalising: the album's, once every row is measured

@@ -5,6 +5,7 @@
 #include "run/ResultCheck.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -42,6 +43,16 @@ TClosingStats ReadClosingStats(const QStringList& lines)
     return stats;
 }
 
+// ffmpeg could not open the input at all: it says so and never shows the input's "Input #0" banner.
+bool InputNotOpened(const QStringList& lines)
+{
+    const bool opened = std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) {
+        return line.startsWith(QLatin1String("Input #"));
+    });
+    return !opened &&
+           AnyLineContains(lines, {"Invalid data found when processing input", "Error opening input"});
+}
+
 } // namespace
 
 TEncoderVerdict JudgeEncoderRun(quint32 exitCode, const QStringList& lines, qint64 outputSize,
@@ -54,6 +65,9 @@ TEncoderVerdict JudgeEncoderRun(quint32 exitCode, const QStringList& lines, qint
     if (AnyLineContains(lines, {"Error writing trailer", "Error closing file", "av_interleaved_write_frame()",
                                 "Input/output error"}))
         return {TEncoderFailure::WriteFailed};
+    // Whatever the analysis took the file for, a file ffmpeg cannot open is damaged.
+    if (exitCode != 0 && InputNotOpened(lines))
+        return {TEncoderFailure::Damaged};
     if (AnyLineContains(lines, {"does not contain any stream", "matches no streams"}))
         return {TEncoderFailure::NoAudioStream};
     if (exitCode != 0)

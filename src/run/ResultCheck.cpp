@@ -119,7 +119,8 @@ bool CutShort(qint64 expectedMs, qint64 writtenMs)
     return missing > 1000 && missing * 100 > expectedMs;
 }
 
-QStringList RunWarnings(const QStringList& lines, qint64 expectedMs, int rowNo, const QString& input)
+QStringList RunWarnings(const QStringList& lines, qint64 expectedMs, int rowNo, const QString& input,
+                        qint64 readMs)
 {
     const QString file = QStringLiteral("File no %1 \"%2\"").arg(rowNo).arg(input);
     QStringList warnings;
@@ -134,5 +135,12 @@ QStringList RunWarnings(const QStringList& lines, qint64 expectedMs, int rowNo, 
         warnings << file + QStringLiteral(
                                ": the output is %1 long, the source's part is %2: the end is missing.")
                                .arg(Seconds(writtenMs), Seconds(expectedMs));
+    else if (CutShort(expectedMs, readMs))
+        warnings << file + QStringLiteral(": the output is %1 (%2 %) shorter than its source (%3 of %4): "
+                                          "the damaged parts are missing.")
+                               .arg(Seconds(expectedMs - readMs),
+                                    QString::number(100.0 * double(expectedMs - readMs) / double(expectedMs),
+                                                    'f', 1),
+                                    Seconds(readMs), Seconds(expectedMs));
     return warnings;
 }

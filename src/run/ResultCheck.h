@@ -30,5 +30,8 @@ qint64 ExpectedLengthMs(const TEncodingParams& ep, const TVideoFileInfo& info, i
 /// More than a second and more than a hundredth of the expected length is missing.
 bool CutShort(qint64 expectedMs, qint64 writtenMs);
 
-/// The warnings of a row's run, one log text each, empty for a clean run.
-QStringList RunWarnings(const QStringList& lines, qint64 expectedMs, int rowNo, const QString& input);
+/// The warnings of a row's run, one log text each, empty for a clean run. readMs is the written
+/// file's own length when it was read again (-1: not read): damage in the middle of a source leaves
+/// gaps that the progress time runs over.
+QStringList RunWarnings(const QStringList& lines, qint64 expectedMs, int rowNo, const QString& input,
+                        qint64 readMs = -1);

@@ -49,6 +49,15 @@ bool InputHasAudio(const TVideoFileInfo& info)
     return info.NumberOfAudioStreams > 0 || info.NumberOfVideoStreams == 0;
 }
 
+// The whole source's length as its container gives it, for a run over the whole file; else the
+// expected length stands.
+qint64 PromisedLengthMs(const TEncodingParams& ep, const TVideoFileInfo& info, qint64 expectedMs)
+{
+    if (ep.StartOffsetMs > 0 || ep.EndOffsetMs > 0)
+        return expectedMs;
+    return std::max(expectedMs, qint64(info.Duration));
+}
+
 QString StartFailureText(const ConRunError& e)
 {
     return QString::fromUtf8(e.what());
@@ -84,7 +93,7 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
 
     const QString ext = GetExt(job.encoder, run.info, true);
     run.name = GetOutputFileName(run.row, ext, IsChapterRow(run.row), job.output, m_s.params.RunParams,
-                                 m_s.strings.Main, &m_s.claims);
+                                 m_s.strings.Main, &m_s.claims, run.chapterCount);
     const QString& output = run.name.path;
     // The name is this run's from here on; a row that does not get to its encoder gives it up.
     bool handedOn = false;
@@ -264,7 +273,16 @@ void RowPipeline::AfterEncoder(RowRun& run)
     const TConversionJob& job = m_s.job;
     if (!LogTurnedDown(run.args.Arguments())) {
         const qint64 expectedMs = ExpectedLengthMs(run.ep, run.info, job.encoder.audioTrackNo, run.lines);
-        run.warnings += RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
+        // Only a source with damage is read again: its gaps do not show in the progress time. Its
+        // length is then what the container promises; MediaInfo's stream length stops at the damage.
+        const bool damaged = FindDecodeProblems(run.lines).count > 0;
+        const qint64 promisedMs = damaged ? PromisedLengthMs(run.ep, run.info, expectedMs) : expectedMs;
+        const qint64 readMs =
+            damaged && !CutShort(expectedMs, WrittenLengthMs(run.lines)) ? OutputLengthMs(run) : -1;
+        if (readMs >= 0 && CutShort(promisedMs, readMs))
+            run.warnings += RunWarnings(run.lines, promisedMs, run.index + 1, run.input, readMs);
+        else
+            run.warnings += RunWarnings(run.lines, expectedMs, run.index + 1, run.input);
         if (run.normalize)
             NoteDynamicNormalizing(run);
     }
@@ -281,15 +299,27 @@ void RowPipeline::AfterEncoder(RowRun& run)
         WriteFileTimes(run.temp, *run.times);
 }
 
+std::shared_ptr<const LoudnessMeter> RowPipeline::Metered(RowRun& run, const std::function<quint32()>& pass,
+                                                          quint32* code)
+{
+    run.measuring = std::make_shared<LoudnessMeter>();
+    run.runner.SetDataHook([&run](const char* data, qsizetype size) { run.measuring->Feed(data, size); });
+    const auto unhook = qScopeGuard([&run] { run.runner.SetDataHook({}); });
+    *code = pass();
+    return std::exchange(run.measuring, nullptr);
+}
+
 bool RowPipeline::MeasureLoudness(RowRun& run)
 {
     run.pass = 1;
-    const quint32 code = RunPass(run, run.measureArgs);
+    quint32 code = 0;
+    const std::shared_ptr<const LoudnessMeter> meter = Metered(
+        run, [&] { return RunPass(run, run.measureArgs); }, &code);
     if (Aborting()) {
         run.aborted = true;
         return false;
     }
-    const std::optional<TLoudnessMeasure> measure = ReadEbur128Summary(run.lines);
+    const std::optional<TLoudnessMeasure> measure = meter->Measure();
     if (code != 0 || !measure) {
         // The source did not read to its end: the row fails as its conversion would have.
         run.exitCode = code;
@@ -298,7 +328,8 @@ bool RowPipeline::MeasureLoudness(RowRun& run)
             run.verdict.failure = TEncoderFailure::Damaged;
         return false;
     }
-    run.measuredSeconds = WrittenLengthMs(run.lines) / 1000.0;
+    run.measuredSeconds = meter->Seconds();
+    run.meter = meter;
     run.lines.clear();
     run.progressScanner.Reset();
     if (HasUsableLoudness(*measure)) {
@@ -339,12 +370,15 @@ bool RowPipeline::MeasureOutput(RowRun& run)
 {
     // The file as players will decode it: its gain tags describe exactly that.
     QStringList lines;
-    RunCommand(run, PassArgs(run, TPassKind::MeasureOutput), &lines);
+    quint32 code = 0;
+    const std::shared_ptr<const LoudnessMeter> meter = Metered(
+        run, [&] { return RunCommand(run, PassArgs(run, TPassKind::MeasureOutput), &lines); }, &code);
     if (Aborting()) {
         run.aborted = true;
         return false;
     }
-    run.outputLoudness = ReadEbur128Summary(lines);
+    run.outputLoudness = code == 0 ? meter->Measure() : std::nullopt;
+    run.outputMeter = meter;
     if (!run.outputLoudness || !HasUsableLoudness(*run.outputLoudness)) {
         run.outputLoudness.reset();
         run.warnings << QStringLiteral("File no %1 \"%2\": the written file is too quiet or too short (under "
@@ -353,6 +387,14 @@ bool RowPipeline::MeasureOutput(RowRun& run)
                             .arg(run.input);
     }
     return true;
+}
+
+qint64 RowPipeline::OutputLengthMs(RowRun& run)
+{
+    // Its packets copied to nothing: a length from what it holds, not from its header.
+    QStringList lines;
+    const quint32 code = RunCommand(run, NullDecodeArgs(run.temp, QStringLiteral("-c copy")), &lines);
+    return code == 0 ? WrittenLengthMs(lines) : -1;
 }
 
 bool RowPipeline::VerifyOutput(RowRun& run)
@@ -381,6 +423,8 @@ quint32 RowPipeline::RunPass(RowRun& run, const CommandLine& args)
         ReadStreamsFromBanner(run);
     // `args` is the row's own command, which that reading may have rebuilt: the redo runs the new one.
     if (std::exchange(run.redo, false) && !Aborting()) {
+        if (run.measuring)
+            run.measuring = std::make_shared<LoudnessMeter>();
         run.lines.clear();
         run.progressScanner.Reset();
         code = RunCommand(run, args);

@@ -10,6 +10,9 @@
 #include "run/ConversionObserver.h"
 #include "run/RowRun.h"
 
+#include <functional>
+#include <memory>
+
 class TAppStrings;
 class RowAnalysis;
 class RowOrderLog;
@@ -76,10 +79,15 @@ class RowPipeline
     /// Normalising's first pass: the row's loudness, then its encoder command with it. False when
     /// the row ends here (aborted, or its source did not read through).
     bool MeasureLoudness(RowRun& run);
+    /// Runs a measuring pass with its decoded audio going into a new meter, which it returns.
+    static std::shared_ptr<const LoudnessMeter> Metered(RowRun& run, const std::function<quint32()>& pass,
+                                                        quint32* code);
     void NoteDynamicNormalizing(RowRun& run);
     /// ReplayGain: the written file's loudness. False only when aborted.
     bool MeasureOutput(RowRun& run);
     bool VerifyOutput(RowRun& run);
+    /// The written file's length as its packets tell it; -1 when it could not be read.
+    qint64 OutputLengthMs(RowRun& run);
     /// Everything after a good encoder run: doubts, loudness tags, tags, the check, the dates.
     void AfterEncoder(RowRun& run);
     void LogFailure(RowRun& run);

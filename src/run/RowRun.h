@@ -12,10 +12,12 @@
 #include "process/ConRun.h"
 #include "run/EncoderVerdict.h"
 #include "run/FileTimes.h"
+#include "run/LoudnessMeter.h"
 #include "run/ProgressParser.h"
 
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -53,10 +55,13 @@ struct RowRun
     // Written by the encoder thread before `done`, read by the driver's thread after it.
     quint32 exitCode = 0;
     TEncoderVerdict verdict;
-    QString tagFailure;                             // why the tag step left the encoder's file untagged
-    QStringList warnings;                           // doubts about a good run's result, one log text each
-    std::optional<TLoudnessMeasure> outputLoudness; // ReplayGain: the written file's
-    double measuredSeconds = 0;                     // the length the first pass read
+    QString tagFailure;                               // why the tag step left the encoder's file untagged
+    QStringList warnings;                             // doubts about a good run's result, one log text each
+    std::optional<TLoudnessMeasure> outputLoudness;   // ReplayGain: the written file's
+    std::shared_ptr<LoudnessMeter> measuring;         // takes the decoded audio while a measure runs
+    std::shared_ptr<const LoudnessMeter> meter;       // the source's blocks, kept for the album
+    std::shared_ptr<const LoudnessMeter> outputMeter; // ReplayGain: the written file's blocks
+    double measuredSeconds = 0;                       // the length the first pass read
     bool aborted = false;
     std::optional<QString> startFailure;
     std::thread thread;

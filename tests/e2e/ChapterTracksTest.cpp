@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -110,6 +111,89 @@ TEST_P(ChapterTracks, CopiedTagsGiveEachChapterItsTitleAndNumberOfAll)
         EXPECT_EQ(tags["artist"].toString(), "The Testers");
         EXPECT_EQ(tags["album"].toString(), "Live Tests");
     }
+}
+
+namespace {
+
+// ffprobe's view of a file: its chapters, and every tag of the container and of its streams.
+QJsonObject ProbeChaptersAndTags(const QString& file)
+{
+    QProcess probe;
+    probe.start("ffprobe", {"-v", "error", "-print_format", "json", "-show_chapters", "-show_format",
+                            "-show_streams", file});
+    probe.waitForFinished(30000);
+    return QJsonDocument::fromJson(probe.readAllStandardOutput()).object();
+}
+
+QStringList TagKeys(const QJsonObject& probe)
+{
+    QStringList keys = probe["format"].toObject()["tags"].toObject().keys();
+    for (const QJsonValue& stream : probe["streams"].toArray())
+        keys += stream.toObject()["tags"].toObject().keys();
+    return keys;
+}
+
+} // namespace
+
+// A piece of a book is a file of its own: no chapter list of the book (MP3's CTOC/CHAP frames,
+// Opus's CHAPTERnnn) and no length of the whole book copied into its tags.
+TEST(ChapterPieces, CarryNoChapterListAndNoDurationOfTheBook)
+{
+    const MediaFixtures& m = MediaFixtures::Get();
+    for (const QString& book : {m.mkvChapters, m.mp4Chapters}) {
+        for (const Case c : {Case{kOutputFormatMp3, "mp3"}, Case{kOutputFormatOpus, "opus"},
+                             Case{kOutputFormatAac, "m4a"}}) {
+            SCOPED_TRACE(QFileInfo(book).fileName().toStdString() + " -> " + c.ext);
+            QTemporaryDir work;
+            ConversionRig rig;
+            QList<TFileRow> rows = rig.RowsFor({book});
+            ASSERT_EQ(rows.size(), 4);
+            rows[0].colActive = false;
+            rows[1].colActive = false;
+            rows[3].colActive = false;
+            TConversionJob job = ConversionRig::Mp3JobInto(work.path());
+            job.encoder.outputFormat = c.format;
+            job.tags.tagMode = kTagCopyFromSource;
+            const TConversionResult result = rig.driver.actConvertExecute(rows, job);
+            ASSERT_EQ(result.errorCount, 0) << rig.driver.ErrorLog().Text().toStdString();
+            const QStringList outputs = QDir(work.path()).entryList(QDir::Files);
+            ASSERT_EQ(outputs.size(), 1);
+            const QJsonObject probe = ProbeChaptersAndTags(QDir(work.path()).filePath(outputs[0]));
+            EXPECT_EQ(probe["chapters"].toArray().size(), 0);
+            for (const QString& key : TagKeys(probe))
+                EXPECT_FALSE(key.toUpper().startsWith("DURATION") || key.toUpper().startsWith("CHAPTER"))
+                    << key.toStdString();
+            EXPECT_NEAR(probe["format"].toObject()["duration"].toString().toDouble(), 3.0, 0.1);
+        }
+    }
+}
+
+// Past 99 chapters the numbers in the names are as wide as the count, so that the names sort in order.
+TEST(ChapterPieces, NumbersInNamesAreAsWideAsTheChapterCount)
+{
+    QTemporaryDir work;
+    QString meta = ";FFMETADATA1\n";
+    for (int i = 0; i < 101; ++i)
+        meta += QStringLiteral("[CHAPTER]\nTIMEBASE=1/1000\nSTART=%1\nEND=%2\ntitle=Part\n")
+                    .arg(i * 100)
+                    .arg((i + 1) * 100);
+    const QString metaFile = work.filePath("chapters.txt");
+    QFile file(metaFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(meta.toUtf8()) > 0);
+    file.close();
+    const QString mkv = work.filePath("book.mkv");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=frequency=330:sample_rate=44100:duration=10.1",
+                                  "-i", metaFile, "-map_chapters", "1", "-c:a", "flac", mkv}));
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({mkv});
+    ASSERT_EQ(rows.size(), 102);
+    for (int i = 0; i < rows.size(); ++i)
+        rows[i].colActive = i == 9 || i == 101; // chapters 9 and 101
+    TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
+    job.encoder.outputFormat = kOutputFormatWav;
+    rig.driver.actConvertExecute(rows, job);
+    EXPECT_EQ(QDir(work.filePath("out")).entryList(QDir::Files),
+              QStringList({"book - 009 - Part.wav", "book - 101 - Part.wav"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ChapterTracks,

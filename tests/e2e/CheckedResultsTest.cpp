@@ -32,6 +32,10 @@ TEST(CheckedResults, DoubtfulResultsAreNeverPlainOkAndCleanOnesAre)
          damaged.damagedFlv,
          TRowOutcome::OkWarnings,
          {"decoding error(s) in the source", "Packet mismatch"}},
+        {"FLV with a part cut out",
+         damaged.gappedFlv,
+         TRowOutcome::OkWarnings,
+         {"decoding error(s) in the source", "%) shorter than its source"}},
         {"clean MP3", damaged.cleanMp3, TRowOutcome::Ok, {}},
         {"clean WAV", MediaFixtures::Get().wav, TRowOutcome::Ok, {}},
     };

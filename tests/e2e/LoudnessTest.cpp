@@ -25,12 +25,15 @@ struct Measured
     double truePeak = NAN;   // dBTP
 };
 
-// ffmpeg's ebur128 filter in true-peak mode, read from its summary.
-Measured MeasureEbur128(const QString& file)
+// ffmpeg's ebur128 filter in true-peak mode at the end of a run's filters, read from its summary.
+Measured MeasureEbur128Run(QStringList args)
 {
+    args.prepend("-nostdin");
+    args << "-f"
+         << "null"
+         << "-";
     QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {"-nostdin", "-hide_banner", "-nostats", "-i", file, "-map", "0:a",
-                                            "-af", "ebur128=peak=true", "-f", "null", "-"});
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
     ffmpeg.waitForFinished(120000);
     const QString text = QString::fromUtf8(ffmpeg.readAllStandardError());
     const qsizetype summary = text.lastIndexOf(QStringLiteral("Summary:"));
@@ -49,6 +52,50 @@ Measured MeasureEbur128(const QString& file)
     return m;
 }
 
+Measured MeasureEbur128(const QString& file)
+{
+    return MeasureEbur128Run(
+        {"-hide_banner", "-nostats", "-i", file, "-map", "0:a", "-af", "ebur128=peak=true"});
+}
+
+// The true peak to a thousandth of a dB: four times oversampled as BS.1770 does, then astats' peak.
+double FineTruePeak(const QString& file)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"),
+                 {"-nostdin", "-hide_banner", "-nostats", "-i", file, "-map", "0:a", "-af",
+                  "aresample=192000,astats=measure_perchannel=none", "-f", "null", "-"});
+    ffmpeg.waitForFinished(120000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral(R"(Peak level dB: (-?[\d.]+|-inf))"))
+                                          .match(QString::fromUtf8(ffmpeg.readAllStandardError()));
+    return m.hasMatch() ? m.captured(1).toDouble() : NAN;
+}
+
+// The files heard one after another as one programme: ebur128 gates the blocks of them all together.
+double ConcatenatedLoudness(const QStringList& files)
+{
+    QStringList args = {"-nostdin", "-hide_banner", "-nostats"};
+    QString graph;
+    for (int i = 0; i < files.size(); ++i) {
+        args << "-i" << files[i];
+        graph += QStringLiteral("[%1:a]").arg(i);
+    }
+    // The summary rounds to a tenth: the loudness so far, as the last frame's metadata carries it.
+    args << "-filter_complex"
+         << graph +
+                QStringLiteral("concat=n=%1:v=0:a=1,ebur128=metadata=1,ametadata=mode=print:key=lavfi.r128.I")
+                    .arg(files.size())
+         << "-f"
+         << "null"
+         << "-";
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), args);
+    ffmpeg.waitForFinished(120000);
+    const QString text = QString::fromUtf8(ffmpeg.readAllStandardError());
+    const qsizetype at = text.lastIndexOf(QStringLiteral("lavfi.r128.I="));
+    return at < 0 ? NAN : text.mid(at + 13).section(QChar('\n'), 0, 0).trimmed().toDouble();
+}
+
 // The decoded audio's MD5, as ffmpeg's md5 muxer gives it.
 QString DecodedMd5(const QString& file)
 {
@@ -62,10 +109,12 @@ QString DecodedMd5(const QString& file)
 // Pink noise falling off above 14 kHz as music does, at the given level, as a source file of the given
 // rate. (Full-band noise loses up to 0.8 LU in a lossy encoder's low-pass filter, which no
 // measurement of the source can know of.)
-QString MakeNoise(const QString& folder, const QString& name, const QString& filters, int rate)
+QString MakeNoise(const QString& folder, const QString& name, const QString& filters, int rate,
+                  int seconds = 6)
 {
     const QString file = QDir(folder).filePath(name);
-    const QString source = QStringLiteral("anoisesrc=d=6:c=pink:r=%1:a=1:seed=7,lowpass=f=14000").arg(rate);
+    const QString source =
+        QStringLiteral("anoisesrc=d=%2:c=pink:r=%1:a=1:seed=7,lowpass=f=14000").arg(rate).arg(seconds);
     EXPECT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", source, "-af", filters, "-ac", "2", file}));
     return file;
 }
@@ -208,6 +257,98 @@ TEST(Loudness, AlbumModeMovesEveryTrackByTheSameGain)
     EXPECT_EQ(rig.observer.lastProgress.percent, 100);
 }
 
+TEST(Loudness, AWideAlbumIsGatedAsOneProgramme)
+{
+    // Five tracks from about -56 to -8 LUFS: the quiet ones fall under the album's relative gate. They
+    // are long enough that the reference's blocks across the joins between tracks hardly count.
+    QTemporaryDir work;
+    const QStringList levels = {"volume=-41dB", "volume=-26dB", "volume=-15dB", "volume=-5dB",
+                                "volume=15dB,alimiter=limit=0.9:level=false"};
+    QStringList tracks;
+    for (int i = 0; i < levels.size(); ++i)
+        tracks << MakeNoise(work.path(), QStringLiteral("%1 track.wav").arg(i + 1), levels[i], 44100, 30);
+    ASSERT_NEAR(MeasureEbur128(tracks.first()).integrated, -56, 2);
+    ASSERT_NEAR(MeasureEbur128(tracks.last()).integrated, -8, 2);
+    const double album = ConcatenatedLoudness(tracks);
+
+    for (const TLoudnessMode mode : {kLoudnessNormalize, kLoudnessReplayGain}) {
+        SCOPED_TRACE(mode == kLoudnessNormalize ? "normalising" : "ReplayGain");
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = kOutputFormatFlac;
+        job.encoder.loudness = mode;
+        job.encoder.loudnessTarget = -16;
+        job.encoder.albumGain = true;
+        job.jobs = 2;
+        rig.driver.actConvertExecute(rig.RowsFor(tracks), job);
+        ASSERT_EQ(rig.driver.ErrorLog().ErrorCount(), 0) << rig.driver.ErrorLog().Text().toStdString();
+        QStringList outputs;
+        for (const QString& track : tracks)
+            outputs << Output(out.path(), track, "flac");
+        if (mode == kLoudnessNormalize) {
+            // One gain for every track, and together they land on the target.
+            for (int i = 0; i < tracks.size(); ++i)
+                EXPECT_NEAR(MeasureEbur128(outputs[i]).integrated - MeasureEbur128(tracks[i]).integrated,
+                            -16 - album, 0.15) // each measured to a tenth
+                    << i;
+            EXPECT_NEAR(ConcatenatedLoudness(outputs), -16, 0.1);
+            continue;
+        }
+        for (const QString& output : outputs) {
+            const QJsonObject gains = RunMutagenScript(kGainScript, output).object();
+            EXPECT_NEAR(GainDb(gains.value("replaygain_album_gain").toString()), -18 - album, 0.1);
+        }
+    }
+}
+
+TEST(Loudness, WhatIsEncodedIsWhatIsMeasuredAndKeepsUnderTheCeiling)
+{
+    QTemporaryDir work;
+    // 5.1 with its own noise in every channel: the down-mix an encoder needs changes its loudness.
+    QString graph;
+    for (int i = 1; i <= 6; ++i)
+        graph += QStringLiteral("anoisesrc=d=6:c=pink:r=48000:a=0.3:seed=%1,lowpass=f=14000[c%1];").arg(i);
+    graph += "[c1][c2][c3][c4][c5][c6]join=inputs=6:channel_layout=5.1";
+    const QString surround = work.filePath("surround.flac");
+    ASSERT_TRUE(RunFfmpegForTest({"-filter_complex", graph, "-c:a", "flac", surround}));
+    // A quiet tone with short loud bursts, whose one gain to -16 LUFS puts its true peak a hair under
+    // -1 dBTP: where a lossy encoder's own overshoot would break the ceiling.
+    const QString bursts = work.filePath("bursts.wav");
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-f", "lavfi", "-i",
+         "aevalsrc=0.05*sin(2*PI*440*t)+0.225*lt(mod(t\\,1)\\,0.002)*sin(2*PI*3000*t):s=48000:d=6", "-ac",
+         "2", bursts}));
+
+    const struct
+    {
+        QString source;
+        TOutputFormat format;
+        const char* ext;
+        const char* channels;
+        double within; // LU around the target
+    } cases[] = {
+        {surround, kOutputFormatMp3, "mp3", "", 0.3},    {surround, kOutputFormatFlac, "flac", "2", 0.1},
+        {surround, kOutputFormatFlac, "flac", "1", 0.1}, {surround, kOutputFormatOpus, "opus", "2", 0.3},
+        {bursts, kOutputFormatOpus, "opus", "", 1.0},    {bursts, kOutputFormatMp3, "mp3", "", 1.0}};
+    for (const auto& c : cases) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = c.format;
+        job.encoder.audioChannels = *c.channels ? QString::fromLatin1(c.channels) : QStringLiteral("Auto");
+        job.encoder.loudness = kLoudnessNormalize;
+        job.encoder.loudnessTarget = -16;
+        job.encoder.truePeak = -1;
+        rig.driver.actConvertExecute(rig.RowsFor({c.source}), job);
+        const QString output = Output(out.path(), c.source, c.ext);
+        SCOPED_TRACE(output.toStdString() + " in " + c.channels + " channel(s)");
+        ASSERT_EQ(rig.driver.ErrorLog().ErrorCount(), 0) << rig.driver.ErrorLog().Text().toStdString();
+        EXPECT_NEAR(MeasureEbur128(output).integrated, -16, c.within);
+        EXPECT_LE(FineTruePeak(output), -1.0);
+    }
+}
+
 TEST(Loudness, ReplayGainTagsDescribeTheAudioAndLeaveItAsEncoded)
 {
     QTemporaryDir work;
@@ -270,7 +411,8 @@ TEST(Loudness, ASavedScriptNormalizesInOnePassAndSaysSo)
     ASSERT_TRUE(result.scriptWritten);
     const QString script = QString::fromUtf8(ReadAll(job.batchFileName));
     EXPECT_TRUE(script.contains("# The loudness is normalised in one pass here")) << script.toStdString();
-    EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-1.50")) << script.toStdString();
+    // MP3 aims 0.5 dB under the ceiling of -1.5 dBTP, for the encoder's own overshoot.
+    EXPECT_TRUE(script.contains("loudnorm=I=-16.00:TP=-2.00")) << script.toStdString();
     EXPECT_FALSE(script.contains("measured_I")) << script.toStdString();
 }
 

@@ -112,9 +112,9 @@ std::vector<WorkedCase> WorkedCases()
                      R"(-y  -i "IN" -ss 20.000 -vn -sn -c:a libmp3lame -b:a 128k -t 30.000 "OUT")"});
     EncoderSettings i = Mp3Cbr("128");
     i.timeStart = {true, 0, 0, 5, 0}; // ignored for a chapter row
-    cases.push_back(
-        {"i", i, plain, ChapterRow(125000, 250500), true,
-         R"(-y -ss 85.000 -i "IN" -ss 40.000 -vn -sn -c:a libmp3lame -b:a 128k -t 125.500 "OUT")"});
+    cases.push_back({"i", i, plain, ChapterRow(125000, 250500), true,
+                     R"(-y -ss 85.000 -i "IN" -ss 40.000 -vn -sn -c:a libmp3lame -b:a 128k -t 125.500 )"
+                     R"(-map_chapters -1 -metadata:s:a DURATION= "OUT")"});
     return cases;
 }
 
@@ -305,12 +305,14 @@ TEST(EncodingParams, DegenerateChapterDoesNotInheritThePreviousRange)
     ep.fOut = "OUT";
     const TFileRow good = ChapterRow(10000, 20000);
     BuildEncodingParams(ep, s, FileWithAudio({{96, 0}}), &good);
-    ASSERT_EQ(ep.ParamsAdditional, "-t 10.000");
+    // A piece takes neither the book's chapter list nor its length.
+    ASSERT_EQ(ep.ParamsAdditional, "-t 10.000 -map_chapters -1 -metadata:s:a DURATION=");
     const TFileRow empty = ChapterRow(30000, 30000);
     BuildEncodingParams(ep, s, FileWithAudio({{96, 0}}), &empty);
-    EXPECT_EQ(ep.ParamsAdditional, "");
+    EXPECT_EQ(ep.ParamsAdditional, "-map_chapters -1 -metadata:s:a DURATION=");
     EXPECT_EQ(ep.StartOffsetMs, 30000);
-    EXPECT_EQ(ep.Params_OnePass, R"(-y  -i "IN" -ss 30.000 -vn -sn -c:a libmp3lame -b:a 128k  "OUT")");
+    EXPECT_EQ(ep.Params_OnePass, R"(-y  -i "IN" -ss 30.000 -vn -sn -c:a libmp3lame -b:a 128k )"
+                                 R"(-map_chapters -1 -metadata:s:a DURATION= "OUT")");
 }
 
 TEST(EncodingParams, ExtensionAndExtractFallback)

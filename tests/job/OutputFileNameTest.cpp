@@ -133,6 +133,21 @@ TEST_F(OutputFileNameTest, ChapterNames)
     };
     for (auto [no, title, part] : cases)
         EXPECT_EQ(ChapterFileNamePart(title, no).toStdString(), part) << title;
+    // Numbers as wide as the chapter count past 99, so that names sort; control characters as blanks.
+    const std::vector<std::tuple<int, int, const char*, const char*>> counted = {
+        {7, 99, "Intro", "07 - Intro"},
+        {7, 200, "Intro", "007 - Intro"},
+        {99, 200, "", "099 - Chapter 099"},
+        {100, 200, "", "100 - Chapter 100"},
+        {8, 1200, "x", "0008 - x"},
+        {4, 12, "Line one\r\nline two", "04 - Line one  line two"},
+        {4, 12,
+         "\tTab\x01"
+         "end\n",
+         "04 - Tab end"},
+    };
+    for (auto [no, count, title, part] : counted)
+        EXPECT_EQ(ChapterFileNamePart(QString::fromUtf8(title), no, count).toStdString(), part) << title;
 
     Touch("talk.flv");
     EXPECT_EQ(Name(Chapter("talk.flv", 3, "Intro"), ".mp3"), m_dir + "/talk - 03 - Intro.mp3");

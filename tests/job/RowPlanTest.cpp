@@ -328,8 +328,8 @@ TEST(RowPlan, CommandsAndLengthsOfWorkedRows)
         EXPECT_EQ(kinds, w.kinds);
         if (const TPlanPass* measure = plan.Pass(TPassKind::MeasureOutput)) {
             EXPECT_EQ(measure->args.Render(),
-                      QStringLiteral("-nostdin -hide_banner -nostats  -i \"%1\" -map 0:a -af "
-                                     "ebur128=peak=true:framelog=verbose -f null -")
+                      QStringLiteral("-nostdin -hide_banner -nostats -i \"%1\" -map 0:a -c:a pcm_f32le "
+                                     "-f wav -")
                           .arg(out));
         }
         if (const TPlanPass* verify = plan.Pass(TPassKind::Verify)) {

@@ -83,6 +83,13 @@ TEST(EncoderVerdict, OnlyARunThatWroteAudioIsGood)
          0,
          true,
          TEncoderFailure::Damaged},
+        // Garbage the analysis took for a video: ffmpeg could not open it, so it is damaged.
+        {"garbage taken for video",
+         1,
+         {"x.mpg: Invalid data found when processing input"},
+         0,
+         false,
+         TEncoderFailure::Damaged},
     };
     for (const Case& c : cases)
         EXPECT_EQ(JudgeEncoderRun(c.exitCode, c.lines, c.size, c.inputHasAudio).failure, c.expected)

@@ -4,6 +4,8 @@
 #include "job/EncodingParams.h"
 
 #include <gtest/gtest.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -121,4 +123,23 @@ TEST(ResultCheck, WarningsNameTheCountTheFirstMessageAndBothLengths)
     EXPECT_EQ(warnings[1], "File no 3 \"/m/in.flv\": the output is 9.4 s long, the source's part is 20.0 s: "
                            "the end is missing.");
     EXPECT_TRUE(RunWarnings(Lines(kBanner + "size= 1kB time=00:00:20.00\n"), 20000, 1, "x").isEmpty());
+}
+
+TEST(ResultCheck, AGapThatTheProgressTimeRunsOverIsNamedWithWhatIsMissing)
+{
+    // The progress time reaches the end; the file read again holds less.
+    const QStringList lines = Lines(kBanner + "[flv @ 0x1] Packet mismatch -1 430 124834\n"
+                                              "size=  220kB time=00:00:30.04 bitrate= 60.0kbits/s\n");
+    const std::vector<std::pair<qint64, const char*>> cases = {
+        {28080, "File no 2 \"/m/g.flv\": the output is 2.0 s (6.5 %) shorter than its source (28.1 s of "
+                "30.0 s): the damaged parts are missing."},
+        {29900, nullptr}, // within a second: no gap worth naming
+        {-1, nullptr},    // not read again
+    };
+    for (const auto& [readMs, text] : cases) {
+        const QStringList warnings = RunWarnings(lines, 30040, 2, "/m/g.flv", readMs);
+        ASSERT_EQ(warnings.size(), text ? 2 : 1) << readMs;
+        if (text)
+            EXPECT_EQ(warnings[1], text);
+    }
 }

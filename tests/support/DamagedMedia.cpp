@@ -27,7 +27,9 @@ bool Make(DamagedMedia& m)
     m.cleanMp3 = d + "clean.mp3";
     m.truncatedMp3 = d + "truncated.mp3";
     m.damagedFlv = d + "overwritten.flv";
+    m.gappedFlv = d + "gapped.flv";
     const QString wholeFlv = d + "whole.flv";
+    const QString longFlv = d + "long.flv";
     QString err;
     const bool made =
         RunFfmpegForTest({"-f", "lavfi", "-i", "sine=frequency=440:sample_rate=44100:duration=10", "-c:a",
@@ -38,6 +40,12 @@ bool Make(DamagedMedia& m)
                           "-map", "1:v",   "-map",      "0:a",
                           "-c:v", "flv1",  "-c:a",      "libmp3lame",
                           "-b:a", "128k",  "-shortest", wholeFlv},
+                         &err) &&
+        RunFfmpegForTest({"-f",   "lavfi", "-i",        "sine=frequency=440:sample_rate=44100:duration=30",
+                          "-f",   "lavfi", "-i",        "testsrc=size=160x120:duration=30:rate=10",
+                          "-map", "1:v",   "-map",      "0:a",
+                          "-c:v", "flv1",  "-c:a",      "libmp3lame",
+                          "-b:a", "128k",  "-shortest", longFlv},
                          &err);
     if (!made) {
         ADD_FAILURE() << "ffmpeg failed: " << err.toStdString();
@@ -49,7 +57,11 @@ bool Make(DamagedMedia& m)
         return false;
     for (int i = flv.size() / 2; i < flv.size() / 2 + 2048; ++i)
         flv[i] = char(0xFF);
-    return WriteBytes(m.truncatedMp3, mp3.left(mp3.size() * 4 / 10)) && WriteBytes(m.damagedFlv, flv);
+    // The demuxer finds its way past the cut; the timestamps run on, the audio in between is gone.
+    QByteArray gapped = ReadBytes(longFlv);
+    gapped.remove(gapped.size() * 4 / 10, gapped.size() / 16);
+    return WriteBytes(m.truncatedMp3, mp3.left(mp3.size() * 4 / 10)) && WriteBytes(m.damagedFlv, flv) &&
+           WriteBytes(m.gappedFlv, gapped);
 }
 
 } // namespace
