@@ -33,6 +33,8 @@ QLabel* MakeLabel(const char* name, QWidget* parent, bool bold)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // The latest version is the server's text: shown as it is, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -45,7 +47,7 @@ QLabel* MakeLabel(const char* name, QWidget* parent, bool bold)
 
 CheckUpdateWindow::CheckUpdateWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_download(new VersionFileDownload(this)), m_versionFileUrl(QString::fromLatin1(kDefaultVersionFileUrl))
+      m_download(new VersionFileDownload(this)), m_versionFileUrl(DefaultVersionFileUrl())
 {
     setObjectName(QStringLiteral("FormCheckUpdate"));
     MarkAlwaysOnTop(this);
@@ -134,6 +136,8 @@ void CheckUpdateWindow::ApplyTexts(const TAppStrings& strings)
     m_cannotCheck = s.CannotCheck;
     m_noUpdates = s.NoUpdates;
     m_updatesAvailable = s.UpdatesAvailable;
+    m_noAddress = s.NoUpdateAddress;
+    m_emptyAnswer = s.EmptyAnswer;
     // A fixed-size dialog, grown where a language's texts need more room.
     const bool downloadHidden = m_btnGoToDownloadPage->isHidden();
     m_btnGoToDownloadPage->show();
@@ -173,6 +177,12 @@ void CheckUpdateWindow::CheckNow()
     if (m_download->IsRunning())
         return;
     ClearStatus();
+    if (m_versionFileUrl.isEmpty()) {
+        ShowMessage(m_noAddress);
+        SetColors(kStatusFailed);
+        Conclude(TUpdateOutcome::CannotCheck);
+        return;
+    }
     m_actCheckNow->setEnabled(false);
     ShowMessage(m_checking);
     m_download->Start(m_versionFileUrl);
@@ -186,6 +196,8 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
     QString detail = result.error;
     if (detail.isEmpty() && result.reached && result.httpStatus != 200)
         detail = QStringLiteral("HTTP %1").arg(result.httpStatus);
+    else if (detail.isEmpty() && result.reached && result.body.isEmpty())
+        detail = Shown(m_emptyAnswer);
     switch (outcome) {
     case TUpdateOutcome::ConnectionFailed:
     case TUpdateOutcome::CannotCheck:
@@ -205,6 +217,11 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
         m_btnGoToDownloadPage->show();
         break;
     }
+    Conclude(outcome);
+}
+
+void CheckUpdateWindow::Conclude(TUpdateOutcome outcome)
+{
     m_outcome = outcome;
     m_actCheckNow->setEnabled(true);
     Q_EMIT CheckFinished(outcome);
