@@ -40,7 +40,7 @@ TEST(ToolVersion, FirstLineOfTheAnswer)
     ASSERT_TRUE(dir.isValid());
     const QString tool = Script(dir, "tool", "echo \"  tool version 7.1 ($1)\"\necho second line\n");
     EXPECT_EQ(ToolVersionLine(tool), QStringLiteral("tool version 7.1 (-version)"));
-    EXPECT_EQ(ToolVersionOutput(tool), QStringLiteral("  tool version 7.1 (-version)\nsecond line"));
+    EXPECT_EQ(ToolVersionOutput(tool), QStringLiteral("  tool version 7.1 (-version)\nsecond line\n"));
     EXPECT_EQ(ToolVersionLine(dir.filePath("missing")), QString());
 }
 
