@@ -105,7 +105,8 @@ Setter Decimal(double EncoderSettings::*field, const QString& value, double mini
 {
     bool ok = false;
     const double n = QString(value.trimmed()).replace(QChar(','), QChar('.')).toDouble(&ok);
-    if (!ok || n < minimum || n > maximum)
+    // Written so that "nan", which compares false with everything, is outside every range too.
+    if (!ok || !(n >= minimum && n <= maximum))
         return {};
     return [field, n](RunSettings& s) { s.encoder.*field = n; };
 }

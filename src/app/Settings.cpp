@@ -4,6 +4,16 @@
 #include "common/Conversion.h"
 #include "common/Strings.h"
 
+// A build without the option asks no server unless the settings name an address.
+#ifndef VORCASTA_UPDATE_URL
+#define VORCASTA_UPDATE_URL ""
+#endif
+
+QString DefaultVersionFileUrl()
+{
+    return QString::fromUtf8(VORCASTA_UPDATE_URL);
+}
+
 QList<TColumnInfo> FileListLayout::DefaultColumns()
 {
     QList<TColumnInfo> columns;

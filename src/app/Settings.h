@@ -10,9 +10,9 @@
 #include <QString>
 #include <optional>
 
-/// Where the update check finds the version file unless the settings name another address.
-inline constexpr const char* kDefaultVersionFileUrl =
-    "https://vorcasta.example.org/products/vorcasta/ver.ini";
+/// Where the update check finds the version file unless the settings name another address: the
+/// one the build names (an option of its own), empty when it names none.
+QString DefaultVersionFileUrl();
 
 /// Expanded state of the five collapsible panels.
 struct PanelStates
@@ -79,7 +79,7 @@ struct AppSettings
 {
     bool escExit = false; // read only: the Escape key closes the program
     /// Read only: the update check's version file (https, or http to this machine for tests).
-    QString updateCheckUrl = QString::fromLatin1(kDefaultVersionFileUrl);
+    QString updateCheckUrl = DefaultVersionFileUrl();
     PanelStates panels;
     TagSettings tags; // tagMode, addEncoderInfo, autoNumbering, mp3TagsToWrite, aacTagsToWrite
     OutputSettings output;

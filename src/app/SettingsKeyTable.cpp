@@ -184,12 +184,11 @@ std::vector<MainSettingsKey> ReadOnlyMainKeys(const MainRows& rows)
     return {
         NeverWritten(rows.Bool(
             "EscExit", [](auto& v) { return &v.settings.escExit; }, false)),
-        rows.ReadOnly(
-            "UpdateCheckUrl",
-            [](const IniFile& ini, const Key& k, const Into& v) {
-                v.settings.updateCheckUrl =
-                    ini.ReadString(k.section, k.name, QString::fromLatin1(kDefaultVersionFileUrl)).trimmed();
-            }),
+        rows.ReadOnly("UpdateCheckUrl",
+                      [](const IniFile& ini, const Key& k, const Into& v) {
+                          v.settings.updateCheckUrl =
+                              ini.ReadString(k.section, k.name, DefaultVersionFileUrl()).trimmed();
+                      }),
         Tool(rows, "ffmpeg", TTool::FFmpeg),
         Tool(rows, "ffplay", TTool::FFplay),
         Tool(rows, "ffprobe", TTool::FFprobe),

@@ -67,6 +67,36 @@ QString FindLibrary(const QString& name, const QString& programDir)
     return {};
 }
 
+// A configured location the lookup passed over, and why: otherwise the report would show another
+// copy of the tool as if it were the one the user chose.
+QString ConfiguredNote(const TAppParams& params, TTool tool, const QString& used, int labelWidth)
+{
+    TAppParams copy = params;
+    const QString configured = ConfiguredToolPath(copy, tool).trimmed();
+    if (configured.isEmpty())
+        return {};
+    const QString path = QDir::cleanPath(QDir::current().absoluteFilePath(configured));
+    const QFileInfo info(path);
+    if (info.isFile() || path == used)
+        return {};
+    const QString why = info.isDir()    ? QStringLiteral("a folder, not the program file")
+                        : info.exists() ? QStringLiteral("not a regular file")
+                                        : QStringLiteral("no such file");
+    return Label("Configured:", labelWidth) + QChar(' ') + path + QStringLiteral(" (not used: ") + why +
+           QChar(')');
+}
+
+// A tool's section: what was configured and not used, then the file that is used.
+QString ToolSection(const char* name, const TAppParams& params, TTool tool, const QString& path,
+                    int labelWidth, const QString& version)
+{
+    const QString note = ConfiguredNote(params, tool, path, labelWidth);
+    const QString block = ToolFileBlock(path, labelWidth, version);
+    if (note.isEmpty())
+        return Section(name, block);
+    return Section(name, block.isEmpty() ? note : note + QChar('\n') + block);
+}
+
 } // namespace
 
 QString ToolFileBlock(const QString& path, int labelWidth, const QString& version)
@@ -122,10 +152,14 @@ QString BuildToolsReport(const TAppParams& params, int labelWidth)
     const QString mediaInfo = tools.GetMediaInfoDll();
     const QString mediaInfoVersion = LoadMediaInfoLib(mediaInfo) ? MediaInfoLibVersion() : QString();
 
-    QString report = Section("FFmpeg", ToolFileBlock(ffmpeg, labelWidth, ToolVersionLine(ffmpeg)));
-    report += QChar('\n') + Section("FFplay", ToolFileBlock(ffplay, labelWidth, ToolVersionLine(ffplay)));
-    report += QChar('\n') + Section("FFprobe", ToolFileBlock(ffprobe, labelWidth, ToolVersionLine(ffprobe)));
-    report += QChar('\n') + Section("MediaInfo", ToolFileBlock(mediaInfo, labelWidth, mediaInfoVersion));
+    QString report =
+        ToolSection("FFmpeg", params, TTool::FFmpeg, ffmpeg, labelWidth, ToolVersionLine(ffmpeg));
+    report += QChar('\n') +
+              ToolSection("FFplay", params, TTool::FFplay, ffplay, labelWidth, ToolVersionLine(ffplay));
+    report += QChar('\n') +
+              ToolSection("FFprobe", params, TTool::FFprobe, ffprobe, labelWidth, ToolVersionLine(ffprobe));
+    report += QChar('\n') +
+              ToolSection("MediaInfo", params, TTool::MediaInfo, mediaInfo, labelWidth, mediaInfoVersion);
     if (ffmpeg.isEmpty() || !QFileInfo(QFileInfo(ffmpeg).absolutePath()).isDir())
         return report;
     report += QStringLiteral("\nFFMPEG LIBRARIES");

@@ -69,9 +69,9 @@ QUrl DownloadPageUrl(const QUrl& versionFileUrl)
 
 TUpdateOutcome OutcomeOf(const TVersionDownload& download, TVersionFile* file)
 {
-    if (!download.reached || (download.httpStatus == 200 && download.body.isEmpty()))
+    if (!download.reached)
         return TUpdateOutcome::ConnectionFailed;
-    // An error page or a redirect is an answer, but not the version file.
+    // An error page, a redirect or an empty file is an answer, but not the version file.
     if (download.httpStatus != 200)
         return TUpdateOutcome::CannotCheck;
     const TVersionFile parsed = ParseVersionFile(download.body);

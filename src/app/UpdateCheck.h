@@ -31,10 +31,10 @@ struct TVersionFile
 TVersionFile ParseVersionFile(const QByteArray& bytes);
 
 enum class TUpdateOutcome {
-    ConnectionFailed, ///< the server could not be reached or sent nothing
-    CannotCheck,      ///< it answered, but not with a version file
-    NoUpdates,        ///< the latest version is this one (or an older one)
-    UpdateAvailable,  ///< a newer version exists
+    ConnectionFailed, ///< the server could not be reached
+    CannotCheck,     ///< it answered, but not with a version file (an empty answer too), or no address is set
+    NoUpdates,       ///< the latest version is this one (or an older one)
+    UpdateAvailable, ///< a newer version exists
 };
 
 /// Compares by the characters' order, as the server's file has always been read: "1.4" and "2.0"

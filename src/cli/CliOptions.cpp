@@ -64,12 +64,58 @@ void AddError(CliOptions& options, const QString& line)
     options.error += line;
 }
 
+// Options that stand alone: "--name value" must not take the next file name as their value.
+constexpr std::array kFlagOptions = {"AUTOCONVERT", "AUTOCLOSE", "SILENT", "JSON", "HELP", "H", "VERSION"};
+
+bool TakesValue(const QString& upperName)
+{
+    for (const char* flag : kFlagOptions)
+        if (upperName == QLatin1String(flag))
+            return false;
+    return true;
+}
+
+// The GNU forms "--name=value" and "--name value" as the program's own "-name=value"; after a lone
+// "--" every argument is a file, and one that starts with "-" is given a "./" so that nothing after
+// here reads it as an option.
+QStringList ProgramForms(const QStringList& args, CliOptions& options)
+{
+    QStringList forms;
+    bool filesOnly = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& raw = args[i];
+        const QString arg = WithoutLeadingBlanks(raw);
+        if (filesOnly) {
+            forms << (arg.startsWith(QChar('-')) ? QStringLiteral("./") + raw : raw);
+            continue;
+        }
+        if (arg.trimmed() == QLatin1String("--")) {
+            filesOnly = true;
+            continue;
+        }
+        if (!arg.startsWith(QLatin1String("--"))) {
+            forms << raw;
+            continue;
+        }
+        const QString option = arg.mid(1);
+        const QString name = option.mid(1).section(QChar('='), 0, 0).trimmed().toUpper();
+        if (option.contains(QChar('=')) || !TakesValue(name)) {
+            forms << option;
+        } else if (i + 1 < args.size()) {
+            forms << option.trimmed() + QChar('=') + args[++i];
+        } else {
+            AddError(options, arg.trimmed() + QStringLiteral(" needs a value"));
+        }
+    }
+    return forms;
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& args)
 {
     CliOptions options;
-    for (const QString& raw : args) {
+    for (const QString& raw : ProgramForms(args, options)) {
         const QString arg = WithoutLeadingBlanks(raw);
         const QString upper = arg.trimmed().toUpper();
         if (upper == QLatin1String("-HELP") || upper == QLatin1String("--HELP") ||
@@ -161,6 +207,9 @@ QString CliUsage()
                "Vorcasta.ini), else in ~/.config/Vorcasta ($XDG_CONFIG_HOME/Vorcasta); -version says\n"
                "which. File names are taken exactly as given.\n"
                "\n"
+               "Every option is also taken as --name=value, and one with a value as --name value; after\n"
+               "a lone -- every argument is a file (a file called -x.mp3 can be given that way).\n"
+               "\n"
                "  FILE                 a media file to add (checked; every type of the media list),\n"
                "                       or a .lst file list\n"
                "  FOLDER               its media files and those of its sub-folders\n"
@@ -202,7 +251,8 @@ QString CliUsage()
                "\n"
                "Exit code: 0 all converted or skipped, 1 a file failed or a file or folder named gave\n"
                "nothing to convert, 2 unusable parameters or ffmpeg not found, 3 nothing failed but a\n"
-               "file ended with warnings, 130 (Ctrl+C) or 143 (SIGTERM) stopped by that signal at any\n"
-               "stage: the encoder is stopped with q and the file it was writing is dropped (an earlier\n"
-               "file of that name stays as it was); files already converted are kept.\n");
+               "file ended with warnings, 130 (Ctrl+C), 143 (SIGTERM) or 129 (SIGHUP: the terminal or\n"
+               "session closed) stopped by that signal at any stage: the encoder is stopped with q and\n"
+               "the file it was writing is dropped (an earlier file of that name stays as it was); files\n"
+               "already converted are kept.\n");
 }

@@ -35,6 +35,12 @@ void PrintRowHeader(const TFileRow& row, QTextStream& out)
         << Qt::endl;
 }
 
+// Streams were found, but none of them is audio: a conversion of the row would fail.
+bool VideoWithoutAudio(const TFileRow& row)
+{
+    return row.colAudio.isEmpty() && !row.colVideo.isEmpty();
+}
+
 void PrintStreams(const TFileRow& row, QTextStream& out)
 {
     out << "  Duration: " << MsToTimeStr(int(row.colDuration), true);
@@ -43,7 +49,7 @@ void PrintStreams(const TFileRow& row, QTextStream& out)
     if (!row.colVideo.isEmpty())
         out << "  Video: " << row.colVideo;
     out << Qt::endl;
-    if (row.colAudio.isEmpty() && !row.colVideo.isEmpty())
+    if (VideoWithoutAudio(row))
         out << "  The file has no audio stream: it cannot be converted." << Qt::endl;
 }
 
@@ -86,6 +92,11 @@ bool PrintRow(const TListedRow& listed, QTextStream& out, QTextStream& err)
         return false;
     }
     PrintStreams(row, out);
+    if (view.info.NumberOfAudioStreams == 0 && view.info.NumberOfVideoStreams > 0) {
+        err << ConversionInputPath(row) << ": has no audio stream, only video; it cannot be converted"
+            << Qt::endl;
+        return false;
+    }
     PrintPlan(view, out);
     return true;
 }

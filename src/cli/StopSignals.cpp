@@ -9,6 +9,8 @@ StopSignals::StopSignals()
     sigemptyset(&m_set);
     sigaddset(&m_set, SIGINT);
     sigaddset(&m_set, SIGTERM);
+    // A closed terminal or ssh session: the run cannot be watched any more, so it ends the same way.
+    sigaddset(&m_set, SIGHUP);
     pthread_sigmask(SIG_BLOCK, &m_set, nullptr);
     m_thread = std::thread([this] { Watch(); });
 }
@@ -35,6 +37,10 @@ void StopSignals::Watch()
         const int signal = sigtimedwait(&m_set, nullptr, &tick);
         if (signal <= 0 || m_quit)
             continue;
+        // With the session gone, what is still printed has no reader: a write must fail quietly
+        // instead of ending the tool before it has cleaned up.
+        if (signal == SIGHUP)
+            ::signal(SIGPIPE, SIG_IGN);
         int none = 0;
         m_signal.compare_exchange_strong(none, signal);
         const std::lock_guard lock(m_mutex);

@@ -1,4 +1,4 @@
-// Ctrl+C and SIGTERM for the headless tool: taken by a thread of their own at every stage of a run.
+// Ctrl+C, SIGTERM and SIGHUP for the headless tool: taken by a thread of their own at every stage of a run.
 #pragma once
 
 #include <atomic>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-/// Blocks SIGINT and SIGTERM for the whole process (construct it before any other thread exists,
+/// Blocks SIGINT, SIGTERM and SIGHUP for the whole process (construct it before any other thread exists,
 /// so every thread inherits the mask) and waits for them on a thread of its own. Each signal calls
 /// the current stop action, from that thread; the first one is remembered for the exit code.
 class StopSignals
@@ -23,7 +23,7 @@ class StopSignals
     void SetStopAction(std::function<void()> action);
 
     bool Stopped() const { return m_signal != 0; }
-    /// The shell's code for a program ended by the first signal: 128 + its number (130, 143); 0
+    /// The shell's code for a program ended by the first signal: 128 + its number (130, 143, 129); 0
     /// when none came.
     int ExitCode() const { return m_signal == 0 ? 0 : 128 + m_signal; }
 

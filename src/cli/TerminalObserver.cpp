@@ -12,8 +12,9 @@
 
 TerminalObserver::TerminalObserver(bool statusLine, QList<TFileRow> rows, const TMainModuleStrings& texts,
                                    int silent, bool json)
-    : m_statusLine(statusLine && !json), m_json(json), m_texts(texts), m_silent(silent),
-      m_rows(std::move(rows)), m_out(stdout), m_err(stderr)
+    : m_statusLine(statusLine && !json), m_json(json), m_outTerminal(IsTerminal(stdout)),
+      m_errTerminal(IsTerminal(stderr)), m_texts(texts), m_silent(silent), m_rows(std::move(rows)),
+      m_out(stdout), m_err(stderr)
 {
     m_clock.start();
 }
@@ -26,7 +27,7 @@ void TerminalObserver::RunProblem(const TRunProblem& problem)
     ClearStatusLine();
     if (problem.kind == TRunProblemKind::StartFailure)
         m_err << "The encoder could not be started: ";
-    m_err << problem.message << Qt::endl;
+    m_err << ForErr(problem.message) << Qt::endl;
 }
 
 void TerminalObserver::RowStarted(const TRowStarted&)
@@ -51,7 +52,10 @@ void TerminalObserver::RowFinished(const TRowFinished& row)
 void TerminalObserver::PrintFinished(const TRowFinished& finished)
 {
     const TFileRow& r = m_rows[finished.row];
-    const QString status = RowStatusText(finished.outcome, finished.exitCode, m_texts);
+    // The list leaves a plain success without words; a line of its own names it.
+    const QString status = finished.outcome == TRowOutcome::Ok
+                               ? m_texts.OK_Converted
+                               : RowStatusText(finished.outcome, finished.exitCode, m_texts);
     const QString input = ConversionInputPath(r);
     QString output = finished.outputPath;
     if (!IsConverted(finished.outcome) || !QFileInfo::exists(output))
@@ -71,9 +75,9 @@ void TerminalObserver::PrintFinished(const TRowFinished& finished)
         return;
     }
     m_out << (status.isEmpty() ? QStringLiteral("OK") : status) << '\t'
-          << (IsChapterRow(r) ? input + QStringLiteral(" [chapter %1]").arg(r.colChapterNo) : input);
+          << ForOut(IsChapterRow(r) ? input + QStringLiteral(" [chapter %1]").arg(r.colChapterNo) : input);
     if (!output.isEmpty())
-        m_out << '\t' << output;
+        m_out << '\t' << ForOut(output);
     m_out << Qt::endl;
 }
 
@@ -129,7 +133,7 @@ void TerminalObserver::DrawStatusLine()
     for (const TRunningRow& run : std::as_const(m_progress.running)) {
         const QString speed = run.speed.isEmpty() ? QString() : run.speed + QChar(' ');
         line += QStringLiteral(" | %1 %2% %3left %4")
-                    .arg(QFileInfo(run.inputPath).fileName())
+                    .arg(ForOut(QFileInfo(run.inputPath).fileName()))
                     .arg(run.percent)
                     .arg(speed, TimeLeftText(run.secondsLeft));
     }

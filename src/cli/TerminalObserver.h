@@ -2,6 +2,7 @@
 // time left, warnings on the error stream.
 #pragma once
 
+#include "TerminalText.h"
 #include "analysis/FileRow.h"
 #include "lang/AppStrings.h"
 #include "run/ConversionObserver.h"
@@ -55,9 +56,14 @@ class TerminalObserver : public IConversionObserver
     void PrintFinished(const TRowFinished& row);
     void ClearStatusLine();
     void DrawStatusLine();
+    // A name or message as the stream shows it: control characters made visible on a terminal.
+    QString ForOut(const QString& text) const { return m_outTerminal ? VisibleControls(text) : text; }
+    QString ForErr(const QString& text) const { return m_errTerminal ? VisibleControls(text) : text; }
 
     const bool m_statusLine;
     const bool m_json;
+    const bool m_outTerminal;
+    const bool m_errTerminal;
     const TMainModuleStrings& m_texts;
     const int m_silent;
     QList<TFileRow> m_rows;

@@ -7,6 +7,7 @@
 #include "Listing.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
+#include "TerminalText.h"
 #include "VersionReport.h"
 #include "app/ArgumentNames.h"
 
@@ -123,8 +124,14 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     else
         Out() << Summary(counts) << Qt::endl;
     // The log may also hold notes without an error (an output renamed to spare an input).
-    if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2)
-        Err() << '\n' << driver.ErrorLog().Lines().join(QChar('\n')) << Qt::endl;
+    if (!driver.ErrorLog().IsEmpty() && session.params.RunParams.Silent != 2) {
+        // The log's own line breaks stay; every other control character is shown.
+        QStringList lines = driver.ErrorLog().Lines().join(QChar('\n')).split(QChar('\n'));
+        if (IsTerminal(stderr))
+            for (QString& line : lines)
+                line = VisibleControls(line);
+        Err() << '\n' << lines.join(QChar('\n')) << Qt::endl;
+    }
     return exitCode;
 }
 
@@ -149,7 +156,7 @@ bool ReportLeftOut(const QStringList& problems, const QStringList& args, const F
         Err() << problem << Qt::endl;
     const QStringList leftOut = LeftOutFiles(args, model, underWay);
     for (const QString& name : leftOut)
-        Err() << name
+        Err() << (IsTerminal(stderr) ? VisibleControls(name) : name)
               << (QFileInfo::exists(name) ? QStringLiteral(": not a media file (or not readable), left out")
                                           : QStringLiteral(": no such file"))
               << Qt::endl;

@@ -107,6 +107,36 @@ QString IntoFolder(const QString& folder, const TFileRow& row, const QString& in
     return folder + kSep + (sub.isEmpty() ? QString() : sub + kSep) + FileNameOf(input);
 }
 
+// The path as the system will follow it: its deepest existing folder with every link resolved, and
+// the part still to be made as written.
+QString ResolvedPath(const QString& path)
+{
+    QString existing = QDir::cleanPath(path);
+    QString rest;
+    while (!QFileInfo::exists(existing) && !QFileInfo(existing).isSymLink()) {
+        const qsizetype sep = existing.lastIndexOf(kSep);
+        if (sep <= 0)
+            return QDir::cleanPath(path);
+        rest = existing.mid(sep) + rest;
+        existing = existing.left(sep);
+    }
+    const QString canonical = QFileInfo(existing).canonicalFilePath();
+    return canonical.isEmpty() ? QString() : canonical + rest;
+}
+
+// A kept sub-folder that a link already in the output folder turns elsewhere: the message, or empty
+// when the output stays inside.
+QString LeavesOutputFolder(const QString& outputFolder, const QString& path)
+{
+    const QString base = ResolvedPath(outputFolder);
+    const QString folder = ResolvedPath(FolderOf(path));
+    if (!base.isEmpty() && (folder == base || folder.startsWith(base + kSep)))
+        return {};
+    return QStringLiteral("\"%1\" would be written outside the output folder \"%2\" (a link in the "
+                          "kept folder tree leads to \"%3\"); nothing is written there")
+        .arg(path, outputFolder, folder);
+}
+
 } // namespace
 
 QString KeptSubFolder(const TFileRow& row)
@@ -177,6 +207,7 @@ QString NameStatusText(TNameOutcome outcome, const TMainModuleStrings& strings)
     case TNameOutcome::New:
     case TNameOutcome::FolderError:
     case TNameOutcome::NoFreeName:
+    case TNameOutcome::OutsideOutputFolder:
         break;
     }
     return {};
@@ -219,6 +250,7 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
 {
     const QString input = CollapseSeparators(GetNgFullFileName(row));
     QString path;
+    QString outputFolder; // where a kept folder tree is rebuilt
     bool inSub = false;
     if (runParams.bAutoConvert && !runParams.OutFile.isEmpty()) {
         path = runParams.OutFile;
@@ -235,16 +267,23 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
             QDir().mkpath(folder);
         if (!DirExists(folder) && runParams.Silent < 2)
             return {{}, TNameOutcome::FolderError, FormatMsg(strings.CantCreateDirectory, folder)};
-        path = ChangeExt(IntoFolder(NormalizeDir(folder), row, input, output.keepFolderTree, &inSub), Ext);
+        outputFolder = NormalizeDir(folder);
+        path = ChangeExt(IntoFolder(outputFolder, row, input, output.keepFolderTree, &inSub), Ext);
     } else {
-        if (output.outDirMode == kOutDirSameAsInput)
+        if (output.outDirMode == kOutDirSameAsInput) {
             path = input;
-        else if (output.outDirMode == kOutDirCustom)
-            path =
-                IntoFolder(NormalizeDir(output.outDir.trimmed()), row, input, output.keepFolderTree, &inSub);
-        else
-            path = IntoFolder(SpecialFolder(output.outDirMode), row, input, output.keepFolderTree, &inSub);
+        } else {
+            outputFolder = output.outDirMode == kOutDirCustom ? NormalizeDir(output.outDir.trimmed())
+                                                              : SpecialFolder(output.outDirMode);
+            path = IntoFolder(outputFolder, row, input, output.keepFolderTree, &inSub);
+        }
         path = ChangeExt(path, Ext);
+    }
+    // The sub-folders come from the source's tree, but what is already on the output side decides
+    // where they lead: a link there must not carry the output out of the folder the user chose.
+    if (inSub) {
+        if (const QString outside = LeavesOutputFolder(outputFolder, path); !outside.isEmpty())
+            return {{}, TNameOutcome::OutsideOutputFolder, outside, true};
     }
 
     if (bChapter)

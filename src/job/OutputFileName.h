@@ -15,19 +15,20 @@ inline constexpr int kMaxNumberedName = 100000;
 
 /// What the naming decided for a row.
 enum class TNameOutcome {
-    New,         ///< a free name
-    Renamed,     ///< the name existed: a free numbered name instead
-    Overwritten, ///< the name exists and the output replaces it
-    Skip,        ///< the name exists and the row is left out (the path is that file)
-    FolderError, ///< the unattended output folder cannot be made: the program closes
-    NoFreeName,  ///< every numbered name is taken
+    New,                 ///< a free name
+    Renamed,             ///< the name existed: a free numbered name instead
+    Overwritten,         ///< the name exists and the output replaces it
+    Skip,                ///< the name exists and the row is left out (the path is that file)
+    FolderError,         ///< the unattended output folder cannot be made: the program closes
+    NoFreeName,          ///< every numbered name is taken
+    OutsideOutputFolder, ///< a link in the kept folder tree leads out of the output folder: the row fails
 };
 
 struct TOutputName
 {
     QString path;
     TNameOutcome outcome = TNameOutcome::New;
-    QString error;                ///< the folder message with FolderError
+    QString error;                ///< the message with FolderError and OutsideOutputFolder
     bool inKeptSubFolder = false; ///< the path is in a sub-folder of the output folder (kept tree)
 };
 

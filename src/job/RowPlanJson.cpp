@@ -25,12 +25,13 @@ constexpr Words<TPassKind, 4> kPassWords{{{TPassKind::Measure, "measure"},
 constexpr Words<CommandLine::Kind, 3> kPieceWords{{{CommandLine::Kind::Options, "options"},
                                                    {CommandLine::Kind::Path, "path"},
                                                    {CommandLine::Kind::Value, "value"}}};
-constexpr Words<TNameOutcome, 6> kNamingWords{{{TNameOutcome::New, "new"},
+constexpr Words<TNameOutcome, 7> kNamingWords{{{TNameOutcome::New, "new"},
                                                {TNameOutcome::Renamed, "renamed"},
                                                {TNameOutcome::Overwritten, "overwritten"},
                                                {TNameOutcome::Skip, "skip"},
                                                {TNameOutcome::FolderError, "folder-error"},
-                                               {TNameOutcome::NoFreeName, "no-free-name"}}};
+                                               {TNameOutcome::NoFreeName, "no-free-name"},
+                                               {TNameOutcome::OutsideOutputFolder, "outside-output-folder"}}};
 constexpr Words<TGainNote, 7> kGainWords{{{TGainNote::None, "none"},
                                           {TGainNote::NotAsked, "not-asked"},
                                           {TGainNote::FormatCannot, "format-cannot"},

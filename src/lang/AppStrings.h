@@ -137,10 +137,12 @@
     X(Converting, "Converting") \
     X(Done, "Done") \
     X(OK_Renamed, "OK - Renamed") \
+    X(OK_Converted, "OK") \
     X(Skipped, "Skipped") \
     X(OK_Overwritten, "OK - Overwritten") \
     X(PleaseWait, "Please wait...") \
     X(Ready, "Ready") \
+    X(ManualNotFound, "The manual (%s) is not installed beside the program.") \
     X(AudioBitrateMustBeInteger, "Audio bitrate: %s\\nBitrate must be an integer value!") \
     X(AudioSamplingMustBeInteger, "Audio sampling frequency: %s\\nFrequency must be an integer value!") \
     X(CommandLineInfo, "FFmpeg command-line parameters") \
@@ -367,6 +369,8 @@
     X(UpdatesAvailable, "A new version is available.") \
     X(CheckingUpdates, "Checking available updates.\\nPlease wait...") \
     X(ConnectionFailed, "Can not connect to the server.\\nPlease try again in a few minutes.") \
+    X(NoUpdateAddress, "No update address is set.\\nThis build names no server to ask for the latest version.") \
+    X(EmptyAnswer, "The server's answer was empty.") \
     X(GoToDownloadPage, "Go to the download page...") \
     X(btnDownload, "Download...") \
     X(CannotCheck, "Unable to retrieve version information.\\nPlease try again in a few minutes.")

@@ -16,6 +16,18 @@ QString InstalledShareDir(const QString& appDir)
     return QDir::cleanPath(appDir + QStringLiteral("/../share/vorcasta"));
 }
 
+QString ManualFile(const QString& appDir)
+{
+    const QString name = QStringLiteral("manual.html");
+    for (const QString& folder :
+         {appDir + QStringLiteral("/doc"), appDir + QStringLiteral("/../share/doc/vorcasta")}) {
+        const QString path = QDir::cleanPath(folder + QChar('/') + name);
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    return {};
+}
+
 TFolderMode ChooseFolderMode(bool holdsSettingsFile, bool besideInstalledData, bool writable)
 {
     if (holdsSettingsFile)

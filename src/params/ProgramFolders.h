@@ -22,6 +22,11 @@ QString UserConfigDir();
 /// The installed data folder of a program folder: "<prefix>/share/vorcasta" for "<prefix>/bin".
 QString InstalledShareDir(const QString& appDir);
 
+/// The manual (the README as a web page) shipped with the program folder: doc/manual.html beside a
+/// portable program, else "<prefix>/share/doc/vorcasta/manual.html" for "<prefix>/bin"; empty when
+/// neither is there.
+QString ManualFile(const QString& appDir);
+
 /// The pure rule: a program folder holding Vorcasta.ini is portable; otherwise it is installed when
 /// it sits beside an installed data folder (root can write /usr/bin, but an installed program must
 /// not scatter its settings there) or when it cannot be written; anything else is portable.

@@ -1,7 +1,9 @@
 // The output of "TOOL -version", run with an argument list and a time limit.
 #include "process/ToolVersion.h"
 
-#include <QProcess>
+#include "process/ConRun.h"
+
+#include <QElapsedTimer>
 
 namespace {
 
@@ -14,18 +16,33 @@ QString ToolVersionOutput(const QString& program, int timeoutMs)
 {
     if (program.isEmpty())
         return {};
-    QProcess process;
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start(program, {QStringLiteral("-version")});
-    if (!process.waitForStarted(timeoutMs))
-        return {};
-    process.closeWriteChannel();
-    if (!process.waitForFinished(timeoutMs)) {
-        process.kill();
-        process.waitForFinished();
+    ConRun runner;
+    QElapsedTimer clock;
+    clock.start();
+    bool overrun = false;
+    qint64 size = 0;
+    // A tool that hangs or floods is ended with everything it started: a child it left running
+    // would keep the output open and live on after the report.
+    runner.SetIdleHook([&] {
+        if (overrun || clock.elapsed() <= timeoutMs)
+            return;
+        overrun = true;
+        runner.KillTree();
+    });
+    runner.SetLineHook([&](qint64, const QString& line) {
+        size += line.size() + 1;
+        if (size > kMaxVersionOutput)
+            runner.KillTree();
+    });
+    QStringList lines;
+    try {
+        runner.RunConsoleApp(program, {QStringLiteral("-version")}, &lines);
+    } catch (const ConRunError&) {
         return {};
     }
-    return QString::fromUtf8(process.read(kMaxVersionOutput));
+    if (overrun)
+        return {};
+    return lines.join(QChar('\n')).left(kMaxVersionOutput);
 }
 
 QString ToolVersionLine(const QString& program, int timeoutMs)

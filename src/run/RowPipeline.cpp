@@ -113,6 +113,13 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
     case TNameOutcome::NoFreeName:
         Problem(TRunProblemKind::OutputNotWritable, FormatMsg(m_s.strings.Main.CantCreateDirectory, output));
         return Prepared::Stop;
+    case TNameOutcome::OutsideOutputFolder:
+        // Only this row: the others may well stay inside.
+        m_s.log.Add(run.index,
+                    QStringLiteral("File no %1 \"%2\": %3").arg(run.index + 1).arg(run.input, run.name.error),
+                    true);
+        m_s.observer.RowFinished({run.index, TRowOutcome::Failed, 0, {}, {}, job.batchOnly});
+        return Prepared::Done;
     case TNameOutcome::New:
     case TNameOutcome::Renamed:
     case TNameOutcome::Overwritten:

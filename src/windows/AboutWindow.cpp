@@ -57,16 +57,16 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     m_lblVersion =
         Centred("lblVersion", QStringLiteral("Version %1").arg(QLatin1String(kOwnVersion)), 16, false, this);
     m_lblDate = Centred("lblDate", QString::fromLatin1(kDate), 0, false, this);
-    m_lblDonation = new LinkLabel(this);
+    m_donationBox = new QWidget(this);
+    m_lblDonation = new LinkLabel(m_donationBox);
     m_lblDonation->setObjectName(QStringLiteral("lblDonation"));
-    m_lblDonation->setUrl(QUrl(QString::fromLatin1(kDonationPage)));
     QFont bold = m_lblDonation->font();
     bold.setBold(true);
     m_lblDonation->setFont(bold);
     // Red in every style, of a shade that reads on its background.
     SetAccentColor(*m_lblDonation, QColor(Qt::red));
     m_lblProducer = Centred("lblProducer", QString::fromLatin1(kProducer), 0, false, this);
-    m_lblWWW = new LinkLabel(QString::fromLatin1(kHomePage), QUrl(QString::fromLatin1(kHomePage)), this);
+    m_lblWWW = new LinkLabel(this);
     m_lblWWW->setObjectName(QStringLiteral("lblWWW"));
     m_links = {m_lblDonation, m_lblWWW};
 
@@ -87,9 +87,10 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     layout->addWidget(m_lblName);
     layout->addWidget(m_lblVersion);
     layout->addWidget(m_lblDate);
-    layout->addSpacing(6);
-    layout->addWidget(m_lblDonation, 0, Qt::AlignHCenter);
-    layout->addSpacing(6);
+    auto* donation = new QVBoxLayout(m_donationBox);
+    donation->setContentsMargins(0, 6, 0, 6);
+    donation->addWidget(m_lblDonation, 0, Qt::AlignHCenter);
+    layout->addWidget(m_donationBox);
     layout->addWidget(m_lblProducer);
     layout->addWidget(m_lblWWW, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
@@ -97,13 +98,25 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     layout->addSpacing(6);
     layout->addLayout(m_creditsGrid);
     layout->addStretch();
+    SetProductLinks(BuiltProductLinks());
+}
+
+void AboutWindow::SetProductLinks(const TProductLinks& links)
+{
+    m_productLinks = links;
+    m_lblDonation->setUrl(QUrl(links.donation));
+    m_lblDonation->setToolTip(links.donation);
+    m_donationBox->setVisible(!links.donation.isEmpty());
+    m_lblWWW->setText(links.homePage);
+    m_lblWWW->setUrl(QUrl(links.homePage));
+    m_lblWWW->setVisible(!links.homePage.isEmpty());
+    FitToTexts();
 }
 
 void AboutWindow::ApplyTexts(const TAppStrings& strings)
 {
     setWindowTitle(strings.About.Caption);
     m_lblDonation->setText(strings.About.Donation);
-    m_lblDonation->setToolTip(QString::fromLatin1(kDonationPage));
     FitToTexts();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "app/Credits.h"
+#include "windows/ProductLinks.h"
 #include "windows/UrlOpener.h"
 
 #include <QDialog>
@@ -23,6 +24,8 @@ class AboutWindow : public QDialog
 
     void ApplyTexts(const TAppStrings& strings);
     void SetUrlOpener(UrlOpener openUrl);
+    /// The donation and home page links; one without an address is not shown and leaves no gap.
+    void SetProductLinks(const TProductLinks& links);
 
     /// Shows the window; the versions found for this opening come with ShowCredits.
     void Open();
@@ -47,6 +50,8 @@ class AboutWindow : public QDialog
     QLabel* m_lblName = nullptr;
     QLabel* m_lblVersion = nullptr;
     QLabel* m_lblDate = nullptr;
+    TProductLinks m_productLinks;
+    QWidget* m_donationBox = nullptr; // the donation link with the space around it
     LinkLabel* m_lblDonation = nullptr;
     QLabel* m_lblProducer = nullptr;
     LinkLabel* m_lblWWW = nullptr;

@@ -38,6 +38,8 @@ QLabel* MakeLabel(const char* name, QWidget* parent, bool bold)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
+    // The latest version is the server's text: shown as it is, never as markup.
+    label->setTextFormat(Qt::PlainText);
     if (bold) {
         QFont font = label->font();
         font.setBold(true);
@@ -70,7 +72,7 @@ TStatusColors UpdateStatusColors(TUpdateOutcome outcome, const QPalette& palette
 
 CheckUpdateWindow::CheckUpdateWindow(QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_download(new VersionFileDownload(this)), m_versionFileUrl(QString::fromLatin1(kDefaultVersionFileUrl))
+      m_download(new VersionFileDownload(this)), m_versionFileUrl(DefaultVersionFileUrl())
 {
     setObjectName(QStringLiteral("FormCheckUpdate"));
     MarkAlwaysOnTop(this);
@@ -159,6 +161,8 @@ void CheckUpdateWindow::ApplyTexts(const TAppStrings& strings)
     m_cannotCheck = s.CannotCheck;
     m_noUpdates = s.NoUpdates;
     m_updatesAvailable = s.UpdatesAvailable;
+    m_noAddress = s.NoUpdateAddress;
+    m_emptyAnswer = s.EmptyAnswer;
     // A fixed-size dialog, grown where a language's texts need more room.
     const bool downloadHidden = m_btnGoToDownloadPage->isHidden();
     m_btnGoToDownloadPage->show();
@@ -198,6 +202,12 @@ void CheckUpdateWindow::CheckNow()
     if (m_download->IsRunning())
         return;
     ClearStatus();
+    if (m_versionFileUrl.isEmpty()) {
+        ShowMessage(m_noAddress);
+        SetColors(UpdateStatusColors(TUpdateOutcome::CannotCheck, palette()));
+        Conclude(TUpdateOutcome::CannotCheck);
+        return;
+    }
     m_actCheckNow->setEnabled(false);
     ShowMessage(m_checking);
     m_download->Start(m_versionFileUrl);
@@ -211,6 +221,8 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
     QString detail = result.error;
     if (detail.isEmpty() && result.reached && result.httpStatus != 200)
         detail = QStringLiteral("HTTP %1").arg(result.httpStatus);
+    else if (detail.isEmpty() && result.reached && result.body.isEmpty())
+        detail = Shown(m_emptyAnswer);
     switch (outcome) {
     case TUpdateOutcome::ConnectionFailed:
     case TUpdateOutcome::CannotCheck:
@@ -230,6 +242,11 @@ void CheckUpdateWindow::Finished(const TVersionDownload& result)
         m_btnGoToDownloadPage->show();
         break;
     }
+    Conclude(outcome);
+}
+
+void CheckUpdateWindow::Conclude(TUpdateOutcome outcome)
+{
     m_outcome = outcome;
     m_actCheckNow->setEnabled(true);
     Q_EMIT CheckFinished(outcome);

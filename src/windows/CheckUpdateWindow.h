@@ -69,6 +69,7 @@ class CheckUpdateWindow : public QDialog
     void SetColors(const TStatusColors& colors);
     void ShowMessage(const QString& text, const QString& detail = {});
     void Finished(const TVersionDownload& result);
+    void Conclude(TUpdateOutcome outcome);
 
     VersionFileDownload* m_download = nullptr;
     QUrl m_versionFileUrl;
@@ -87,6 +88,7 @@ class CheckUpdateWindow : public QDialog
     QPushButton* m_btnClose = nullptr;
     QTimer* m_tmCheckUpdate = nullptr;
     // Texts of the last ApplyTexts, expanded when shown.
-    QString m_checking, m_connectionFailed, m_cannotCheck, m_noUpdates, m_updatesAvailable;
+    QString m_checking, m_connectionFailed, m_cannotCheck, m_noUpdates, m_updatesAvailable, m_noAddress,
+        m_emptyAnswer;
     bool m_placed = false;
 };

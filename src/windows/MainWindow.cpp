@@ -10,6 +10,8 @@
 #include "filelist/FileListModel.h"
 #include "filelist/FileListOps.h"
 #include "filelist/Footer.h"
+#include "lang/FormatMsg.h"
+#include "params/ProgramFolders.h"
 #include "windows/AboutWindow.h"
 #include "windows/AdditionalPanel.h"
 #include "windows/AudioPanel.h"
@@ -62,10 +64,6 @@ namespace {
 // How long a close refused for a running preview waits before it asks again.
 constexpr int kExitRetryMs = 200;
 const char* const kTitle = "Vorcasta 1.3  [64-bit]";
-const char* const kFacebookPage = "https://www.facebook.com/vorcasta";
-const char* const kTwitterPage = "https://twitter.com/vorcasta";
-const char* const kQuickStart = "https://vorcasta.example.org/quick-start";
-const char* const kQuickStartPolish = "https://vorcasta.example.org/pl/quick-start";
 
 } // namespace
 
@@ -106,6 +104,7 @@ MainWindow::MainWindow(AppSession& session, FileListModel& model, const FileIcon
                                       [this](const QUrl& url) { return m_openUrl(url); });
     m_profileCommands = new ProfileCommands(*this, m_session, *m_settings->Profile(), a);
     WireCommands();
+    SetProductLinks(BuiltProductLinks());
     // Text boxes take Ctrl+E as "end of line" before any shortcut sees it; see eventFilter.
     qApp->installEventFilter(this);
 }
@@ -119,6 +118,18 @@ void MainWindow::SetUrlOpener(UrlOpener openUrl)
     m_checkUpdate->SetUrlOpener(m_openUrl);
     m_about->SetUrlOpener(m_openUrl);
     m_fileInfo->SetUrlOpener(m_openUrl);
+}
+
+void MainWindow::SetProductLinks(const TProductLinks& links)
+{
+    m_productLinks = links;
+    const MainActions& a = *m_actions;
+    // A hidden command leaves neither a menu item nor a toolbar button behind.
+    a.actGoToHomePage->setVisible(!links.homePage.isEmpty());
+    a.actGoToDonation->setVisible(!links.donation.isEmpty());
+    a.actGoToFacebook->setVisible(!links.facebook.isEmpty());
+    a.actGoToTwitter->setVisible(!links.twitter.isEmpty());
+    m_about->SetProductLinks(links);
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
@@ -305,18 +316,21 @@ void MainWindow::OpenUrl(const QString& url) const
 void MainWindow::WireLinks()
 {
     const MainActions& a = *m_actions;
+    // Help is the manual that came with the program, readable without a network.
     connect(a.actHelp, &QAction::triggered, this, [this] {
-        const bool polish = m_session.params.LanguageIni.toUpper().contains(QStringLiteral("POLISH"));
-        OpenUrl(QString::fromLatin1(polish ? kQuickStartPolish : kQuickStart));
+        const QString appDir = m_session.params.AppDir.isEmpty() ? QCoreApplication::applicationDirPath()
+                                                                 : m_session.params.AppDir;
+        const QString manual = ManualFile(appDir);
+        if (manual.isEmpty())
+            ShowWarning(this, FormatMsg(m_session.strings.Main.ManualNotFound,
+                                        appDir + QStringLiteral("/doc/manual.html")));
+        else
+            m_openUrl(QUrl::fromLocalFile(manual));
     });
-    connect(a.actGoToHomePage, &QAction::triggered, this,
-            [this] { OpenUrl(QString::fromLatin1(kHomePage)); });
-    connect(a.actGoToDonation, &QAction::triggered, this,
-            [this] { OpenUrl(QString::fromLatin1(kDonationPage)); });
-    connect(a.actGoToFacebook, &QAction::triggered, this,
-            [this] { OpenUrl(QString::fromLatin1(kFacebookPage)); });
-    connect(a.actGoToTwitter, &QAction::triggered, this,
-            [this] { OpenUrl(QString::fromLatin1(kTwitterPage)); });
+    connect(a.actGoToHomePage, &QAction::triggered, this, [this] { OpenUrl(m_productLinks.homePage); });
+    connect(a.actGoToDonation, &QAction::triggered, this, [this] { OpenUrl(m_productLinks.donation); });
+    connect(a.actGoToFacebook, &QAction::triggered, this, [this] { OpenUrl(m_productLinks.facebook); });
+    connect(a.actGoToTwitter, &QAction::triggered, this, [this] { OpenUrl(m_productLinks.twitter); });
 }
 
 void MainWindow::WirePanelCommands()

@@ -6,6 +6,7 @@
 #include "common/StyleColors.h"
 #include "job/TagSettings.h"
 #include "windows/MainActions.h"
+#include "windows/ProductLinks.h"
 #include "windows/UrlOpener.h"
 
 #include <QMainWindow>
@@ -89,6 +90,8 @@ class MainWindow : public QMainWindow
     QList<QWidget*> SecondaryWindows() const;
     /// How links, folders and files are opened (tests record them instead).
     void SetUrlOpener(UrlOpener openUrl);
+    /// The product's links in the menus, the toolbar and About; one without an address is hidden.
+    void SetProductLinks(const TProductLinks& links);
     ListCommands& List() const { return *m_listCommands; }
     ProfileCommands& Profiles() const { return *m_profileCommands; }
     SettingsColumn& Settings() const { return *m_settings; }
@@ -146,6 +149,7 @@ class MainWindow : public QMainWindow
     FileListModel& m_model;
     std::unique_ptr<MainActions> m_actions;
     UrlOpener m_openUrl = DesktopUrlOpener();
+    TProductLinks m_productLinks;
     TagClipboard m_tagClipboard;
     bool m_converting = false;
     bool m_widenPending = false;

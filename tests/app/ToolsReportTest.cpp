@@ -82,3 +82,19 @@ TEST(ToolsReport, WithoutFFmpegTheLibrariesAreLeftOut)
         << report.toStdString();
     EXPECT_FALSE(report.contains(QStringLiteral("FFMPEG LIBRARIES")));
 }
+
+// A configured location that is a folder is named with the reason it was passed over, above the
+// copy that is used instead.
+TEST(ToolsReport, ConfiguredFolderIsNamedAndNotTakenForTheTool)
+{
+    QTemporaryDir tmp;
+    TAppParams params;
+    params.ffmpeg = tmp.path();
+    const QString used = ToolLocator(params).GetFFmpegExe();
+    ASSERT_FALSE(used.isEmpty());
+    const QString report = BuildToolsReport(params);
+    EXPECT_TRUE(report.startsWith("FFmpeg\n       Configured: " + tmp.path() +
+                                  " (not used: a folder, not the program file)\n        File name: " + used +
+                                  '\n'))
+        << report.toStdString();
+}

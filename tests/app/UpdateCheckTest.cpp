@@ -70,6 +70,6 @@ TEST(UpdateCheck, OutcomeOfADownload)
     EXPECT_EQ(outcome(true, 200, newer), TUpdateOutcome::UpdateAvailable);
     EXPECT_EQ(outcome(true, 404, newer), TUpdateOutcome::CannotCheck);
     EXPECT_EQ(outcome(true, 302, {}), TUpdateOutcome::CannotCheck);
-    EXPECT_EQ(outcome(true, 200, {}), TUpdateOutcome::ConnectionFailed);
+    EXPECT_EQ(outcome(true, 200, {}), TUpdateOutcome::CannotCheck); // it answered, with nothing
     EXPECT_EQ(outcome(false, 0, {}), TUpdateOutcome::ConnectionFailed);
 }

@@ -234,6 +234,10 @@ TEST_F(Cli, UnusableToolsProfilesAndSettingValuesStopTheTool)
         {"-Format=wma", "-Format=wma: -format accepts mp3|wav|copy|opus|aac|flac|vorbis|alac"},
         {"-end=soon", "-end=soon: -end accepts SECONDS|M:SS|H:MM:SS[.mmm]|off"},
         {"-end=0", "The time range is empty: it ends at 0 s, not after its start (0 s)"},
+        {"-lufs=nan", "-lufs=nan: -lufs accepts -70..-5"},
+        {"-truepeak=NaN", "-truepeak=NaN: -truepeak accepts -9..0"},
+        {"-lufs=-inf", "-lufs=-inf: -lufs accepts -70..-5"},
+        {"--truepeak=inf", "-truepeak=inf: -truepeak accepts -9..0"},
     };
     for (const auto& c : cases) {
         const CliRun run = Run({"-autoconvert", c.param, m.wav, "-outdir=" + m_work.filePath("out")});
@@ -252,6 +256,29 @@ TEST_F(Cli, ConfiguredToolsFolderWinsOverPath)
     const CliRun run = Run({MediaFixtures::Get().wav});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains("\"" + tools + "/FFmpeg64/ffmpeg\" ")) << run.out.toStdString();
+}
+
+// The GNU forms beside the program's own: "--name=value", "--name value", and "--" before a file whose
+// name starts with a dash. An option without a value never takes the file after it.
+TEST_F(Cli, GnuFormsOfTheOptionsAndFilesAfterADoubleDash)
+{
+    const CliRun help = Run({"--help"});
+    EXPECT_TRUE(help.out.contains("--name value")) << help.out.toStdString();
+
+    const CliRun listing = Run({"--format=opus", MediaFixtures::Get().wav});
+    EXPECT_EQ(listing.exitCode, 0) << listing.err.toStdString();
+    EXPECT_TRUE(listing.out.contains("libopus")) << listing.out.toStdString();
+
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, m_work.filePath("-x.wav")));
+    const CliRun run = Run(
+        {"--autoconvert", "--json", "--format", "flac", "--outdir", m_work.filePath("out"), "--", "-x.wav"});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("\"outcome\":\"ok\"")) << run.out.toStdString();
+    EXPECT_TRUE(Probe(Out("-x.flac")).startsWith("codec_name=flac")) << run.out.toStdString();
+
+    const CliRun dangling = Run({MediaFixtures::Get().wav, "--outdir"});
+    EXPECT_EQ(dangling.exitCode, 2);
+    EXPECT_TRUE(dangling.err.contains("--outdir needs a value")) << dangling.err.toStdString();
 }
 
 TEST_F(Cli, FileNamesAreTakenExactlyAsGiven)
@@ -340,6 +367,19 @@ TEST_F(Cli, ListingShowsTheCommandAndConvertsNothing)
 }
 
 // The listing analyses as many files at once as -jobs says, each with its own ffmpeg.
+// A file with video and no audio cannot be converted: the listing says why and ends as a failure.
+TEST_F(Cli, ListingOfVideoWithoutAudioFails)
+{
+    const QString video = m_work.filePath("picture only.mp4");
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-v", "error", "-f", "lavfi", "-i", "testsrc=duration=2:size=160x120", "-an", video}));
+    const CliRun run = Run({video});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(video + ": has no audio stream, only video; it cannot be converted"))
+        << run.err.toStdString();
+    EXPECT_TRUE(Run({MediaFixtures::Get().flvMp3}).exitCode == 0);
+}
+
 TEST_F(Cli, ListingAnalysesWithTheJobCount)
 {
     const QString marker = QStringLiteral("7301.5");
@@ -438,6 +478,7 @@ TEST_F(Cli, ExitCodeAndJsonTellWarningsFromFailures)
         (o["input"].toString() == m.wav ? wav : flv) = o;
     EXPECT_EQ(wav["type"].toString(), "row");
     EXPECT_EQ(wav["outcome"].toString(), "ok");
+    EXPECT_EQ(wav["status"].toString(), "OK");
     EXPECT_EQ(wav["output"].toString(), Out("tone.mp3"));
     EXPECT_TRUE(wav["chapter"].isNull());
     EXPECT_TRUE(wav["warnings"].toArray().isEmpty());
@@ -490,30 +531,39 @@ TEST_F(Cli, SavedShellScriptConvertsTheRightFile)
     EXPECT_FALSE(QFileInfo::exists(m_work.filePath("x")));
 }
 
+// Ctrl+C, and SIGHUP from a closed terminal or ssh session, stop the run the same clean way.
 TEST_F(Cli, TerminationStopsTheEncoderCleanly)
 {
     const QString longWav = m_work.filePath("long.wav");
     ASSERT_TRUE(
         RunFfmpegForTest({"-f", "lavfi", "-i", "sine=duration=1800:sample_rate=22050", "-ac", "1", longWav}));
-    QProcess* p = Start({"-autoconvert", longWav, "-outdir=" + m_work.filePath("out")});
-    ASSERT_TRUE(p->waitForStarted());
-    // Wait until the encoder has begun writing (under its hidden name), then stop the tool as
-    // Ctrl+C would.
-    const auto outFiles = [&] {
-        return QDir(m_work.filePath("out")).entryInfoList(QDir::Files | QDir::Hidden);
-    };
-    for (int i = 0; i < 500 && (outFiles().isEmpty() || outFiles()[0].size() == 0); ++i)
-        QThread::msleep(20);
-    ::kill(pid_t(p->processId()), SIGINT);
-    ASSERT_TRUE(p->waitForFinished(20000));
-    EXPECT_EQ(p->exitCode(), 130);
-    const QString out = QString::fromUtf8(p->readAllStandardOutput());
-    EXPECT_TRUE(out.contains("Aborted\t" + longWav));
-    // The stopped row is counted as aborted, not as a failure.
-    EXPECT_TRUE(out.contains("0 converted, 0 skipped, 0 failed, 1 aborted")) << out.toStdString();
-    // An aborted row leaves no cut file behind, under its name or a hidden one.
-    EXPECT_TRUE(outFiles().isEmpty());
-    EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
+    const struct
+    {
+        int signal;
+        int exitCode;
+    } cases[] = {{SIGINT, 130}, {SIGHUP, 129}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.signal);
+        QProcess* p = Start({"-autoconvert", longWav, "-outdir=" + m_work.filePath("out")});
+        ASSERT_TRUE(p->waitForStarted());
+        // Wait until the encoder has begun writing (under its hidden name), then stop the tool.
+        const auto outFiles = [&] {
+            return QDir(m_work.filePath("out")).entryInfoList(QDir::Files | QDir::Hidden);
+        };
+        for (int i = 0; i < 500 && (outFiles().isEmpty() || outFiles()[0].size() == 0); ++i)
+            QThread::msleep(20);
+        ::kill(pid_t(p->processId()), c.signal);
+        ASSERT_TRUE(p->waitForFinished(20000));
+        EXPECT_EQ(p->exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(p->exitCode(), c.exitCode);
+        const QString out = QString::fromUtf8(p->readAllStandardOutput());
+        EXPECT_TRUE(out.contains("Aborted\t" + longWav));
+        // The stopped row is counted as aborted, not as a failure.
+        EXPECT_TRUE(out.contains("0 converted, 0 skipped, 0 failed, 1 aborted")) << out.toStdString();
+        // An aborted row leaves no cut file behind, under its name or a hidden one.
+        EXPECT_TRUE(outFiles().isEmpty());
+        EXPECT_FALSE(ProcessMentioning(m_work.filePath("out/"))) << "an encoder was left running";
+    }
 }
 
 TEST_F(Cli, TheStatusLineCarriesTheTimeLeft)
@@ -532,6 +582,17 @@ TEST_F(Cli, TheStatusLineCarriesTheTimeLeft)
     const QRegularExpressionMatch match = known.match(out);
     ASSERT_TRUE(match.hasMatch()) << out.toStdString();
     EXPECT_NE(match.captured(1), QStringLiteral("00:00:00"));
+}
+
+// A name that holds terminal controls is shown with them escaped, never obeyed by the terminal.
+TEST_F(Cli, NamesReachATerminalWithTheirControlsVisible)
+{
+    const QString name = m_work.filePath(QStringLiteral("red\x1b[31m\nname.wav"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, name));
+    const QString out = RunOnTerminal({"-autoconvert", name, "-outdir=" + m_work.filePath("out")},
+                                      QRegularExpression("(?!)"));
+    EXPECT_TRUE(out.contains(QStringLiteral("red\\x1b[31m\\nname.wav"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("\x1b[31m"))) << out.toStdString();
 }
 
 // Ctrl+C and SIGTERM end the tool at every stage, also while it only analyses or lists files.
@@ -707,6 +768,26 @@ TEST_F(Cli, KeptFolderTreeGivesEqualNamesTheirOwnSubFolders)
     ASSERT_TRUE(sh.waitForFinished(60000));
     for (const QString& sub : subs)
         EXPECT_GT(QFileInfo(m_work.filePath("out2/" + sub + "take.mp3")).size(), 0) << sub.toStdString();
+}
+
+// A link that already sits in the output folder cannot carry a kept sub-folder out of it: that row
+// fails with the reason, nothing is written where the link leads, the other rows are converted.
+TEST_F(Cli, KeptFolderTreeNeverLeavesTheOutputFolderThroughALink)
+{
+    const QString tree = m_work.filePath("tree");
+    const QString out = m_work.filePath("out");
+    const QString elsewhere = m_work.filePath("elsewhere");
+    ASSERT_TRUE(QDir().mkpath(tree + "/sub") && QDir().mkpath(out) && QDir().mkpath(elsewhere));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, tree + "/top.wav"));
+    ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, tree + "/sub/deep.wav"));
+    ASSERT_TRUE(QFile::link(elsewhere, out + "/sub"));
+
+    const CliRun run = Run({"-autoconvert", "-keeptree=on", tree, "-outdir=" + out});
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("outside the output folder")) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains("1 converted, 0 skipped, 1 failed")) << run.out.toStdString();
+    EXPECT_GT(QFileInfo(out + "/top.mp3").size(), 0);
+    EXPECT_TRUE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
 }
 
 // A file in a named folder whose name is not UTF-8 is named as refused, not left out in silence.

@@ -81,3 +81,23 @@ TEST_F(InstalledLayout, ReadOnlyFolderWithoutShareIsInstalled)
     EXPECT_EQ(folders.mode, fmInstalled);
     EXPECT_EQ(folders.configDir, Config());
 }
+
+// The manual beside a portable program, else in the installed documentation; none: empty.
+TEST(ProgramFolders, ManualBesideTheProgramOrInstalled)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString bin = root.filePath("usr/bin");
+    const QString installed = root.filePath("usr/share/doc/vorcasta/manual.html");
+    ASSERT_TRUE(QDir().mkpath(bin) && QDir().mkpath(QFileInfo(installed).path()));
+    EXPECT_EQ(ManualFile(bin), QString());
+    const auto write = [](const QString& path) {
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    };
+    write(installed);
+    EXPECT_EQ(ManualFile(bin), installed);
+    ASSERT_TRUE(QDir().mkpath(bin + "/doc"));
+    write(bin + "/doc/manual.html");
+    EXPECT_EQ(ManualFile(bin), bin + "/doc/manual.html");
+}

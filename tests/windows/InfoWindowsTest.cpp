@@ -11,6 +11,8 @@
 #include "windows/CheckUpdateWindow.h"
 #include "windows/ToolsInfoWindow.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -173,12 +175,50 @@ TEST_F(InfoWindowsTest, AboutShowsTheVersionsFoundNowAndClosesWithItsOwnShortcut
         << ffmpegLine.toStdString();
     EXPECT_FALSE(versions["MediaInfo"].isEmpty());
 
+    // A build names its addresses; this one has them for the test.
+    app->Window().SetProductLinks(
+        {"https://vorcasta.example.org/", "https://vorcasta.example.org/donate", {}, {}});
     window->findChild<LinkLabel*>(QStringLiteral("lblDonation"))->setFocus();
     QTest::keyClick(window->findChild<LinkLabel*>(QStringLiteral("lblDonation")), Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"https://vorcasta.example.org/donate"});
     // The key that opened it closes it.
     QTest::keyClick(window, Qt::Key_F1, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(window->isVisible());
+}
+
+// Help opens the manual shipped beside the program; a link is shown only when the build names its
+// address, and a hidden one leaves nothing behind in the menus, the toolbar or About.
+TEST_F(InfoWindowsTest, HelpOpensTheShippedManualAndOnlyNamedLinksAreShown)
+{
+    auto app = StartShown();
+    ASSERT_TRUE(QDir().mkpath(Path("doc")));
+    QFile manual(Path("doc/manual.html"));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("<html><body>Vorcasta</body></html>");
+    manual.close();
+    Action(*app, "actHelp")->trigger();
+    EXPECT_EQ(opened, QStringList{QUrl::fromLocalFile(Path("doc/manual.html")).toString()});
+
+    AboutWindow* about = app->Window().About();
+    const auto shown = [&](const char* name) {
+        return about->findChild<QWidget*>(QString::fromLatin1(name))->isVisibleTo(about);
+    };
+    const char* const actions[] = {"actGoToHomePage", "actGoToDonation", "actGoToFacebook", "actGoToTwitter"};
+    for (const char* name : actions)
+        EXPECT_FALSE(Action(*app, name)->isVisible()) << name;
+    EXPECT_FALSE(shown("lblDonation"));
+    EXPECT_FALSE(shown("lblWWW"));
+
+    app->Window().SetProductLinks({"https://home.test/", {}, {}, "https://social.test/"});
+    EXPECT_TRUE(Action(*app, "actGoToHomePage")->isVisible());
+    EXPECT_FALSE(Action(*app, "actGoToDonation")->isVisible());
+    EXPECT_FALSE(Action(*app, "actGoToFacebook")->isVisible());
+    EXPECT_TRUE(Action(*app, "actGoToTwitter")->isVisible());
+    EXPECT_FALSE(shown("lblDonation"));
+    EXPECT_TRUE(shown("lblWWW"));
+    opened.clear();
+    Action(*app, "actGoToTwitter")->trigger();
+    EXPECT_EQ(opened, QStringList{"https://social.test/"});
 }
 
 TEST_F(InfoWindowsTest, UpdateCheckOutcomesFromTheServersAnswer)
@@ -202,6 +242,13 @@ TEST_F(InfoWindowsTest, UpdateCheckOutcomesFromTheServersAnswer)
          "Unable to retrieve version information."},
         {"longer than 1024 bytes", Http("200 OK", QByteArray(4000, ';') + "\n" + newer),
          TUpdateOutcome::CannotCheck, "", "Unable to retrieve version information."},
+        {"empty", Http("200 OK", {}), TUpdateOutcome::CannotCheck, "",
+         "Unable to retrieve version information.\nPlease try again in a few minutes.\n\nThe server's answer "
+         "was empty."},
+        // The server's text is shown as it is: markup is not drawn.
+        {"markup", Http("200 OK", "[VersionInfo]\nLastVersion=<h1>9.9</h1>\n"),
+         TUpdateOutcome::UpdateAvailable, "<h1>9.9</h1>",
+         "A new version is available.\n\nLatestVersion=<h1>9.9</h1>"},
     };
     auto app = StartShown();
     CheckUpdateWindow* window = app->Window().CheckUpdate();
@@ -214,8 +261,9 @@ TEST_F(InfoWindowsTest, UpdateCheckOutcomesFromTheServersAnswer)
         EXPECT_TRUE(server.requests[0].contains("\r\nAccept: */*\r\n"));
         EXPECT_TRUE(window->Text().startsWith(QString::fromLatin1(c.textStart)))
             << window->Text().toStdString();
-        EXPECT_EQ(window->findChild<QLabel*>(QStringLiteral("lblLatestVersion"))->text(),
-                  QString::fromLatin1(c.latest));
+        const auto* latest = window->findChild<QLabel*>(QStringLiteral("lblLatestVersion"));
+        EXPECT_EQ(latest->text(), QString::fromLatin1(c.latest));
+        EXPECT_EQ(latest->textFormat(), Qt::PlainText);
         const bool offered = c.outcome == TUpdateOutcome::UpdateAvailable;
         auto* download = window->findChild<QPushButton*>(QStringLiteral("btnGoToDownloadPage"));
         EXPECT_EQ(download->isVisible(), offered);
@@ -247,6 +295,16 @@ TEST_F(InfoWindowsTest, UpdateCheckFollowsNoRedirectAndAsksNoPlainAddressElsewhe
     EXPECT_EQ(Check(*app, QStringLiteral("http://vorcasta.example.org/products/vorcasta/ver.ini")),
               TUpdateOutcome::ConnectionFailed);
     EXPECT_TRUE(app->Window().CheckUpdate()->Text().contains(QStringLiteral("only https")));
+}
+
+// Without an address (the build names none and neither do the settings) the check asks nobody and
+// says why.
+TEST_F(InfoWindowsTest, UpdateCheckWithoutAnAddressSaysSo)
+{
+    auto app = StartShown();
+    EXPECT_EQ(Check(*app, QString()), TUpdateOutcome::CannotCheck);
+    EXPECT_TRUE(app->Window().CheckUpdate()->Text().startsWith(QStringLiteral("No update address is set.")))
+        << app->Window().CheckUpdate()->Text().toStdString();
 }
 
 // The server takes the connection and never answers: the program goes on working, and the check
