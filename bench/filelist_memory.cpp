@@ -117,8 +117,9 @@ int MeasureHere(const QString& mode, const QString& folder)
     const TFileAnalysis analysis = mode == QLatin1String("bare") ? faNone : faFull;
     // Warm-up: the libraries an analysis loads are not the rows' memory.
     Add(analysis, [&](FileAddWorker& w) { w.RunAddFiles(names.first(1)); });
-    const Measured m = mode == QLatin1String("list") ? Add(analysis, [&](FileAddWorker& w) { w.RunLoadFileList(lst); })
-                                                     : Add(analysis, [&](FileAddWorker& w) { w.RunAddFolder(folder); });
+    const Measured m = mode == QLatin1String("list")
+                           ? Add(analysis, [&](FileAddWorker& w) { w.RunLoadFileList(lst); })
+                           : Add(analysis, [&](FileAddWorker& w) { w.RunAddFolder(folder); });
     QFile::remove(lst);
     std::printf("%d %f %f\n", m.rows, m.kbPerRow, m.closeMsPerRow);
     return 0;

@@ -12,7 +12,7 @@
 struct TMediaInfoView
 {
     bool opened = false;
-    QString report;                  // the text report (MediaInfoFull)
+    QString report;            // the text report (MediaInfoFull)
     TMediaInfoAnswers answers; // the non-empty answers of the filling rules' queries
 };
 

@@ -66,6 +66,9 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     // Red in every style, of a shade that reads on its background.
     SetAccentColor(*m_lblDonation, QColor(Qt::red));
     m_lblProducer = Centred("lblProducer", QString::fromLatin1(kProducer), 0, false, this);
+    // The licence's own name, as it stands in COPYING; it is not translated.
+    auto* licence = Centred("lblLicence", QStringLiteral("GNU General Public License, version 3 or later"), 0,
+                            false, this);
     m_lblWWW = new LinkLabel(this);
     m_lblWWW->setObjectName(QStringLiteral("lblWWW"));
     m_links = {m_lblDonation, m_lblWWW};
@@ -92,6 +95,7 @@ AboutWindow::AboutWindow(QWidget* owner, const QKeySequence& closeKey)
     donation->addWidget(m_lblDonation, 0, Qt::AlignHCenter);
     layout->addWidget(m_donationBox);
     layout->addWidget(m_lblProducer);
+    layout->addWidget(licence);
     layout->addWidget(m_lblWWW, 0, Qt::AlignHCenter);
     layout->addSpacing(6);
     layout->addWidget(Separator(this));

@@ -910,7 +910,8 @@ TEST_F(Cli, AnUnusableCoverIsRefusedBeforeAnythingIsConverted)
     const MediaFixtures& m = MediaFixtures::Get();
     const QString whole = m_work.filePath("whole.png");
     // Noise: pictures that do not compress to less than the 2000 bytes kept of them.
-    const QString noise = "nullsrc=s=128x128,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255";
+    const QString noise =
+        "nullsrc=s=128x128,format=rgb24,geq=r=random(1)*255:g=random(2)*255:b=random(3)*255";
     ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", noise, "-frames:v", "1", whole}));
     const QByteArray png = ReadAll(whole);
     ASSERT_GT(png.size(), 4000);

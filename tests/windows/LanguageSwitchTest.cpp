@@ -80,9 +80,10 @@ Texts Collect(MainWindow& main)
 /// Texts that are no translation: the program's title and name, symbols and numbers.
 bool IsFixedText(const QString& text)
 {
-    // The product's own name, version, maker and addresses read the same in every language.
+    // The product's own name, version, maker, licence and addresses read the same in every language.
     static const QStringList fixed{QStringLiteral("Vorcasta 1.3  [64-bit]"), QStringLiteral("Vorcasta"),
-                                   QStringLiteral("Version 1.3"), QStringLiteral("Vorcasta developers")};
+                                   QStringLiteral("Version 1.3"), QStringLiteral("Vorcasta developers"),
+                                   QStringLiteral("GNU General Public License, version 3 or later")};
     if (text.startsWith(QLatin1String("https://")))
         return true;
     // A number, with a unit sign at most (the volume's "1.00x").

@@ -172,7 +172,8 @@ TEST_F(LoudnessPanelTest, TheOpenCommandLineViewFollowsTheLoudnessSettings)
         return view->Text();
     };
     QString text = shownAfter([&] { Choose(*app, "cbLoudness", kLoudnessNormalize); });
-    EXPECT_TRUE(text.contains("loudnorm=I=-16.00:TP=-1.50")) << text.toStdString();
+    // A lossy encoder keeps a margin under the -1.5 dBTP ceiling.
+    EXPECT_TRUE(text.contains("loudnorm=I=-16.00:TP=-2.00")) << text.toStdString();
     // The row's own command: its file, and its rate kept after loudnorm.
     EXPECT_TRUE(text.contains(Path("clip.flv"))) << text.toStdString();
     EXPECT_TRUE(text.contains("aformat=sample_rates=44100")) << text.toStdString();
@@ -180,7 +181,7 @@ TEST_F(LoudnessPanelTest, TheOpenCommandLineViewFollowsTheLoudnessSettings)
         auto* target = Find<QComboBox>(*app, "cbLoudnessTarget");
         target->setCurrentIndex(target->findText("-23"));
     });
-    EXPECT_TRUE(text.contains("loudnorm=I=-23.00:TP=-1.50")) << text.toStdString();
+    EXPECT_TRUE(text.contains("loudnorm=I=-23.00:TP=-2.00")) << text.toStdString();
     text = shownAfter([&] { Choose(*app, "cbOutputFormat", kOutputFormatExtract); });
     EXPECT_FALSE(text.contains("loudnorm")) << text.toStdString();
 }
