@@ -11,5 +11,5 @@ g++ -std=c++20 -O2 -DQT_NO_KEYWORDS -I"$root/src" $(pkg-config --cflags Qt6Core)
     -Wl,--start-group "$build"/libvc_filelist.a "$build"/libvc_analysis.a "$build"/libvc_app.a \
     "$build"/libvc_run.a "$build"/libvc_job.a "$build"/libvc_params.a "$build"/libvc_process.a \
     "$build"/libvc_profiles.a "$build"/libvc_lang.a "$build"/libvc_common.a -Wl,--end-group \
-    $(pkg-config --libs Qt6Core Qt6Network taglib zlib) -ldl
+    $(pkg-config --libs Qt6Core Qt6Network taglib zlib libebur128) -ldl
 "$build/filelist_add_bench" "$count"

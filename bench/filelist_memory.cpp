@@ -49,6 +49,7 @@ Measured Add(TFileAnalysis mode, const std::function<void(FileAddWorker&)>& comm
     InitAppParams(params, QCoreApplication::applicationDirPath());
     params.FileAnalysis = mode;
     params.SplitChapters = true;
+    params.AcceptAllMediaFiles = true;
     const TAddContext ctx = MakeAddContext(params, TAppStrings());
     std::atomic_bool stop{false};
     auto model = std::make_unique<FileListModel>();

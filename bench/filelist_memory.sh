@@ -12,7 +12,7 @@ g++ -std=c++20 -O2 -fPIC -DQT_NO_KEYWORDS -I"$root/src" $(pkg-config --cflags Qt
     -Wl,--start-group "$build"/libvc_filelist.a "$build"/libvc_analysis.a "$build"/libvc_app.a \
     "$build"/libvc_run.a "$build"/libvc_job.a "$build"/libvc_params.a "$build"/libvc_process.a \
     "$build"/libvc_profiles.a "$build"/libvc_lang.a "$build"/libvc_common.a -Wl,--end-group \
-    $(pkg-config --libs Qt6Core Qt6Network taglib zlib) -ldl
+    $(pkg-config --libs Qt6Core Qt6Network taglib zlib libebur128) -ldl
 media=$(mktemp -d)
 trap 'rm -rf "$media"' EXIT
 # Short tagged files of the kinds a library holds; each copy is a file of its own.
