@@ -18,6 +18,12 @@
 
 namespace {
 
+// Every format that takes a cover, with the extension of its output.
+const std::pair<TOutputFormat, const char*> kCoverFormats[] = {
+    {kOutputFormatMp3, "mp3"},   {kOutputFormatOpus, "opus"},  {kOutputFormatAac, "m4a"},
+    {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"},
+    {kOutputFormatAiff, "aiff"}};
+
 // Every picture in the file as mutagen reads it: [type, MIME type, MD5 of the bytes].
 constexpr char kPicturesScript[] = R"PY(
 import sys, json, base64, hashlib, mutagen
@@ -69,11 +75,7 @@ TEST(OwnCover, ReplacesTheSourcesCoverInEveryFormat)
     ASSERT_EQ(Pictures(source).size(), 1); // the source's own cover is there to be replaced
     const QString ownMd5 = Md5(ReadAll(own));
 
-    const std::pair<TOutputFormat, const char*> formats[] = {
-        {kOutputFormatMp3, "mp3"},   {kOutputFormatOpus, "opus"},  {kOutputFormatAac, "m4a"},
-        {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"},
-        {kOutputFormatAiff, "aiff"}};
-    for (const auto& [format, ext] : formats) {
+    for (const auto& [format, ext] : kCoverFormats) {
         QTemporaryDir out;
         ConversionRig rig;
         TConversionJob job = ConversionRig::Mp3JobInto(out.path());
@@ -155,11 +157,7 @@ print(json.dumps({'title': get('TIT2', 'title', '\xa9nam'), 'artist': get('TPE1'
     const QString ownMd5 = Md5(ReadAll(own));
     const QString backMd5 = Md5(ReadAll(green));
 
-    const std::pair<TOutputFormat, const char*> formats[] = {
-        {kOutputFormatMp3, "mp3"},   {kOutputFormatOpus, "opus"},  {kOutputFormatAac, "m4a"},
-        {kOutputFormatFlac, "flac"}, {kOutputFormatVorbis, "ogg"}, {kOutputFormatAlac, "m4a"},
-        {kOutputFormatAiff, "aiff"}};
-    for (const auto& [format, ext] : formats) {
+    for (const auto& [format, ext] : kCoverFormats) {
         QTemporaryDir out;
         ConversionRig rig;
         TConversionJob job = ConversionRig::Mp3JobInto(out.path());
