@@ -138,8 +138,6 @@ void FileAddController::StartNext()
     TAddContext ctx =
         MakeAddContext(m_session.params, m_session.strings, m_unattendedRun ? &m_session.encoder : nullptr);
     ctx.acceptAllMediaFiles = ctx.acceptAllMediaFiles || queued.everyMediaType;
-    // Named files that are no media files get their own line from ReportLeftOut.
-    m_reportTypeRefused = !queued.everyMediaType;
     m_adder = new FileAddWorker(ctx, m_stop, known);
     m_adder->moveToThread(m_worker.Thread());
     m_added = 0;
@@ -149,10 +147,10 @@ void FileAddController::StartNext()
     connect(m_adder, &FileAddWorker::FileError, this, [this](const QString& path, const QString& reason) {
         m_errors << path + QStringLiteral(": ") + reason;
     });
-    connect(m_adder, &FileAddWorker::TypeRefused, this, [this](const QString& path) {
-        if (m_reportTypeRefused)
-            m_typeRefused << path;
-    });
+    // Named files that are no media files get their own line from ReportLeftOut.
+    if (!queued.everyMediaType)
+        connect(m_adder, &FileAddWorker::TypeRefused, this,
+                [this](const QString& path) { m_typeRefused << path; });
     connect(m_adder, &FileAddWorker::Finished, this, &FileAddController::OnFinished);
     m_worker.Post([worker = m_adder, command] { command(worker); });
 }

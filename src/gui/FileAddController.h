@@ -79,7 +79,6 @@ class FileAddController : public QObject
     int m_added = 0;
     QStringList m_errors;
     QStringList m_typeRefused;
-    bool m_reportTypeRefused = true; // of the command under way
     bool m_unattendedRun = false;
     WorkerThread m_worker{QStringLiteral("FileAdd")}; // last: it ends before what its jobs use
 };
