@@ -175,11 +175,16 @@ QString GetFreeNumberedName(const QString& path, OutputClaims* claims)
     return {};
 }
 
-QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo, int chapterCount)
+QString ChapterNumberText(int chapterNo, int chapterCount)
 {
     // Past 99 chapters every number takes the width of the count, so that names sort in order.
     const int width = std::max<int>(2, int(QString::number(chapterCount).size()));
-    const QString number = PadLeft(QString::number(chapterNo), width, QChar('0'));
+    return PadLeft(QString::number(chapterNo), width, QChar('0'));
+}
+
+QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo, int chapterCount)
+{
+    const QString number = ChapterNumberText(chapterNo, chapterCount);
     // A title's line breaks and other control characters would end up inside the file name.
     QString title = chapterTitle;
     for (QChar& c : title)

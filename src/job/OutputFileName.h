@@ -58,6 +58,9 @@ QString KeptSubFolder(const TFileRow& row);
 /// The first of path_001.ext ... path_100000.ext that is free (and, with claims, reserved for this
 /// run); empty when none is.
 QString GetFreeNumberedName(const QString& path, OutputClaims* claims = nullptr);
+/// A chapter's number as names and untitled chapters' titles show it: two digits, or as wide as
+/// chapterCount past 99.
+QString ChapterNumberText(int chapterNo, int chapterCount);
 /// The chapter part of an output name: "03 - Intro", "1. Intro", "07 - Chapter 07", "007 - Intro" of
 /// 120 chapters, cleaned of characters a file name cannot hold (control characters become blanks).
 QString ChapterFileNamePart(const QString& chapterTitle, int chapterNo, int chapterCount = 0);

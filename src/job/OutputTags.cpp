@@ -7,6 +7,7 @@
 #include "common/Files.h"
 #include "common/Strings.h"
 #include "job/Loudness.h"
+#include "job/OutputFileName.h"
 #include "job/OutputFileOps.h"
 #include "job/OutputFormats.h"
 
@@ -72,7 +73,7 @@ TTagRec ChapterTrackRec(const TagRowPlace& place)
     if (!place.row || !IsChapterRow(*place.row))
         return rec;
     const TFileRow& row = *place.row;
-    const QString number = PadLeft(QString::number(row.colChapterNo), 2, QChar('0'));
+    const QString number = ChapterNumberText(row.colChapterNo, place.chapterCount);
     rec.Title = row.colChapterTitle.trimmed().isEmpty() ? QStringLiteral("Chapter ") + number
                                                         : row.colChapterTitle.trimmed();
     rec.TrackNo = QString::number(row.colChapterNo);

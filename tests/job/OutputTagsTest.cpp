@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <taglib/mpegfile.h>
+#include <tuple>
 
 namespace {
 
@@ -44,6 +45,19 @@ TEST(OutputTags, TitlePlaceholderAndChapterTitle)
     EXPECT_EQ(BuildTagRec(s, "/a/talk.flv", {&chapter, 5, 12}, {}).Title, "Intro");
     s.title = "Mine";
     EXPECT_EQ(BuildTagRec(s, "/a/talk.flv", {&chapter, 5, 12}, {}).Title, "Mine");
+}
+
+TEST(OutputTags, UntitledChapterTitleMatchesItsFileName)
+{
+    // The title tag of an untitled chapter reads like its file name: as wide as the count past 99.
+    const std::vector<std::tuple<int, int, const char*>> cases = {
+        {7, 12, "Chapter 07"}, {7, 120, "Chapter 007"}, {115, 120, "Chapter 115"}};
+    for (auto [no, count, title] : cases) {
+        const TFileRow chapter = ChapterRow(no, " ");
+        const TTagRec rec = ChapterTrackRec({&chapter, 0, 1, count});
+        EXPECT_EQ(rec.Title.toStdString(), title);
+        EXPECT_EQ(rec.TrackCount, QString::number(count));
+    }
 }
 
 TEST(OutputTags, NumberingAndEncoderInfo)
