@@ -117,9 +117,12 @@ bool ListRows(const AppSession& session, const QList<TFileRow>& rows, const TCon
         for (const TListedRow& listed : done)
             allRead = PrintRow(listed, out, err) && allRead;
     };
-    for (const TFileRow& row : rows) {
+    for (qsizetype i = 0; i < rows.size(); ++i) {
         if (stop)
             break;
+        TFileRow row = rows[i];
+        if (IsChapterRow(row))
+            row.colChapterCount = ChapterCountAt(rows, i);
         pool.Submit(row.colFullFileName,
                     [row, run, params, texts, &job](ConRun& runner) -> std::optional<TListedRow> {
                         if (!row.colActive)

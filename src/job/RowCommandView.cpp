@@ -20,7 +20,7 @@ namespace {
 // A folder that does not exist yet holds no file, so an empty stand-in folder names the output the
 // same way without the naming's side effect of making the folder.
 TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputSettings& output,
-                          TRunParams run, const TMainModuleStrings& texts)
+                          TRunParams run, const TMainModuleStrings& texts, int chapterCount)
 {
     std::optional<QTemporaryDir> standIn;
     QString realFolder;
@@ -31,7 +31,8 @@ TOutputName PlannedOutput(const TFileRow& row, const QString& ext, const OutputS
             run.OutDir = standIn->path();
         }
     }
-    TOutputName planned = GetOutputFileName(row, ext, IsChapterRow(row), output, run, texts);
+    TOutputName planned =
+        GetOutputFileName(row, ext, IsChapterRow(row), output, run, texts, nullptr, chapterCount);
     if (standIn && planned.path.startsWith(standIn->path() + QChar('/')))
         planned.path = realFolder + planned.path.mid(standIn->path().size());
     return planned;
@@ -69,7 +70,8 @@ TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& 
     } catch (const ConRunError& e) {
         view.analysisError = QString::fromUtf8(e.what());
     }
-    const TOutputName name = PlannedOutput(row, GetExt(encoder, view.info, true), output, run, texts);
+    const TOutputName name = PlannedOutput(row, GetExt(encoder, view.info, true), output, run, texts,
+                                           IsChapterRow(row) ? row.colChapterCount : 0);
     view.output = name.path;
     view.status = NameStatusText(name.outcome, texts);
     if (name.outcome == TNameOutcome::Skip) {

@@ -35,7 +35,9 @@ struct TRowCommandView
 /// Analyses the row's file (what adding found serves while the file is unchanged) and names its output as the
 /// conversion would with these settings, then builds the command for it (one per chapter row). An output
 /// folder that does not exist yet is not made: a stand-in empty folder names the output the same way. A stop
-/// request of the runner ends the analysis early; the caller decides whether to show the result.
+/// request of the runner ends the analysis early; the caller decides whether to show the result. A
+/// chapter row's colChapterCount, when the caller fills it, is the chapters of its file: it sets
+/// how wide the chapter numbers in the name are.
 TRowCommandView BuildRowCommandView(const TFileRow& row, const EncoderSettings& encoder,
                                     const OutputSettings& output, const TRunParams& run,
                                     const TMainModuleStrings& texts, const ToolLocator& tools, ConRun& runner,

@@ -737,9 +737,19 @@ void MainWindow::ToggleCmdLine()
 void MainWindow::RefreshCmdLine()
 {
     QList<TFileRow> rows;
-    for (const int row : m_list->SelectedRows())
-        if (m_model.IsValidRowIndex(row))
-            rows << m_model.Row(row);
+    const auto& all = m_model.Rows();
+    for (const int row : m_list->SelectedRows()) {
+        if (!m_model.IsValidRowIndex(row))
+            continue;
+        TFileRow shown = m_model.Row(row);
+        // The file row above a chapter row knows how many chapters number the pieces' names.
+        int file = row;
+        while (file > 0 && IsChapterRow(all[size_t(file)]))
+            --file;
+        if (IsChapterRow(shown))
+            shown.colChapterCount = all[size_t(file)].colChapterCount;
+        rows << shown;
+    }
     m_cmdLine->ShowBuilding();
     Q_EMIT CmdLineRequested(rows);
 }

@@ -3,6 +3,8 @@
 #include "ConversionHarness.h"
 #include "MediaFixtures.h"
 #include "Mutagen.h"
+#include "job/RowCommandView.h"
+#include "params/ToolLocator.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -191,6 +193,14 @@ TEST(ChapterPieces, NumbersInNamesAreAsWideAsTheChapterCount)
         rows[i].colActive = i == 9 || i == 101; // chapters 9 and 101
     TConversionJob job = ConversionRig::Mp3JobInto(work.filePath("out"));
     job.encoder.outputFormat = kOutputFormatWav;
+    // The command view names a piece the way the conversion will.
+    ConRun viewRunner;
+    TFileRow shown = rows[9];
+    shown.colChapterCount = ChapterCountAt(rows, 9);
+    const TRowCommandView view =
+        BuildRowCommandView(shown, job.encoder, job.output, TRunParams{}, rig.strings.Main,
+                            ToolLocator(rig.params), viewRunner, TQuoting::PosixDouble);
+    EXPECT_EQ(QFileInfo(view.output).fileName(), "book - 009 - Part.wav");
     rig.driver.actConvertExecute(rows, job);
     EXPECT_EQ(QDir(work.filePath("out")).entryList(QDir::Files),
               QStringList({"book - 009 - Part.wav", "book - 101 - Part.wav"}));
