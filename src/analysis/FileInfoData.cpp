@@ -8,7 +8,9 @@
 
 namespace {
 
-const char* const kHomePage = "https://vorcasta.example.org/";
+#ifndef VORCASTA_HOME_PAGE
+#define VORCASTA_HOME_PAGE ""
+#endif
 
 std::optional<QStringList> Banner(const QString& fileName, const QString& ffmpegExe, ConRun& runner)
 {
@@ -60,6 +62,6 @@ QString ReadFileInfoReport(const QString& fileName, const TAnalysisTools& tools,
     input.ffprobeText = data.probe.AsText(QStringLiteral("  "));
     input.toolsReport = toolsReport;
     input.programTitle = programTitle;
-    input.homePage = QString::fromLatin1(kHomePage);
+    input.homePage = QString::fromUtf8(VORCASTA_HOME_PAGE);
     return FileInfoReport(input, texts);
 }

@@ -21,7 +21,9 @@
 namespace {
 
 constexpr const char* kProgramTitle = "Vorcasta 1.3  [64-bit]";
-constexpr const char* kProgramWebAddress = "https://vorcasta.example.org";
+#ifndef VORCASTA_HOME_PAGE
+#define VORCASTA_HOME_PAGE ""
+#endif
 
 QString UpperExt(const QString& path)
 {
@@ -34,15 +36,20 @@ QString UpperExt(const QString& path)
 
 QString EncodedByText()
 {
-    return QString::fromLatin1(kProgramTitle) + QStringLiteral(" - ") +
-           QString::fromLatin1(kProgramWebAddress);
+    // A build without a home page names only the program, never an address nobody owns.
+    const QString page = QString::fromUtf8(VORCASTA_HOME_PAGE);
+    const QString title = QString::fromLatin1(kProgramTitle);
+    return page.isEmpty() ? title : title + QStringLiteral(" - ") + page;
 }
 
 TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const TagRowPlace& place,
                     const QString& paramsAudio)
 {
     TTagRec rec = TagFieldsToRec(settings);
-    rec.Title = OverrideRec(TagSettings{.title = settings.title, .overrides = toTitle}, srcFile).Title;
+    TagSettings titleOnly;
+    titleOnly.title = settings.title;
+    titleOnly.overrides = toTitle;
+    rec.Title = OverrideRec(titleOnly, srcFile).Title;
     const bool chapter = place.row && IsChapterRow(*place.row);
     if (chapter && rec.Title.isEmpty())
         rec.Title = place.row->colChapterTitle;

@@ -13,7 +13,8 @@
 
 struct TFileRow;
 
-/// What "Add encoder info" writes as the encoder note ("Vorcasta 1.3  [64-bit] - " and the address).
+/// What "Add encoder info" writes as the encoder note: "Vorcasta 1.3  [64-bit]", then " - " and the
+/// home page when the build names one.
 QString EncodedByText();
 
 /// Where a row stands in the file list, for the title of a chapter and the automatic numbering.

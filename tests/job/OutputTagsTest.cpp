@@ -69,7 +69,8 @@ TEST(OutputTags, NumberingAndEncoderInfo)
     TTagRec rec = BuildTagRec(s, "/a/b.flv", {&plain, 2, 12}, "-vn -sn -c:a libmp3lame -b:a 128k");
     EXPECT_EQ(rec.TrackNo, "3");
     EXPECT_EQ(rec.TrackCount, "12");
-    EXPECT_EQ(rec.EncodedBy, "Vorcasta 1.3  [64-bit] - https://vorcasta.example.org");
+    EXPECT_TRUE(rec.EncodedBy.startsWith("Vorcasta 1.3  [64-bit]"));
+    EXPECT_FALSE(rec.EncodedBy.contains("example")) << rec.EncodedBy.toStdString();
     EXPECT_EQ(rec.EncoderSettings, "-vn -sn -c:a libmp3lame -b:a 128k");
 
     const TFileRow chapter = ChapterRow(4, "x");
