@@ -1,6 +1,7 @@
 // The listing of vorcasta-cli: each row with the command that -autoconvert would run for it.
 #include "Listing.h"
 
+#include "TerminalText.h"
 #include "analysis/AnalysisPool.h"
 #include "analysis/FileRow.h"
 #include "app/AppLifecycle.h"
@@ -27,11 +28,20 @@ bool Unreadable(const TRowCommandView& view)
     return view.analysisError.isEmpty() && view.info.NumberOfDataStreams == 0 && view.info.Duration <= 0;
 }
 
-void PrintRowHeader(const TFileRow& row, QTextStream& out)
+// Names and commands as a terminal shows them: a file name or a title cannot drive it.
+struct Shown
 {
-    out << (IsChapterRow(row)
-                ? QStringLiteral("  Chapter %1: %2").arg(row.colChapterNo).arg(row.colChapterTitle)
-                : ConversionInputPath(row))
+    bool outTerminal = IsTerminal(stdout);
+    bool errTerminal = IsTerminal(stderr);
+    QString Out(const QString& text) const { return outTerminal ? VisibleControls(text) : text; }
+    QString Err(const QString& text) const { return errTerminal ? VisibleControls(text) : text; }
+};
+
+void PrintRowHeader(const TFileRow& row, const Shown& shown, QTextStream& out)
+{
+    out << shown.Out(IsChapterRow(row)
+                         ? QStringLiteral("  Chapter %1: %2").arg(row.colChapterNo).arg(row.colChapterTitle)
+                         : ConversionInputPath(row))
         << Qt::endl;
 }
 
@@ -53,26 +63,27 @@ void PrintStreams(const TFileRow& row, QTextStream& out)
         out << "  The file has no audio stream: it cannot be converted." << Qt::endl;
 }
 
-void PrintPlan(const TRowCommandView& view, QTextStream& out)
+void PrintPlan(const TRowCommandView& view, const Shown& shown, QTextStream& out)
 {
     switch (view.plan) {
     case TRowPlan::OutputExists:
-        out << "  " << view.status << ": " << view.output << " exists" << Qt::endl;
+        out << "  " << view.status << ": " << shown.Out(view.output) << " exists" << Qt::endl;
         break;
     case TRowPlan::NoOutput:
-        out << "  " << (view.text.isEmpty() ? QStringLiteral("No free output name") : view.text) << Qt::endl;
+        out << "  " << (view.text.isEmpty() ? QStringLiteral("No free output name") : shown.Out(view.text))
+            << Qt::endl;
         break;
     case TRowPlan::Command:
-        out << "  " << view.text << Qt::endl;
+        out << "  " << shown.Out(view.text) << Qt::endl;
         break;
     }
 }
 
 // True when the row's file could be read (or the row is not converted).
-bool PrintRow(const TListedRow& listed, QTextStream& out, QTextStream& err)
+bool PrintRow(const TListedRow& listed, const Shown& shown, QTextStream& out, QTextStream& err)
 {
     const TFileRow& row = listed.row;
-    PrintRowHeader(row, out);
+    PrintRowHeader(row, shown, out);
     if (!listed.view) {
         PrintStreams(row, out);
         out << (row.colMenu == 1 ? QStringLiteral("  Split into %1 chapters, converted one by one:")
@@ -83,21 +94,21 @@ bool PrintRow(const TListedRow& listed, QTextStream& out, QTextStream& err)
     }
     const TRowCommandView& view = *listed.view;
     if (!view.analysisError.isEmpty())
-        err << "The analysis could not run: " << view.analysisError << Qt::endl;
+        err << "The analysis could not run: " << shown.Err(view.analysisError) << Qt::endl;
     if (Unreadable(view)) {
         out << "  Could not be read: no audio or video stream found (damaged, not a media file, or not "
                "readable); it cannot be converted"
             << Qt::endl;
-        err << ConversionInputPath(row) << ": could not be read as a media file" << Qt::endl;
+        err << shown.Err(ConversionInputPath(row)) << ": could not be read as a media file" << Qt::endl;
         return false;
     }
     PrintStreams(row, out);
     if (view.info.NumberOfAudioStreams == 0 && view.info.NumberOfVideoStreams > 0) {
-        err << ConversionInputPath(row) << ": has no audio stream, only video; it cannot be converted"
-            << Qt::endl;
+        err << shown.Err(ConversionInputPath(row))
+            << ": has no audio stream, only video; it cannot be converted" << Qt::endl;
         return false;
     }
-    PrintPlan(view, out);
+    PrintPlan(view, shown, out);
     return true;
 }
 
@@ -113,9 +124,10 @@ bool ListRows(const AppSession& session, const QList<TFileRow>& rows, const TCon
     const TMainModuleStrings texts = session.strings.Main;
     AnalysisPool<TListedRow> pool(job.jobs, &stop);
     bool allRead = true;
+    const Shown shown;
     const auto print = [&](const QList<TListedRow>& done) {
         for (const TListedRow& listed : done)
-            allRead = PrintRow(listed, out, err) && allRead;
+            allRead = PrintRow(listed, shown, out, err) && allRead;
     };
     for (qsizetype i = 0; i < rows.size(); ++i) {
         if (stop)

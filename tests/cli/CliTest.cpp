@@ -589,10 +589,13 @@ TEST_F(Cli, NamesReachATerminalWithTheirControlsVisible)
 {
     const QString name = m_work.filePath(QStringLiteral("red\x1b[31m\nname.wav"));
     ASSERT_TRUE(QFile::copy(MediaFixtures::Get().wav, name));
-    const QString out = RunOnTerminal({"-autoconvert", name, "-outdir=" + m_work.filePath("out")},
-                                      QRegularExpression("(?!)"));
-    EXPECT_TRUE(out.contains(QStringLiteral("red\\x1b[31m\\nname.wav"))) << out.toStdString();
-    EXPECT_FALSE(out.contains(QStringLiteral("\x1b[31m"))) << out.toStdString();
+    // Converting names the file; listing also shows it inside the command line.
+    for (const QStringList& args : {QStringList{"-autoconvert", name, "-outdir=" + m_work.filePath("out")},
+                                    QStringList{name, "-outdir=" + m_work.filePath("listed")}}) {
+        const QString out = RunOnTerminal(args, QRegularExpression("(?!)"));
+        EXPECT_TRUE(out.contains(QStringLiteral("red\\x1b[31m\\nname.wav"))) << out.toStdString();
+        EXPECT_FALSE(out.contains(QStringLiteral("\x1b[31m"))) << out.toStdString();
+    }
 }
 
 // Ctrl+C and SIGTERM end the tool at every stage, also while it only analyses or lists files.
