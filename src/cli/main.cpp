@@ -301,6 +301,10 @@ int main(int argc, char** argv)
               << " outputs take no tags and no cover picture." << Qt::endl;
         return kExitUnusable;
     }
+    // The fields are only text, so they do not stop the run; but the user should know they are lost.
+    if ((job.tags.overrides & ~unsigned(toCover)) != 0 && !TagStepApplies(job.encoder.outputFormat, false))
+        Err() << "Warning: " << FormatRow(job.encoder.outputFormat).word
+              << " outputs take no tags: the tag fields given are not written." << Qt::endl;
     AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
     return Convert(session, rows, job, stop, {options.json, leftOut}, later ? &feed : nullptr, stopAdding);
 }

@@ -951,6 +951,12 @@ TEST_F(Cli, AnUnusableCoverIsRefusedBeforeAnythingIsConverted)
     }
     const CliRun good = Run({"-autoconvert", m.wav, "-outdir=" + m_work.filePath("good"), "-cover=" + jpeg});
     EXPECT_EQ(good.exitCode, 0) << good.err.toStdString();
+    // Text fields do not stop a WAV run, but the user is told they are not written.
+    const CliRun fields =
+        Run({"-autoconvert", m.wav, "-format=wav", "-outdir=" + m_work.filePath("fields"), "-title=T"});
+    EXPECT_EQ(fields.exitCode, 0) << fields.err.toStdString();
+    EXPECT_TRUE(fields.err.contains("wav outputs take no tags: the tag fields given are not written"))
+        << fields.err.toStdString();
 }
 
 TEST_F(Cli, OutputsGetTheModeOfANewFileUnderTheUmask)
