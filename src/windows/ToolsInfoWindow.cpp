@@ -14,7 +14,10 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
-ToolsInfoWindow::ToolsInfoWindow(QWidget* owner) : QWidget(owner, Qt::Window)
+// A dialog to the desktop, so it stays above the main window like the other secondary windows.
+ToolsInfoWindow::ToolsInfoWindow(QWidget* owner)
+    : QWidget(owner,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)
 {
     setObjectName(QStringLiteral("FormToolsInfo"));
     MarkAlwaysOnTop(this);

@@ -8,6 +8,7 @@
 #include "windows/CmdLineWindow.h"
 #include "windows/FileInfoWindow.h"
 #include "windows/FileListView.h"
+#include "windows/ToolsInfoWindow.h"
 
 #include <QClipboard>
 #include <QFileInfo>
@@ -103,7 +104,8 @@ TEST_F(CmdLineWindowTest, SecondaryWindowsStayAboveTheMainWindow)
     EXPECT_TRUE(main.SecondaryWindows().contains(window));
     // The windows that follow the list's selection are dialogs transient for the main window: the
     // desktop keeps those above their owner, a plain window falls behind it at the first click.
-    for (QWidget* follower : {static_cast<QWidget*>(window), static_cast<QWidget*>(main.FileInfo())}) {
+    for (QWidget* follower : {static_cast<QWidget*>(window), static_cast<QWidget*>(main.FileInfo()),
+                              static_cast<QWidget*>(main.ToolsInfo())}) {
         follower->show();
         SCOPED_TRACE(follower->objectName().toStdString());
         EXPECT_EQ(follower->parentWidget(), &main);
