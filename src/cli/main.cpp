@@ -13,9 +13,9 @@
 #include "app/ArgumentNames.h"
 
 #include "app/AppLifecycle.h"
+#include "app/JobExport.h"
 #include "app/RunParams.h"
 #include "app/SessionJob.h"
-#include "app/SettingArgs.h"
 #include "filelist/AddQueue.h"
 #include "filelist/FileListModel.h"
 #include "job/InputPath.h"
@@ -28,7 +28,6 @@
 #include "run/RunShape.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
@@ -270,43 +269,30 @@ void KeepJobRow(QList<TFileRow>& rows, const TJobPlace& place)
     });
 }
 
-// The album modes measure every file before any is converted: that cannot be split over hosts.
-bool JobExportRefused(const AppSession& session)
-{
-    const EncoderSettings& e = session.encoder;
-    if (!e.albumGain || e.loudness == kLoudnessOff)
-        return false;
-    Err() << "-savejobs: -albumgain=on ("
-          << (e.loudness == kLoudnessNormalize ? "album normalising" : "album ReplayGain")
-          << ") measures every file before any is converted, which a job file cannot split over several "
-             "machines; export with -albumgain=off, or convert on one machine with -autoconvert"
-          << Qt::endl;
-    return true;
-}
-
 bool SetUpJobExport(const AppSession& session, const CliOptions& options, TConversionJob& job)
 {
-    if (JobExportRefused(session))
+    TJobExport how;
+    how.fileName = QFileInfo(options.saveJobs).absoluteFilePath();
+    how.program = QCoreApplication::applicationFilePath();
+    how.relative = options.jobPathsRelative;
+    how.baseDir = QDir::currentPath();
+    how.splitChapters = session.params.SplitChapters;
+    QString option;
+    switch (PrepareJobExport(job, how, &option)) {
+    case TJobExportProblem::None:
+        return true;
+    case TJobExportProblem::AlbumMode:
+        Err() << "-savejobs: -albumgain=on ("
+              << (job.encoder.loudness == kLoudnessNormalize ? "album normalising" : "album ReplayGain")
+              << ") measures every file before any is converted, which a job file cannot split over several "
+                 "machines; export with -albumgain=off, or convert on one machine with -autoconvert"
+              << Qt::endl;
         return false;
-    const RunSettings run{session.encoder, session.settings.output, session.settings.tags,
-                          session.params.SplitChapters};
-    QStringList settings = SettingArgs(run, session.encoder.autoText);
-    settings << (job.verifyOutputs ? QStringLiteral("-verify=on") : QStringLiteral("-verify=off"));
-    for (const QString& arg : std::as_const(settings)) {
-        if (arg.contains(QChar('\n')) || arg.contains(QChar('\r'))) {
-            Err() << "-savejobs: " << arg.section(QChar('='), 0, 0)
-                  << " holds a line break, which a job line cannot carry" << Qt::endl;
-            return false;
-        }
+    case TJobExportProblem::LineBreak:
+        Err() << "-savejobs: " << option << " holds a line break, which a job line cannot carry" << Qt::endl;
+        return false;
     }
-    job.batchOnly = true;
-    job.jobFile.fileName = QFileInfo(options.saveJobs).absoluteFilePath();
-    job.jobFile.program = QCoreApplication::applicationFilePath();
-    job.jobFile.settings = settings;
-    job.jobFile.exportTime = QDateTime::currentSecsSinceEpoch();
-    job.jobFile.relative = options.jobPathsRelative;
-    job.jobFile.baseDir = QDir::currentPath();
-    return true;
+    return false;
 }
 
 } // namespace
