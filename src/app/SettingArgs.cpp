@@ -59,8 +59,13 @@ void AddTagArgs(QStringList& args, const TagSettings& t)
         field("cover", toCover, t.coverFile);
     field("trackno", toTrackNo, t.trackNo);
     field("tracks", toTrackCount, t.trackCount);
+    static const QStringList kMp3Tags{QStringLiteral("id3v1"), QStringLiteral("id3v2"),
+                                      QStringLiteral("both")};
+    static const QStringList kAacTags{QStringLiteral("ape"), QStringLiteral("id3"), QStringLiteral("both")};
     args << QStringLiteral("-autonumber=") + OnOff(t.autoNumbering)
-         << QStringLiteral("-encoderinfo=") + OnOff(t.addEncoderInfo);
+         << QStringLiteral("-encoderinfo=") + OnOff(t.addEncoderInfo)
+         << QStringLiteral("-mp3tags=") + kMp3Tags.value(t.mp3TagsToWrite)
+         << QStringLiteral("-aactags=") + kAacTags.value(t.aacTagsToWrite);
 }
 
 } // namespace

@@ -46,6 +46,8 @@ RunSettings Unusual()
     s.tags.overrides = toTitle;
     s.tags.autoNumbering = false;
     s.tags.addEncoderInfo = false;
+    s.tags.mp3TagsToWrite = mttwID3v2;
+    s.tags.aacTagsToWrite = atteBoth;
     return s;
 }
 
@@ -85,6 +87,8 @@ TEST(SettingArgs, GiveTheSameSettingsOverOtherOnes)
             EXPECT_EQ(got.tags.tagMode, wanted.tags.tagMode);
             EXPECT_EQ(got.tags.autoNumbering, wanted.tags.autoNumbering);
             EXPECT_EQ(got.tags.addEncoderInfo, wanted.tags.addEncoderInfo);
+            EXPECT_EQ(got.tags.mp3TagsToWrite, wanted.tags.mp3TagsToWrite);
+            EXPECT_EQ(got.tags.aacTagsToWrite, wanted.tags.aacTagsToWrite);
             if (wanted.tags.overrides & toTitle)
                 EXPECT_EQ(got.tags.title, wanted.tags.title);
         }
