@@ -8,6 +8,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   ffmpeg xvfb xauth python3-mutagen help2man lintian
   fonts-dejavu-core clang-format desktop-file-utils
+  openssh-server parallel
 )
 
 missing=()

@@ -35,7 +35,7 @@ void ApplyListRules(const TEnablingInput& in, TEnabledControls& e)
     const bool rows = g.RowCount > 0;
     e.actSaveFileList = e.actClearFileList = e.actInvertSelection = rows;
     e.actShowHideFileInfo = e.actPlay = rows;
-    e.actConvert = e.actSaveBAT = e.actRemoveChecked = g.CheckedCount > 0;
+    e.actConvert = e.actSaveBAT = e.actSaveJobs = e.actRemoveChecked = g.CheckedCount > 0;
     e.actCheckAll = rows && g.CheckedCount < g.RowCount;
     e.actUncheckAll = rows && g.CheckedCount > 0;
     e.actCheckSelected = g.SelectedUncheckedCount > 0;

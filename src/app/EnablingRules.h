@@ -41,7 +41,7 @@ struct TEnablingInput
 #define VORCASTA_ENABLING_CONTROLS(X) \
     /* the list */ \
     X(actSaveFileList) X(actClearFileList) X(actInvertSelection) X(actShowHideFileInfo) X(actPlay) \
-    X(actConvert) X(actSaveBAT) X(actRemoveChecked) \
+    X(actConvert) X(actSaveBAT) X(actSaveJobs) X(actRemoveChecked) \
     X(actCheckAll) X(actUncheckAll) X(actCheckSelected) X(actUncheckSelected) X(actExploreDirectory) \
     /* output folder */ \
     X(actBrowseOutDir) X(actExploreOutDir) X(btnBrowseOutDir) X(cbOutDir) X(actEditOutputDirList) \

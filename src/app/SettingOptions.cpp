@@ -299,6 +299,20 @@ const std::array kOptions = {
                       return {};
                   return [on = *on](RunSettings& s) { s.tags.addEncoderInfo = on; };
               }},
+    OptionRow{"mp3tags", "id3v1|id3v2|both", "tag kinds of MP3 outputs",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"id3v1", "id3v2", "both"});
+                  if (!i)
+                      return {};
+                  return [k = TMP3TagsToWrite(*i)](RunSettings& s) { s.tags.mp3TagsToWrite = k; };
+              }},
+    OptionRow{"aactags", "ape|id3|both", "tag kinds of AAC outputs in raw streams",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, {"ape", "id3", "both"});
+                  if (!i)
+                      return {};
+                  return [k = TAACTagsToWrite(*i)](RunSettings& s) { s.tags.aacTagsToWrite = k; };
+              }},
 };
 
 struct TagFieldOption

@@ -135,6 +135,38 @@ CliOptions ParseCliOptions(const QStringList& args)
                 AddError(options, QStringLiteral("-savebat= needs a file name"));
             continue;
         }
+        if (upper.startsWith(QLatin1String("-SAVEJOBS="))) {
+            options.saveJobs = RunParamValue(arg, 10);
+            if (options.saveJobs.isEmpty())
+                AddError(options, QStringLiteral("-savejobs= needs a file name"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-JOBPATHS="))) {
+            const QString value = upper.trimmed().mid(10);
+            if (value == QLatin1String("ABSOLUTE") || value == QLatin1String("RELATIVE"))
+                options.jobPathsRelative = value == QLatin1String("RELATIVE");
+            else
+                AddError(options, QStringLiteral("-jobpaths= takes absolute or relative"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-REPORT="))) {
+            options.report = RunParamValue(arg, 8);
+            if (options.report.isEmpty())
+                AddError(options, QStringLiteral("-report= needs the job file"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-JOBROW="))) {
+            options.jobRow = arg.trimmed().mid(8);
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-JOBPLACE="))) {
+            options.jobPlace = arg.trimmed().mid(10);
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-JOBCHECK="))) {
+            options.jobCheck = true;
+            continue;
+        }
         if (upper.startsWith(QLatin1String("-JOBS="))) {
             bool number = false;
             const int jobs = arg.trimmed().mid(6).toInt(&number);
@@ -172,7 +204,9 @@ CliOptions ParseCliOptions(const QStringList& args)
     for (const QString& line : options.settings.Errors())
         AddError(options, line);
     // A script is an unattended job too: it follows -outdir, -outfile and -overwrite.
-    if (!options.saveScript.isEmpty() && !options.autoConvert)
+    if (!options.saveScript.isEmpty() && !options.saveJobs.isEmpty())
+        AddError(options, QStringLiteral("-savebat= and -savejobs= cannot be given together"));
+    if ((!options.saveScript.isEmpty() || !options.saveJobs.isEmpty()) && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
     return options;
 }
@@ -233,6 +267,15 @@ QString CliUsage()
                "                       a summary; no status line\n"
                "  -savebat=FILE        write the job as a script instead of converting\n"
                "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
+               "  -savejobs=FILE       write a job file for GNU parallel instead of converting: one\n"
+               "                       line per file or chapter, each a vorcasta-cli command that\n"
+               "                       converts it alone (settings, output name claimed now, -json)\n"
+               "  -jobpaths=absolute|relative   job lines for shared storage (default), or names\n"
+               "                       relative to the current folder, each line followed by its\n"
+               "                       input and output for parallel's --transferfile and --return\n"
+               "  -report=JOBFILE OUTPUT...   the results a run of the job file printed (its\n"
+               "                       output, and its --joblog) merged into one summary; names\n"
+               "                       every row that never reported\n"
                "  -version             program and tool versions, where the settings are read from\n"
                "  -help                this text\n"
                "\n"

@@ -9,12 +9,18 @@
 
 struct CliOptions
 {
-    QStringList programArgs;    // handed to the program's parameter reader in their order
-    QString saveScript;         // -savebat=FILE
-    std::optional<int> jobs;    // -jobs=N: rows converted at once (0: one per core)
-    std::optional<bool> verify; // -verify=on|off: decode each written file before it takes its name
-    bool json = false;          // -json: the results as JSON objects, one line each
-    SettingOptions settings;    // encoder, output and tag settings for this run
+    QStringList programArgs;       // handed to the program's parameter reader in their order
+    QString saveScript;            // -savebat=FILE
+    QString saveJobs;              // -savejobs=FILE: a job file for GNU parallel
+    bool jobPathsRelative = false; // -jobpaths=relative: job lines for hosts without shared storage
+    QString report;                // -report=JOBFILE: the results of a job file's run, merged
+    QString jobRow;                // -jobrow=ID/COUNT/TIME: this run is one row of a job file
+    QString jobPlace;              // -jobplace=INDEX/ROWS/CHAPTER/CHAPTERS: where that row stood
+    bool jobCheck = false;         // -jobcheck=VALUE given (checked against the raw arguments)
+    std::optional<int> jobs;       // -jobs=N: rows converted at once (0: one per core)
+    std::optional<bool> verify;    // -verify=on|off: decode each written file before it takes its name
+    bool json = false;             // -json: the results as JSON objects, one line each
+    SettingOptions settings;       // encoder, output and tag settings for this run
     bool help = false;
     bool version = false;
     bool autoConvert = false;

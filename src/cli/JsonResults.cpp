@@ -41,6 +41,8 @@ QByteArray RowResultJson(const TRowResult& result)
     if (result.chapterNo > 0)
         row.insert(QStringLiteral("chapterTitle"), result.chapterTitle);
     row.insert(QStringLiteral("output"), result.output.isEmpty() ? QJsonValue() : QJsonValue(result.output));
+    if (result.jobRow > 0)
+        row.insert(QStringLiteral("jobRow"), result.jobRow);
     return QJsonDocument(row).toJson(QJsonDocument::Compact);
 }
 

@@ -20,6 +20,7 @@ struct TRowResult
     QString status; // the status cell's text, translated
     QStringList warnings;
     double seconds = 0;
+    int jobRow = 0; // a job file's row id (from 1); 0: not a job file's row
 };
 
 QString OutcomeWord(TRowOutcome outcome);

@@ -70,7 +70,8 @@ void TerminalObserver::PrintFinished(const TRowFinished& finished)
                                 finished.outcome,
                                 status,
                                 finished.warnings,
-                                seconds};
+                                seconds,
+                                m_jobRow};
         m_out << RowResultJson(result) << Qt::endl;
         return;
     }

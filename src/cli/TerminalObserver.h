@@ -46,6 +46,8 @@ class TerminalObserver : public IConversionObserver
     /// passed on from here).
     void SetRowStartHook(std::function<void()> hook) { m_rowStartHook = std::move(hook); }
 
+    /// The rows are one row of a job file: its JSON objects carry the row's id.
+    void SetJobRow(int id) { m_jobRow = id; }
     bool ToolMissing() const { return m_toolMissing; }
     /// The checked rows by outcome; rows that got no status were not reached.
     Counts CountRows() const;
@@ -70,6 +72,7 @@ class TerminalObserver : public IConversionObserver
     bool m_progressShown = false;
     bool m_toolMissing = false;
     bool m_lineShown = false;
+    int m_jobRow = 0;
     TJobsProgress m_progress;
     QHash<int, TRowOutcome> m_outcomes;
     QHash<int, qint64> m_startedMs; // when each row was first seen running

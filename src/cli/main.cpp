@@ -3,6 +3,7 @@
 #include "AddedRowsFeed.h"
 #include "CliOptions.h"
 #include "FolderArguments.h"
+#include "JobReport.h"
 #include "JsonResults.h"
 #include "Listing.h"
 #include "StopSignals.h"
@@ -12,11 +13,13 @@
 #include "app/ArgumentNames.h"
 
 #include "app/AppLifecycle.h"
+#include "app/JobExport.h"
 #include "app/RunParams.h"
 #include "app/SessionJob.h"
 #include "filelist/AddQueue.h"
 #include "filelist/FileListModel.h"
 #include "job/InputPath.h"
+#include "job/JobLine.h"
 #include "job/OutputFormats.h"
 #include "job/OutputTags.h"
 #include "params/AppParams.h"
@@ -25,6 +28,7 @@
 #include "run/RunShape.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
 #include <atomic>
@@ -80,6 +84,7 @@ struct ConvertReport
 {
     bool json = false;
     bool leftOut = false; // a file or folder named gave no row
+    int jobRow = 0;       // a job file's row: its id
 };
 
 // feed: the rows of files still being added; stopAdding ends their analyses on a stop.
@@ -89,6 +94,7 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     const bool json = report.json;
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
     TerminalObserver observer(progress, rows, session.strings.Main, session.params.RunParams.Silent, json);
+    observer.SetJobRow(report.jobRow);
     ConversionDriver driver(session.params, session.strings, observer);
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver, &stopAdding] {
@@ -106,11 +112,17 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     if (observer.ToolMissing())
         return kExitUnusable;
     if (job.batchOnly) {
+        const bool jobFile = !job.jobFile.fileName.isEmpty();
         if (result.scriptWritten)
-            Out() << "Script written: " << job.batchFileName << Qt::endl;
+            Out() << (jobFile ? "Job file written: " : "Script written: ")
+                  << (jobFile ? job.jobFile.fileName : job.batchFileName) << Qt::endl;
         if (stop.Stopped())
             return stop.ExitCode();
-        return result.scriptWritten && !report.leftOut ? kExitOk : kExitFailed;
+        // A row that cannot become a job line failed; the others are in the file.
+        const bool rowFailed = jobFile && observer.CountRows().failed > 0;
+        if (rowFailed && !driver.ErrorLog().IsEmpty())
+            Err() << driver.ErrorLog().Lines().join(QChar('\n')) << Qt::endl;
+        return result.scriptWritten && !report.leftOut && !rowFailed ? kExitOk : kExitFailed;
     }
     const TerminalObserver::Counts counts = observer.CountRows();
     // What was named but not converted counts like a file that failed.
@@ -187,6 +199,102 @@ bool UsableAfterStartUp(AppSession& session)
     return true;
 }
 
+// A job line's result when it ends before a conversion: one JSON row object the merged report reads.
+void PrintJobRowResult(int jobRow, const QString& input, TRowOutcome outcome, const QString& status,
+                       const QString& output = {})
+{
+    TRowResult result;
+    result.input = input;
+    result.output = output;
+    result.outcome = outcome;
+    result.status = status;
+    result.jobRow = jobRow;
+    Out() << RowResultJson(result) << Qt::endl;
+}
+
+QString OutFileOf(const QStringList& programArgs)
+{
+    QString outFile;
+    for (const QString& arg : programArgs)
+        if (arg.trimmed().toUpper().startsWith(QLatin1String("-OUTFILE=")))
+            outFile = RunParamValue(arg, 9);
+    return outFile;
+}
+
+QString LastFileOf(const QStringList& programArgs)
+{
+    for (qsizetype i = programArgs.size() - 1; i >= 0; --i)
+        if (!programArgs[i].startsWith(QChar('-')))
+            return programArgs[i];
+    return {};
+}
+
+// A job file's row, before anything else: a line that was changed, cut or written by another version
+// fails alone, and a row whose output this job already wrote whole is done. A row that goes on to be
+// converted loses the empty reservation its export left under its name.
+std::optional<int> JobRowBeforeRun(const CliOptions& options, const QStringList& rawArgs, TJobRow& row)
+{
+    const QString input = LastFileOf(options.programArgs);
+    const std::optional<TJobRow> parsed = JobRowFromOptions(options.jobRow, options.jobPlace);
+    QString problem = JobCheckProblem(rawArgs);
+    if (problem.isEmpty() && !parsed)
+        problem = QStringLiteral("the job line's -jobrow= or -jobplace= is malformed");
+    if (problem.isEmpty() && !options.error.isEmpty())
+        problem = options.error;
+    if (!problem.isEmpty()) {
+        Err() << "Job line " << (parsed ? QString::number(parsed->id) : QStringLiteral("?")) << " (" << input
+              << "): " << problem << Qt::endl;
+        if (parsed)
+            PrintJobRowResult(parsed->id, input, TRowOutcome::Failed, problem);
+        return kExitUnusable;
+    }
+    row = *parsed;
+    const QFileInfo output(OutFileOf(options.programArgs));
+    if (output.isFile() && output.size() > 0 && output.lastModified().toSecsSinceEpoch() > row.exportTime) {
+        PrintJobRowResult(row.id, input, TRowOutcome::Ok,
+                          QStringLiteral("Already converted by an earlier run of this job"),
+                          output.absoluteFilePath());
+        return kExitOk;
+    }
+    if (output.isFile() && output.size() == 0)
+        QFile::remove(output.absoluteFilePath());
+    return std::nullopt;
+}
+
+// Only the job line's own row is converted: the whole file, or the one chapter it names.
+void KeepJobRow(QList<TFileRow>& rows, const TJobPlace& place)
+{
+    rows.removeIf([&place](const TFileRow& r) {
+        return place.chapterNo > 0 ? !IsChapterRow(r) || r.colChapterNo != place.chapterNo : IsChapterRow(r);
+    });
+}
+
+bool SetUpJobExport(const AppSession& session, const CliOptions& options, TConversionJob& job)
+{
+    TJobExport how;
+    how.fileName = QFileInfo(options.saveJobs).absoluteFilePath();
+    how.program = QCoreApplication::applicationFilePath();
+    how.relative = options.jobPathsRelative;
+    how.baseDir = QDir::currentPath();
+    how.splitChapters = session.params.SplitChapters;
+    QString option;
+    switch (PrepareJobExport(job, how, &option)) {
+    case TJobExportProblem::None:
+        return true;
+    case TJobExportProblem::AlbumMode:
+        Err() << "-savejobs: -albumgain=on ("
+              << (job.encoder.loudness == kLoudnessNormalize ? "album normalising" : "album ReplayGain")
+              << ") measures every file before any is converted, which a job file cannot split over several "
+                 "machines; export with -albumgain=off, or convert on one machine with -autoconvert"
+              << Qt::endl;
+        return false;
+    case TJobExportProblem::LineBreak:
+        Err() << "-savejobs: " << option << " holds a line break, which a job line cannot carry" << Qt::endl;
+        return false;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -208,6 +316,19 @@ int main(int argc, char** argv)
         PrintToolPaths(params);
         Out() << '\n' << CliUsage();
         return kExitOk;
+    }
+    if (!options.report.isEmpty()) {
+        QStringList outputs;
+        for (const QString& arg : options.programArgs)
+            if (!arg.startsWith(QChar('-')))
+                outputs << arg;
+        return RunJobReport(options.report, outputs, options.json, Out(), Err());
+    }
+    const bool jobLine = !options.jobRow.isEmpty() || !options.jobPlace.isEmpty() || options.jobCheck;
+    TJobRow jobRow;
+    if (jobLine) {
+        if (const auto code = JobRowBeforeRun(options, app.arguments().mid(1), jobRow))
+            return *code;
     }
     if (!options.error.isEmpty()) {
         Err() << options.error << "\nTry vorcasta-cli -help" << Qt::endl;
@@ -256,23 +377,44 @@ int main(int argc, char** argv)
     // A conversion straight after adding needs no ffmpeg view of its own before it, and starts with
     // the first files while the others are analysed; a listing or a script shows or writes every
     // command first.
-    const bool unattended = options.autoConvert && options.saveScript.isEmpty();
+    const bool unattended =
+        options.autoConvert && options.saveScript.isEmpty() && options.saveJobs.isEmpty() && !jobLine;
     std::shared_ptr<AddQueue> later;
     if (unattended)
         later = AddRunParamsFilesLater(env, session, model, stopAdding, options.jobs.value_or(0));
     else
         AddRunParamsFilesTo(env, session, model, addRunner, stopAdding, options.jobs.value_or(0));
     StartUp(session, env);
+    if (jobLine)
+        session.params.RunParams.OutFileExact = true;
     if (!session.settingsFile.message.isEmpty())
         Err() << session.settingsFile.message << Qt::endl;
     if (stop.Stopped())
         return stop.ExitCode();
+    if (jobLine && ToolLocator(session.params).GetFFmpegExe().isEmpty()) {
+        // The host's rows fail with the reason, and a resumed run gives them to another host.
+        const QString missing = ToolMissingMsgText(session.strings.Main.FFmpegNotExists);
+        Err() << missing << Qt::endl;
+        PrintJobRowResult(jobRow.id, LastFileOf(options.programArgs), TRowOutcome::Failed, missing);
+        return kExitUnusable;
+    }
     if (!UsableAfterStartUp(session))
         return kExitUnusable;
     const QStringList underWay = later ? later->UnderWay() : QStringList();
     const bool leftOut = ReportLeftOut(named.problems, named.args, model, underWay);
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
     NoteAddedFolders(rows, named);
+    if (jobLine) {
+        KeepJobRow(rows, jobRow.place);
+        if (rows.isEmpty()) {
+            const QString why =
+                jobRow.place.chapterNo > 0
+                    ? QStringLiteral("no such file here, or it has no chapter %1").arg(jobRow.place.chapterNo)
+                    : QStringLiteral("no such media file here");
+            PrintJobRowResult(jobRow.id, LastFileOf(options.programArgs), TRowOutcome::Failed, why);
+            return kExitFailed;
+        }
+    }
     if (rows.isEmpty() && underWay.isEmpty()) {
         Err() << "No media file to work on (files that do not exist or are not media files are left out)."
               << Qt::endl;
@@ -280,7 +422,12 @@ int main(int argc, char** argv)
     }
 
     TConversionJob job = SessionJob(session, {false, options.jobs, options.verify});
-    if (!options.saveScript.isEmpty()) {
+    if (jobLine)
+        job.jobPlace = jobRow.place;
+    if (!options.saveJobs.isEmpty()) {
+        if (!SetUpJobExport(session, options, job))
+            return kExitUnusable;
+    } else if (!options.saveScript.isEmpty()) {
         job.batchOnly = true;
         job.batchFileName = options.saveScript;
     } else if (!options.autoConvert) {
@@ -306,5 +453,6 @@ int main(int argc, char** argv)
         Err() << "Warning: " << FormatRow(job.encoder.outputFormat).word
               << " outputs take no tags: the tag fields given are not written." << Qt::endl;
     AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
-    return Convert(session, rows, job, stop, {options.json, leftOut}, later ? &feed : nullptr, stopAdding);
+    return Convert(session, rows, job, stop, {options.json, leftOut, jobLine ? jobRow.id : 0},
+                   later ? &feed : nullptr, stopAdding);
 }

@@ -3,11 +3,13 @@
 
 #include "app/AppLifecycle.h"
 #include "app/ConversionDisplay.h"
+#include "app/JobExport.h"
 #include "app/SessionJob.h"
 #include "common/SystemActions.h"
 #include "filelist/FileListModel.h"
 #include "filelist/RowStatus.h"
 #include "job/BatchScript.h"
+#include "lang/FormatMsg.h"
 #include "run/ErrorLog.h"
 #include "run/ProgressParser.h"
 #include "windows/ErrorLogWindow.h"
@@ -15,6 +17,7 @@
 #include "windows/ProgressWindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QMetaObject>
@@ -122,6 +125,7 @@ ConversionController::ConversionController(AppSession& session, FileListModel& m
     const MainActions& a = m_windows.main.Actions();
     connect(a.actConvert, &QAction::triggered, this, &ConversionController::Convert);
     connect(a.actSaveBAT, &QAction::triggered, this, &ConversionController::AskSaveBat);
+    connect(a.actSaveJobs, &QAction::triggered, this, &ConversionController::AskSaveJobs);
     connect(a.actShowProgressWindow, &QAction::triggered, this, [this] {
         m_windows.progress.show();
         m_windows.progress.raise();
@@ -165,6 +169,38 @@ void ConversionController::AskSaveBat()
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     SaveBat(dialog.selectedFiles().first());
+}
+
+bool ConversionController::SaveJobs(const QString& fileName)
+{
+    if (IsConverting())
+        return false;
+    TConversionJob job = SessionJob(m_session, {});
+    TJobExport how;
+    how.fileName = fileName;
+    how.program = QCoreApplication::applicationDirPath() + QStringLiteral("/vorcasta-cli");
+    how.splitChapters = m_session.params.SplitChapters;
+    QString option;
+    switch (PrepareJobExport(job, how, &option)) {
+    case TJobExportProblem::None:
+        return Start(job);
+    case TJobExportProblem::AlbumMode:
+        Box(m_session.strings.Main.JobAlbumRefused);
+        return false;
+    case TJobExportProblem::LineBreak:
+        Box(FormatMsg(m_session.strings.Main.JobLineBreak, option.mid(1)));
+        return false;
+    }
+    return false;
+}
+
+void ConversionController::AskSaveJobs()
+{
+    const QString fileName =
+        QFileDialog::getSaveFileName(&m_windows.main, m_windows.main.Actions().actSaveJobs->text(),
+                                     m_session.settings.lastDir, m_session.strings.Main.dlgSaveJobs_Filter);
+    if (!fileName.isEmpty())
+        SaveJobs(fileName);
 }
 
 bool ConversionController::Start(TConversionJob job)

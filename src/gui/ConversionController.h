@@ -42,6 +42,9 @@ class ConversionController : public QObject
     bool Convert();
     /// Save BAT file: the checked rows' commands written as a script instead of run.
     bool SaveBat(const QString& fileName);
+    /// Save job for several machines: the checked rows as a job file for GNU parallel (shared
+    /// storage). False when a conversion runs or the settings cannot go into a job file (it says why).
+    bool SaveJobs(const QString& fileName);
     bool IsConverting() const { return m_converting; }
     /// A row of the latest conversion failed or was aborted (known as its status arrives).
     bool RunHadFailures() const { return m_runFailed; }
@@ -69,6 +72,7 @@ class ConversionController : public QObject
 
     bool Start(TConversionJob job);
     void AskSaveBat();
+    void AskSaveJobs();
     /// Runs a report on the window thread, unless a modal box is up: then it waits its turn.
     void Deliver(std::function<void()> step);
     /// A modal box or window: reports that arrive meanwhile are held until it is closed.

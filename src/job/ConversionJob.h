@@ -2,10 +2,12 @@
 #pragma once
 
 #include "job/EncoderSettings.h"
+#include "job/JobFile.h"
 #include "job/OutputSettings.h"
 #include "job/TagSettings.h"
 
 #include <QString>
+#include <optional>
 
 /// The window's settings at the moment Convert is pressed.
 struct TConversionJob
@@ -31,4 +33,9 @@ struct TConversionJob
     /// Save BAT: build the script into batchFileName instead of converting.
     bool batchOnly = false;
     QString batchFileName;
+    /// With batchOnly: a job file for GNU parallel instead of the script (its file name set). The
+    /// output names are claimed on disk as for a real run.
+    TJobFileSetup jobFile;
+    /// A row of a job file run on its own: where it stood in the exported list (track numbers).
+    std::optional<TJobPlace> jobPlace;
 };

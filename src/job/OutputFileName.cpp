@@ -291,7 +291,8 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
             return {{}, TNameOutcome::OutsideOutputFolder, outside, true};
     }
 
-    if (bChapter)
+    const bool exact = runParams.bAutoConvert && !runParams.OutFile.isEmpty() && runParams.OutFileExact;
+    if (bChapter && !exact)
         path = RemoveExt(path) + QStringLiteral(" - ") +
                ChapterFileNamePart(row.colChapterTitle, row.colChapterNo, chapterCount) + Ext;
     path = CollapseSeparators(path);

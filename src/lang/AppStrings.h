@@ -27,6 +27,7 @@
     X(dlgSaveFileList_Filter, "File list (*.LST)") \
     X(dlgOpenFileList_Filter, "File list (*.LST)") \
     X(dlgSaveBAT_Filter, "Batch files (*.BAT)") \
+    X(dlgSaveJobs_Filter, "Job files for GNU parallel (*.jobs)") \
     X(dlgOpen_Filter1, "Flash files (FLV, F4V, F4P, F4A, F4B)") \
     X(dlgOpen_FilterMedia, "Media files") \
     X(Custom, "Custom") \
@@ -88,6 +89,9 @@
     X(actBrowseOutDir, "Browse...") \
     X(actExploreOutDir, "Explore...") \
     X(actSaveBAT, "Save BAT file...") \
+    X(actSaveJobs, "Save job for several machines...") \
+    X(JobAlbumRefused, "A job for several machines cannot use album gain: every file is measured before any is converted. Turn album gain off, or convert on this machine.") \
+    X(JobLineBreak, "A job for several machines cannot carry a line break in %s.") \
     X(actSetDefaultEncoderSettings, "Default encoder settings") \
     X(actShowHideFormErrors, "Show / hide error log") \
     X(actShowHideFileInfo, "Show / hide file properties") \

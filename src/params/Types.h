@@ -41,6 +41,7 @@ struct TRunParams
     TOverwriteParams Overwrite = opRename;
     bool bOverwriteParams = false;
     QString OutFile;
+    bool OutFileExact = false; ///< OutFile is a row's whole name, a chapter row's too (a job file's row)
     QString OutDir;
     TSilentLevel Silent = slNormal;
     bool bSaveHtml = false;

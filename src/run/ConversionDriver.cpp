@@ -432,11 +432,15 @@ ConversionDriver::StartOutcome ConversionDriver::Start(const QList<TFileRow>& ro
     TVideoFileInfo noFile;
     ClearVideoFileInfo(noFile);
     GetEncodingParams(m_baseEp, job.encoder, noFile, nullptr, ToolLocator(m_appParams));
-    m_pipeline = std::make_unique<RowPipeline>(RowPipeline::Shared{
-        job, m_appParams, m_strings, m_observer, m_baseEp, m_claims, m_script, m_analysis, m_log, *this});
+    m_pipeline = std::make_unique<RowPipeline>(RowPipeline::Shared{job, m_appParams, m_strings, m_observer,
+                                                                   m_baseEp, m_claims, m_script, m_jobFile,
+                                                                   m_analysis, m_log, *this});
 
     m_script = BatchScript(BatchScriptKindForFile(job.batchFileName));
-    m_claims = OutputClaims(job.batchOnly ? OutputClaims::Mode::Script : OutputClaims::Mode::Files);
+    m_jobFile = JobFile(job.jobFile);
+    // A job file's names are claimed on disk: the hosts that run it never race for one.
+    const bool namesOnly = job.batchOnly && !m_jobFile.Active();
+    m_claims = OutputClaims(namesOnly ? OutputClaims::Mode::Script : OutputClaims::Mode::Files);
     m_script.AddHeader();
     m_checkedCount = 0;
     const QString& ffmpeg = m_baseEp.ffmpeg;
@@ -545,11 +549,13 @@ void ConversionDriver::EndOfLoop(const TConversionJob& job, TConversionResult& r
     m_script.AddPause();
     if (job.batchOnly) {
         QString error;
-        result.scriptWritten = m_script.SaveToFile(job.batchFileName, &error);
+        const QString& fileName = m_jobFile.Active() ? m_jobFile.FileName() : job.batchFileName;
+        result.scriptWritten = m_jobFile.Active() ? m_jobFile.SaveToFile(&error)
+                                                  : m_script.SaveToFile(job.batchFileName, &error);
         if (!result.scriptWritten) {
-            m_observer.RunProblem({TRunProblemKind::ScriptNotWritten,
-                                   QStringLiteral("The script could not be written: \"%1\": %2")
-                                       .arg(job.batchFileName, error)});
+            m_observer.RunProblem(
+                {TRunProblemKind::ScriptNotWritten,
+                 QStringLiteral("The script could not be written: \"%1\": %2").arg(fileName, error)});
             result.stoppedEarly = true;
             Stopped(result);
             return;
@@ -565,6 +571,7 @@ void ConversionDriver::CleanUp()
 {
     m_analysis.End();
     m_script = BatchScript();
+    m_jobFile = JobFile();
     m_claims = OutputClaims();
     m_converting = false;
     m_abortRequested = false;

@@ -5,6 +5,7 @@
 #include "job/BatchScript.h"
 #include "job/ConversionJob.h"
 #include "job/EncodingParams.h"
+#include "job/JobFile.h"
 #include "job/Loudness.h"
 #include "job/OutputClaims.h"
 #include "params/Types.h"
@@ -133,6 +134,7 @@ class ConversionDriver : private RowHost
     RowOrderLog m_log;
     RowAnalysis m_analysis;
     BatchScript m_script;  // the job as a script (written in batch-only mode)
+    JobFile m_jobFile;     // the job as lines for GNU parallel (batch-only mode with a job file)
     OutputClaims m_claims; // the output names this run holds
     std::unique_ptr<RowPipeline> m_pipeline;
 

@@ -157,6 +157,8 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
         return Prepared::Stop;
     // A name with a line break cannot be a batch-file line; the save reports it, the run goes on.
     m_s.script.AddCommand(run.ep.OnePass);
+    if (m_s.jobFile.Active() && !AddJobLine(run))
+        return Prepared::Done;
 
     handedOn = true;
     if (job.batchOnly) {
@@ -170,6 +172,19 @@ RowPipeline::Prepared RowPipeline::Prepare(RowRun& run)
     run.args = run.ep.OnePass;
     run.args.ReplacePath(output, run.temp);
     return Prepared::Run;
+}
+
+bool RowPipeline::AddJobLine(RowRun& run)
+{
+    const TJobPlace place{run.index, run.rowCount, IsChapterRow(run.row) ? run.row.colChapterNo : 0,
+                          run.chapterCount};
+    QString error;
+    if (m_s.jobFile.Add(run.input, run.name.path, place, &error))
+        return true;
+    m_s.log.Add(run.index, QStringLiteral("File no %1 \"%2\": %3").arg(run.index + 1).arg(run.input, error),
+                true);
+    m_s.observer.RowFinished({run.index, TRowOutcome::Failed, 0, {}, {}, true});
+    return false;
 }
 
 void RowPipeline::BuildCommand(RowRun& run)
@@ -189,6 +204,12 @@ void RowPipeline::BuildCommand(RowRun& run)
     in.normalize = run.normalize;
     in.loudness = run.loudness;
     in.measureOnly = run.measureOnly;
+    if (m_s.job.jobPlace) {
+        // One row of a job file: its track number is the one it had in the exported list.
+        in.index = m_s.job.jobPlace->index;
+        in.rowCount = m_s.job.jobPlace->rowCount;
+        in.chapterCount = m_s.job.jobPlace->chapterCount;
+    }
     run.plan = BuildRowPlan(in, &run.ep);
     run.measureArgs = PassArgs(run, TPassKind::Measure);
     run.expectedSeconds = run.plan.progressSeconds;

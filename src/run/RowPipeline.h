@@ -5,6 +5,7 @@
 #include "job/BatchScript.h"
 #include "job/ConversionJob.h"
 #include "job/EncodingParams.h"
+#include "job/JobFile.h"
 #include "job/OutputClaims.h"
 #include "params/AppParams.h"
 #include "run/ConversionObserver.h"
@@ -46,6 +47,7 @@ class RowPipeline
         const TEncodingParams& baseEp; // the job's parameters before a row fills them
         OutputClaims& claims;
         BatchScript& script;
+        JobFile& jobFile;
         RowAnalysis& analysis;
         RowOrderLog& log;
         RowHost& host;
@@ -68,6 +70,8 @@ class RowPipeline
   private:
     /// The row's plan, made anew from what is known of it now, and the commands it runs.
     void BuildCommand(RowRun& run);
+    /// A job file's line for the row. False when the row cannot have one (it failed, and says why).
+    bool AddJobLine(RowRun& run);
     /// A pass of the plan as the row runs it: into its hidden file.
     static CommandLine PassArgs(const RowRun& run, TPassKind kind);
     void ReadStreamsFromBanner(RowRun& run);

@@ -10,6 +10,7 @@ MainActions::MainActions(QObject* owner) : m_owner(owner)
 {
     actConvert = Make("actConvert", "Ctrl+E");
     actSaveBAT = Make("actSaveBAT");
+    actSaveJobs = Make("actSaveJobs");
     actShowOptions = Make("actShowOptions", "F12");
     actMinimizeToTray = Make("actMinimizeToTray", "Ctrl+Shift+M");
     actShowHideMainWindow = Make("actShowHideMainWindow");
@@ -86,6 +87,7 @@ void MainActions::ApplyTexts(const TAppStrings& strings)
     const TMainModuleStrings& m = strings.Main;
     actConvert->setText(m.actConvert);
     actSaveBAT->setText(m.actSaveBAT);
+    actSaveJobs->setText(m.actSaveJobs);
     actShowOptions->setText(m.actShowOptions);
     actMinimizeToTray->setText(m.actMinimizeToTray);
     actShowHideMainWindow->setText(m.actMinimizeToTray);

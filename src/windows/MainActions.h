@@ -22,7 +22,7 @@ class MainActions
     const QList<QAction*>& All() const { return m_all; }
 
     // clang-format off
-    QAction *actConvert, *actSaveBAT, *actShowOptions, *actMinimizeToTray, *actShowHideMainWindow,
+    QAction *actConvert, *actSaveBAT, *actSaveJobs, *actShowOptions, *actMinimizeToTray, *actShowHideMainWindow,
         *actExit, *actEsc, *actLoadProfile, *actSaveProfile, *actLoadSelectedProfile,
         *actSetDefaultEncoderSettings, *actAddFiles, *actAddFolder, *actLoadFileList, *actSaveFileList,
         *actRemoveChecked, *actClearFileList, *actCheckAll, *actUncheckAll, *actInvertSelection,

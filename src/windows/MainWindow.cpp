@@ -183,7 +183,7 @@ void MainWindow::BuildMenus()
     m_mnuFile->setObjectName(QStringLiteral("mnuFile"));
     m_mnuFile->addActions({a.actAddFiles, a.actAddFolder, a.actLoadFileList, a.actSaveFileList});
     m_mnuFile->addSeparator();
-    m_mnuFile->addActions({a.actConvert, a.actSaveBAT, a.actShowCmdLine});
+    m_mnuFile->addActions({a.actConvert, a.actSaveBAT, a.actSaveJobs, a.actShowCmdLine});
     m_mnuFile->addSeparator();
     m_mnuFile->addActions({a.actMinimizeToTray, a.actExit});
 

@@ -65,7 +65,7 @@ TEST_P(EnablingRuleCases, Decide)
 
 const QStringList kNeedRows{"actSaveFileList", "actClearFileList", "actInvertSelection",
                             "actShowHideFileInfo", "actPlay"};
-const QStringList kNeedChecked{"actConvert", "actSaveBAT", "actRemoveChecked"};
+const QStringList kNeedChecked{"actConvert", "actSaveBAT", "actSaveJobs", "actRemoveChecked"};
 const QStringList kOutDirControls{"actBrowseOutDir", "actExploreOutDir", "btnBrowseOutDir", "cbOutDir",
                                   "actEditOutputDirList"};
 const QStringList kNotInExtract{"cbAudioSampling",  "lblAudioSampling", "cbAudioChannels",

@@ -9,6 +9,7 @@
 #include "gui/ConversionController.h"
 #include "gui/DesktopApp.h"
 #include "gui/FileAddController.h"
+#include "job/JobLine.h"
 #include "lang/AppStrings.h"
 #include "run/ErrorLog.h"
 #include "windows/ErrorLogWindow.h"
@@ -210,6 +211,33 @@ TEST_F(ConversionWindowTest, SavingAScriptLeavesTheProgressWindowAsItWas)
         EXPECT_TRUE(QFileInfo(script).size() > 0);
         EXPECT_EQ(state(), before);
     }
+}
+
+// Save job for several machines: one line per checked row, each naming its output, claimed at once.
+TEST_F(ConversionWindowTest, SavingAJobWritesALinePerRowWithItsClaimedOutput)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {CopyMedia(media.wav, "job one.wav"), CopyMedia(media.flvMp3, "job 'two'.flv")});
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    const QString jobs = Path("machines.jobs");
+    ASSERT_TRUE(app->Converter().SaveJobs(jobs));
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    QFile file(jobs);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QChar('\n'), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    QStringList outputs;
+    for (const QString& line : lines) {
+        const std::optional<TJobRow> row = JobRowFromLine(line);
+        ASSERT_TRUE(row.has_value()) << line.toStdString();
+        EXPECT_EQ(row->count, 2);
+        // Claimed on disk: no other run, and no host of the job, takes the name.
+        EXPECT_TRUE(QFileInfo::exists(row->output)) << row->output.toStdString();
+        outputs << row->output;
+    }
+    EXPECT_NE(outputs[0], outputs[1]);
 }
 
 // Add folder with the folder tree kept: equal names three levels deep each keep their own folder.
