@@ -65,7 +65,8 @@ void AddError(CliOptions& options, const QString& line)
 }
 
 // Options that stand alone: "--name value" must not take the next file name as their value.
-constexpr std::array kFlagOptions = {"AUTOCONVERT", "AUTOCLOSE", "SILENT", "JSON", "HELP", "H", "VERSION"};
+constexpr std::array kFlagOptions = {"AUTOCONVERT", "AUTOCLOSE", "SILENT",  "JSON",
+                                     "HELP",        "H",         "VERSION", "WATCH"};
 
 bool TakesValue(const QString& upperName)
 {
@@ -153,6 +154,33 @@ CliOptions ParseCliOptions(const QStringList& args)
                 AddError(options, QStringLiteral("-verify= takes on or off"));
             continue;
         }
+        if (upper.startsWith(QLatin1String("-MIRROR="))) {
+            options.mirror = RunParamValue(arg, 8);
+            if (options.mirror.isEmpty())
+                AddError(options, QStringLiteral("-mirror= needs a folder"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-PRUNE="))) {
+            const QString value = upper.trimmed().mid(7);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.prune = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-prune= takes on or off"));
+            continue;
+        }
+        if (upper.trimmed() == QLatin1String("-WATCH")) {
+            options.watch = true;
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-SETTLE="))) {
+            bool number = false;
+            const int seconds = arg.trimmed().mid(8).toInt(&number);
+            if (!number || seconds < 0 || seconds > 3600)
+                AddError(options, QStringLiteral("-settle= needs a number of seconds, 0 to 3600"));
+            else
+                options.settleSeconds = seconds;
+            continue;
+        }
         if (upper.trimmed() == QLatin1String("-JSON")) {
             options.json = true;
             continue;
@@ -171,6 +199,13 @@ CliOptions ParseCliOptions(const QStringList& args)
     }
     for (const QString& line : options.settings.Errors())
         AddError(options, line);
+    if (!options.mirror.isEmpty() && !options.saveScript.isEmpty())
+        AddError(options, QStringLiteral("-mirror= converts; it cannot be saved as a script"));
+    if (options.mirror.isEmpty() && (options.watch || options.prune))
+        AddError(options, QStringLiteral("-watch and -prune= go with -mirror="));
+    if (!options.mirror.isEmpty() && !options.autoConvert)
+        options.programArgs << QStringLiteral("-autoconvert");
+    options.autoConvert = options.autoConvert || !options.mirror.isEmpty();
     // A script is an unattended job too: it follows -outdir, -outfile and -overwrite.
     if (!options.saveScript.isEmpty() && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
@@ -233,6 +268,16 @@ QString CliUsage()
                "                       a summary; no status line\n"
                "  -savebat=FILE        write the job as a script instead of converting\n"
                "                       (.bat/.cmd: Windows batch file, anything else: POSIX shell)\n"
+               "  -mirror=SOURCE       keep -outdir in step with the folder SOURCE: convert only the\n"
+               "                       media files that are new, changed or converted with other\n"
+               "                       settings, in the same folder tree; the state is kept in\n"
+               "                       .vorcasta-mirror.db in the output folder; names no file\n"
+               "  -prune=on|off        with -mirror: remove the outputs the mirror made whose source\n"
+               "                       is gone (never another file; default off)\n"
+               "  -watch               with -mirror: keep running, converting files as they come or\n"
+               "                       change and (with -prune=on) removing the outputs of deleted ones\n"
+               "  -settle=SECONDS      with -watch: a file waits until it has not changed for this long\n"
+               "                       (default 5)\n"
                "  -version             program and tool versions, where the settings are read from\n"
                "  -help                this text\n"
                "\n"

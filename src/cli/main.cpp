@@ -5,6 +5,7 @@
 #include "FolderArguments.h"
 #include "JsonResults.h"
 #include "Listing.h"
+#include "MirrorRun.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
 #include "TerminalText.h"
@@ -19,6 +20,7 @@
 #include "job/InputPath.h"
 #include "job/OutputFormats.h"
 #include "job/OutputTags.h"
+#include "mirror/MirrorRecorder.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
@@ -79,7 +81,8 @@ QString Summary(const TerminalObserver::Counts& counts)
 struct ConvertReport
 {
     bool json = false;
-    bool leftOut = false; // a file or folder named gave no row
+    bool leftOut = false;             // a file or folder named gave no row
+    MirrorRecorder* mirror = nullptr; // a mirror's: sees every report first, keeps the state
 };
 
 // feed: the rows of files still being added; stopAdding ends their analyses on a stop.
@@ -89,7 +92,14 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     const bool json = report.json;
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
     TerminalObserver observer(progress, rows, session.strings.Main, session.params.RunParams.Silent, json);
-    ConversionDriver driver(session.params, session.strings, observer);
+    IConversionObserver* reports = &observer;
+    if (report.mirror) {
+        report.mirror->SetInner(&observer);
+        reports = report.mirror;
+    }
+    ConversionDriver driver(session.params, session.strings, *reports);
+    if (report.mirror)
+        report.mirror->SetOnDiskFull([&driver] { driver.RequestAbort(); });
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver, &stopAdding] {
         stopAdding = true;
@@ -114,7 +124,9 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     }
     const TerminalObserver::Counts counts = observer.CountRows();
     // What was named but not converted counts like a file that failed.
-    const bool failed = result.stoppedEarly || result.aborted || counts.failed > 0 || report.leftOut;
+    const bool diskFull = report.mirror && report.mirror->DiskFull();
+    const bool failed =
+        result.stoppedEarly || (result.aborted && !diskFull) || counts.failed > 0 || report.leftOut;
     const int exitCode = stop.Stopped()        ? stop.ExitCode()
                          : failed              ? kExitFailed
                          : counts.warnings > 0 ? kExitWarnings
@@ -137,7 +149,7 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
 
 // Named files take every type of the media list (the window keeps its setting), and the settings
 // given as parameters win over the stored ones and any profile, for this run alone.
-void OverrideSettings(AppSession& s, const SettingOptions& settings)
+void OverrideSettings(AppSession& s, const SettingOptions& settings, bool mirror)
 {
     s.params.AcceptAllMediaFiles = true;
     RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters};
@@ -146,6 +158,13 @@ void OverrideSettings(AppSession& s, const SettingOptions& settings)
     s.settings.output = run.output;
     s.settings.tags = run.tags;
     s.params.SplitChapters = run.splitChapters;
+    if (mirror) {
+        // One output per source, in the source's folder tree, never over a file already there.
+        s.settings.output.keepFolderTree = true;
+        s.settings.output.outputExists = opRename;
+        s.params.RunParams.Overwrite = opRename;
+        s.params.SplitChapters = false;
+    }
 }
 
 // Files and folders named that gave no row: one line each. True when there was any.
@@ -246,13 +265,24 @@ int main(int argc, char** argv)
         stopAdding = true;
         addRunner.KillChild();
     });
-    const ExpandedArguments named = ExpandFolderArguments(options.programArgs, stopAdding);
+    const bool mirroring = !options.mirror.isEmpty();
+    const auto overrideSettings = [&options, mirroring](AppSession& s) {
+        OverrideSettings(s, options.settings, mirroring);
+    };
+    std::unique_ptr<MirrorRun> mirror;
+    if (mirroring) {
+        mirror = std::make_unique<MirrorRun>(options, Out(), Err());
+        if (const int code = mirror->Prepare(overrideSettings, stopAdding); code >= 0)
+            return stop.Stopped() ? stop.ExitCode() : code;
+    }
+    const ExpandedArguments named =
+        mirror ? mirror->Arguments() : ExpandFolderArguments(options.programArgs, stopAdding);
     if (stop.Stopped())
         return stop.ExitCode();
     StartUpEnv env;
     env.args = named.args;
     env.readOnly = true;
-    env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
+    env.overrideSettings = overrideSettings;
     // A conversion straight after adding needs no ffmpeg view of its own before it, and starts with
     // the first files while the others are analysed; a listing or a script shows or writes every
     // command first.
@@ -302,5 +332,8 @@ int main(int argc, char** argv)
         return kExitUnusable;
     }
     AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
-    return Convert(session, rows, job, stop, {options.json, leftOut}, later ? &feed : nullptr, stopAdding);
+    MirrorRecorder* recorder = mirror ? &mirror->Recorder() : nullptr;
+    const int code = Convert(session, rows, job, stop, {options.json, leftOut, recorder},
+                             later ? &feed : nullptr, stopAdding);
+    return mirror ? mirror->Finish(code) : code;
 }
