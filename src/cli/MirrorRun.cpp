@@ -88,7 +88,8 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
     TMirrorScanInput in;
     in.source = m_source;
     in.target = m_target;
-    in.settings = MirrorSettingsHash(job, QString());
+    in.settings = MirrorSettingsHash(job);
+    in.namePattern = job.output.namePattern;
     in.fixedExt = ext.isEmpty() ? QString() : QChar('.') + ext;
     in.adoptByName = opened != MirrorDatabase::OpenResult::Opened;
     in.prune = m_options.prune;

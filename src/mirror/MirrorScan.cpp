@@ -3,6 +3,7 @@
 #include "mirror/MirrorScan.h"
 
 #include "filelist/FileAdder.h"
+#include "job/NamePattern.h"
 #include "job/OutputFileOps.h"
 #include "job/OutputTempName.h"
 #include "mirror/MirrorDatabase.h"
@@ -91,6 +92,12 @@ bool AdoptPending(const TMirrorScanInput& in, const TMirrorRecord& record, const
 
 QString ExpectedOutput(const TMirrorScanInput& in, const QString& relative)
 {
+    if (!in.namePattern.isEmpty()) {
+        const QString source = in.source + QChar('/') + relative;
+        return NamePatternPath(in.namePattern, ReadNameTags(source), source,
+                               int(in.fixedExt.toUtf8().size())) +
+               in.fixedExt;
+    }
     const qsizetype dot = relative.lastIndexOf(QChar('.'));
     const qsizetype sep = relative.lastIndexOf(QChar('/'));
     return (dot > sep + 1 ? relative.left(dot) : relative) + in.fixedExt;

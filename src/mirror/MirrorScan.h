@@ -17,6 +17,7 @@ struct TMirrorScanInput
     QString target;   ///< absolute, clean
     QString settings; ///< hash of what shapes the outputs
     QString fixedExt; ///< the outputs' extension with its dot when it does not hang on the source; else empty
+    QString namePattern;      ///< the outputs' names come from the sources' tags (NamePattern.h)
     bool adoptByName = false; ///< the state is new: an output under the name it would get is taken as made
     bool prune = false;       ///< outputs whose source is gone are removed
 };

@@ -7,7 +7,7 @@
 #include <QCryptographicHash>
 #include <QStringList>
 
-QString MirrorSettingsHash(const TConversionJob& job, const QString& namePattern)
+QString MirrorSettingsHash(const TConversionJob& job)
 {
     const TagSettings& t = job.tags;
     QStringList parts;
@@ -16,7 +16,7 @@ QString MirrorSettingsHash(const TConversionJob& job, const QString& namePattern
           << t.trackCount << t.genre << t.comment << QString::number(t.autoNumbering)
           << QString::number(t.addEncoderInfo) << QString::number(t.mp3TagsToWrite)
           << QString::number(t.aacTagsToWrite) << t.coverFile << QString::number(t.overrides)
-          << QString::number(job.keepFileDates) << namePattern;
+          << QString::number(job.keepFileDates) << job.output.namePattern;
     const QByteArray text = parts.join(QChar('\x1f')).toUtf8();
     return QString::fromLatin1(QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(32));
 }

@@ -7,4 +7,4 @@ struct TConversionJob;
 
 /// A short hash over the encoder settings, the tags written, the kept file times and the name
 /// pattern; nothing that only decides how the run goes (jobs, checks, where tools are).
-QString MirrorSettingsHash(const TConversionJob& job, const QString& namePattern);
+QString MirrorSettingsHash(const TConversionJob& job);

@@ -300,3 +300,37 @@ TEST_F(Mirror, FoldersInsideEachOtherAndANewerStateAreRefusedBeforeAnything)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
 }
+
+TEST_F(Mirror, NamesFromTagsInPlainRunsScriptsAndMirrors)
+{
+    MakeTree(3); // tracks 0 and 2 tagged alike, 1 without tags
+    const QStringList sources = Sources();
+    const QString pattern = "%artist%/%album%/%track% %title%";
+    const QString plainOut = m_work.filePath("plain");
+    Start(QStringList{"-autoconvert", "-name=" + pattern, "-outdir=" + plainOut, "-format=mp3"} + sources);
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    ASSERT_EQ(m_process.exitCode(), 0) << m_process.readAllStandardError().toStdString();
+    const QString untagged = QFileInfo(sources[1]).completeBaseName();
+    const QStringList expected{plainOut + "/Unknown/Unknown/00 " + untagged + ".mp3",
+                               plainOut + "/Zoë Ünder/Unknown/00 Song.mp3",
+                               plainOut + "/Zoë Ünder/Unknown/00 Song_001.mp3"};
+    EXPECT_EQ(Files(plainOut, true), expected);
+
+    const QString script = m_work.filePath("job.sh");
+    Start(QStringList{"-savebat=" + script, "-name=" + pattern, "-outdir=" + plainOut + "2", "-format=mp3"} +
+          sources);
+    ASSERT_TRUE(m_process.waitForFinished(60000));
+    QFile text(script);
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+    const QString body = QString::fromUtf8(text.readAll());
+    EXPECT_TRUE(body.contains("Zoë Ünder/Unknown/00 Song_001.mp3")) << body.toStdString();
+    EXPECT_TRUE(body.contains("Unknown/Unknown/00 " + untagged + ".mp3")) << body.toStdString();
+
+    const MirrorResult first = RunMirror({"-name=%artist%/%title%"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.converted, 3);
+    EXPECT_EQ(Files(m_target, false),
+              QStringList({m_target + "/Unknown/" + untagged + ".mp3", m_target + "/Zoë Ünder/Song.mp3",
+                           m_target + "/Zoë Ünder/Song_001.mp3"}));
+    EXPECT_EQ(RunMirror({"-name=%artist%/%title%"}).converted, 0);
+}
