@@ -178,7 +178,7 @@ CliOptions ParseCliOptions(const QStringList& args)
             if (!number || seconds < 0 || seconds > 3600)
                 AddError(options, QStringLiteral("-settle= needs a number of seconds, 0 to 3600"));
             else
-                options.settleSeconds = seconds;
+                options.settle = seconds;
             continue;
         }
         if (upper.trimmed() == QLatin1String("-JSON")) {
@@ -201,8 +201,8 @@ CliOptions ParseCliOptions(const QStringList& args)
         AddError(options, line);
     if (!options.mirror.isEmpty() && !options.saveScript.isEmpty())
         AddError(options, QStringLiteral("-mirror= converts; it cannot be saved as a script"));
-    if (options.mirror.isEmpty() && (options.watch || options.prune))
-        AddError(options, QStringLiteral("-watch and -prune= go with -mirror="));
+    if (options.mirror.isEmpty() && (options.watch || options.prune || options.settle))
+        AddError(options, QStringLiteral("-watch, -prune= and -settle= go with -mirror="));
     if (!options.mirror.isEmpty() && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
     options.autoConvert = options.autoConvert || !options.mirror.isEmpty();
@@ -276,8 +276,8 @@ QString CliUsage()
                "                       is gone (never another file; default off)\n"
                "  -watch               with -mirror: keep running, converting files as they come or\n"
                "                       change and (with -prune=on) removing the outputs of deleted ones\n"
-               "  -settle=SECONDS      with -watch: a file waits until it has not changed for this long\n"
-               "                       (default 5)\n"
+               "  -settle=SECONDS      with -mirror: a file waits until it has not changed for this\n"
+               "                       long (with -watch: default 5)\n"
                "  -version             program and tool versions, where the settings are read from\n"
                "  -help                this text\n"
                "\n"

@@ -93,6 +93,9 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
     in.fixedExt = ext.isEmpty() ? QString() : QChar('.') + ext;
     in.adoptByName = opened != MirrorDatabase::OpenResult::Opened;
     in.prune = m_options.prune;
+    // The watcher only starts a run once the source was quiet for the settling time: a file changed
+    // since then came during the run, and waits for the next one (a second of the clock's slack).
+    in.settleMs = m_options.settle ? std::max(0, *m_options.settle * 1000 - 1000) : 0;
     m_scan = ScanMirror(in, *m_db, stop);
     for (const QString& problem : std::as_const(m_scan.problems))
         m_err << problem << Qt::endl;
@@ -120,6 +123,7 @@ void MirrorRun::PrintSummary() const
                                  {QStringLiteral("unchanged"), m_scan.unchanged},
                                  {QStringLiteral("adopted"), m_scan.adopted},
                                  {QStringLiteral("pruned"), m_scan.pruned},
+                                 {QStringLiteral("waiting"), m_scan.waiting},
                                  {QStringLiteral("leftoversRemoved"), m_scan.leftovers}};
         m_out << QJsonDocument(mirror).toJson(QJsonDocument::Compact) << Qt::endl;
         return;

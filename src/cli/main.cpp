@@ -6,6 +6,7 @@
 #include "JsonResults.h"
 #include "Listing.h"
 #include "MirrorRun.h"
+#include "MirrorWatch.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
 #include "TerminalText.h"
@@ -248,6 +249,10 @@ int main(int argc, char** argv)
               << Qt::endl;
     if (!notUtf8.isEmpty())
         return kExitUnusable;
+
+    if (options.watch)
+        return WatchMirror(WithoutWatch(app.arguments().mid(1)), options.mirror, options.settle.value_or(5),
+                           stop);
 
     AppSession session;
     FileListModel model;

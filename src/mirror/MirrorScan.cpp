@@ -193,6 +193,7 @@ TMirrorScan ScanMirror(const TMirrorScanInput& in, MirrorDatabase& db, const std
 
     QSet<QString> seen;
     seen.reserve(files.size());
+    const qint64 settledBefore = NowMs() - in.settleMs;
     for (const QString& file : files) {
         const QString absolute = QDir::cleanPath(file);
         if (!Inside(in.source, absolute))
@@ -200,6 +201,10 @@ TMirrorScan ScanMirror(const TMirrorScanInput& in, MirrorDatabase& db, const std
         const QString relative = absolute.mid(in.source.size() + 1);
         seen.insert(relative);
         TMirrorRecord now = CurrentRecord(relative, absolute, in.settings);
+        if (in.settleMs > 0 && now.mtime > settledBefore) {
+            ++scan.waiting; // still being written, perhaps
+            continue;
+        }
         const auto found = records.constFind(relative);
         if (found != records.cend()) {
             const TMirrorRecord& record = *found;

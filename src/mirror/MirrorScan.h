@@ -20,6 +20,7 @@ struct TMirrorScanInput
     QString namePattern;      ///< the outputs' names come from the sources' tags (NamePattern.h)
     bool adoptByName = false; ///< the state is new: an output under the name it would get is taken as made
     bool prune = false;       ///< outputs whose source is gone are removed
+    qint64 settleMs = 0;      ///< a file changed less long ago waits for a later run
 };
 
 struct TMirrorScan
@@ -28,6 +29,7 @@ struct TMirrorScan
     QHash<QString, TMirrorRecord>
         sourceOf; ///< absolute source path -> its record to be (size, time, settings)
     int unchanged = 0;
+    int waiting = 0; ///< changed too recently (settleMs)
     int adopted = 0;
     int pruned = 0;
     int leftovers = 0;    ///< hidden files of killed runs removed

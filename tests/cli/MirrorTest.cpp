@@ -12,9 +12,11 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -333,4 +335,70 @@ TEST_F(Mirror, NamesFromTagsInPlainRunsScriptsAndMirrors)
               QStringList({m_target + "/Unknown/" + untagged + ".mp3", m_target + "/Zoë Ünder/Song.mp3",
                            m_target + "/Zoë Ünder/Song_001.mp3"}));
     EXPECT_EQ(RunMirror({"-name=%artist%/%title%"}).converted, 0);
+}
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int seconds = 60)
+{
+    for (int i = 0; i < seconds * 10; ++i) {
+        if (done())
+            return true;
+        QThread::msleep(100);
+    }
+    return false;
+}
+
+} // namespace
+
+TEST_F(Mirror, WatchConvertsFilesOnceSettledPrunesAndCatchesUpAfterAStop)
+{
+    MakeTree(2);
+    const QStringList sources = Sources();
+    const QStringList watchArgs = MirrorArgs({"-watch", "-settle=2", "-prune=on"});
+    Start(watchArgs);
+    ASSERT_TRUE(WaitFor([&] {
+        return QFileInfo(OutputOf(sources[0])).size() > 0 && QFileInfo(OutputOf(sources[1])).size() > 0;
+    }));
+
+    // Written in pieces over three seconds, with pauses shorter than the settling time.
+    const QString whole = m_work.filePath("whole.wav");
+    ASSERT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "sine=frequency=330:duration=2", whole}));
+    QFile from(whole);
+    ASSERT_TRUE(from.open(QIODevice::ReadOnly));
+    const QByteArray bytes = from.readAll();
+    const QString slow = m_source + "/Slow ł/slow.wav";
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(slow).path()));
+    QFile to(slow);
+    ASSERT_TRUE(to.open(QIODevice::WriteOnly));
+    constexpr int kPieces = 6;
+    for (int i = 0; i < kPieces; ++i) {
+        to.write(bytes.mid(i * bytes.size() / kPieces,
+                           (i + 1) * bytes.size() / kPieces - i * bytes.size() / kPieces));
+        to.flush();
+        QThread::msleep(500);
+    }
+    to.close();
+    ASSERT_TRUE(WaitFor([&] { return QFileInfo(OutputOf(slow)).size() > 0; }));
+    QThread::msleep(3000);
+    EXPECT_EQ(EncoderStarts(), 3);
+    EXPECT_TRUE(DecodesCleanly(OutputOf(slow)));
+
+    ASSERT_TRUE(QFile::remove(sources[0]));
+    EXPECT_TRUE(WaitFor([&] { return !QFileInfo::exists(OutputOf(sources[0])); }));
+    m_process.terminate();
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(m_process.exitCode(), 143);
+
+    // Changes made while nothing watched are caught up at the start.
+    const QString added = AddSource(7, sources[1]);
+    Start(watchArgs);
+    EXPECT_TRUE(WaitFor([&] { return QFileInfo(OutputOf(added)).size() > 0; }));
+    m_process.terminate();
+    ASSERT_TRUE(m_process.waitForFinished(30000));
+    EXPECT_EQ(EncoderStarts(), 4);
+    EXPECT_TRUE(Files(m_target, true)
+                    .filter("/.vorcasta-")
+                    .filter(QRegularExpression("\\.vorcasta-[0-9]"))
+                    .isEmpty());
 }
