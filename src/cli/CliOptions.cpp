@@ -4,6 +4,7 @@
 #include "app/RunParams.h"
 #include "common/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <array>
 
@@ -111,12 +112,38 @@ QStringList ProgramForms(const QStringList& args, CliOptions& options)
     return forms;
 }
 
+// "-args=FILE": the file's lines in its place, one argument each, taken as they are (no shell, no
+// quotes); blank lines and lines starting with # are left out.
+QStringList WithArgumentFiles(const QStringList& args, CliOptions& options)
+{
+    QStringList expanded;
+    for (const QString& arg : args) {
+        if (!WithoutLeadingBlanks(arg).toUpper().startsWith(QLatin1String("-ARGS="))) {
+            expanded << arg;
+            continue;
+        }
+        const QString file = RunParamValue(WithoutLeadingBlanks(arg), 6);
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            AddError(options,
+                     QStringLiteral("-args=%1: cannot read the file (%2)").arg(file, in.errorString()));
+            continue;
+        }
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(QChar('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(QChar('#')))
+                expanded << trimmed;
+        }
+    }
+    return expanded;
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& args)
 {
     CliOptions options;
-    for (const QString& raw : ProgramForms(args, options)) {
+    for (const QString& raw : ProgramForms(WithArgumentFiles(args, options), options)) {
         const QString arg = WithoutLeadingBlanks(raw);
         const QString upper = arg.trimmed().toUpper();
         if (upper == QLatin1String("-HELP") || upper == QLatin1String("--HELP") ||
@@ -278,6 +305,8 @@ QString CliUsage()
                "                       change and (with -prune=on) removing the outputs of deleted ones\n"
                "  -settle=SECONDS      with -mirror: a file waits until it has not changed for this\n"
                "                       long (with -watch: default 5)\n"
+               "  -args=FILE           the arguments in FILE, one per line as given (no quotes; lines\n"
+               "                       starting with # left out), in this place\n"
                "  -version             program and tool versions, where the settings are read from\n"
                "  -help                this text\n"
                "\n"

@@ -122,9 +122,11 @@ class Mirror : public ::testing::Test
         return &m_process;
     }
 
-    MirrorResult RunMirror(const QStringList& more = {})
+    MirrorResult RunMirror(const QStringList& more = {}) { return RunWith(MirrorArgs(more)); }
+
+    MirrorResult RunWith(const QStringList& args)
     {
-        Start(MirrorArgs(more));
+        Start(args);
         m_process.waitForFinished(110000);
         MirrorResult result;
         result.exitCode = m_process.exitStatus() == QProcess::NormalExit ? m_process.exitCode() : -1;
@@ -185,7 +187,13 @@ TEST_F(Mirror, ConvertsOnlyWhatIsNewOrChangedAndPrunesOnlyItsOwnOutputs)
     for (const QString& source : Sources())
         EXPECT_GT(QFileInfo(OutputOf(source)).size(), 0) << source.toStdString();
 
-    const MirrorResult second = RunMirror({"-bitrate=32"});
+    // The same arguments from a file, as the user unit gives them: one a line, taken as they are.
+    const QString argsFile = m_work.filePath("mirror.conf");
+    QFile conf(argsFile);
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(("# my phone\n\n" + MirrorArgs({"-bitrate=32"}).join("\n") + "\n").toUtf8());
+    conf.close();
+    const MirrorResult second = RunWith({"-args=" + argsFile});
     EXPECT_EQ(second.exitCode, 0) << second.err.toStdString();
     EXPECT_EQ(second.converted, 0);
     EXPECT_EQ(second.unchanged, kFiles);
