@@ -195,6 +195,14 @@ CliOptions ParseCliOptions(const QStringList& args)
                 AddError(options, QStringLiteral("-prune= takes on or off"));
             continue;
         }
+        if (upper.startsWith(QLatin1String("-PICTURES="))) {
+            const QString value = upper.trimmed().mid(10);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.pictures = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-pictures= takes on or off"));
+            continue;
+        }
         if (upper.trimmed() == QLatin1String("-WATCH")) {
             options.watch = true;
             continue;
@@ -228,8 +236,8 @@ CliOptions ParseCliOptions(const QStringList& args)
         AddError(options, line);
     if (!options.mirror.isEmpty() && !options.saveScript.isEmpty())
         AddError(options, QStringLiteral("-mirror= converts; it cannot be saved as a script"));
-    if (options.mirror.isEmpty() && (options.watch || options.prune || options.settle))
-        AddError(options, QStringLiteral("-watch, -prune= and -settle= go with -mirror="));
+    if (options.mirror.isEmpty() && (options.watch || options.prune || options.settle || options.pictures))
+        AddError(options, QStringLiteral("-watch, -prune=, -pictures= and -settle= go with -mirror="));
     if (!options.mirror.isEmpty() && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
     options.autoConvert = options.autoConvert || !options.mirror.isEmpty();
@@ -301,6 +309,8 @@ QString CliUsage()
                "                       .vorcasta-mirror.db in the output folder; names no file\n"
                "  -prune=on|off        with -mirror: remove the outputs the mirror made whose source\n"
                "                       is gone (never another file; default off)\n"
+               "  -pictures=on|off     with -mirror: copy each folder's cover.jpg, folder.jpg, front.png\n"
+               "                       ... beside its outputs (not with -name; default off)\n"
                "  -watch               with -mirror: keep running, converting files as they come or\n"
                "                       change and (with -prune=on) removing the outputs of deleted ones\n"
                "  -settle=SECONDS      with -mirror: a file waits until it has not changed for this\n"

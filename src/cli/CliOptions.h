@@ -18,6 +18,7 @@ struct CliOptions
     QString mirror;             // -mirror=SOURCE: keep the output folder in step with SOURCE
     bool prune = false;         // -prune=on: a mirror removes the outputs whose source is gone
     bool watch = false;         // -watch: the mirror keeps running and follows SOURCE
+    bool pictures = false;      // -pictures=on: a mirror copies the folders' cover pictures too
     std::optional<int> settle;  // -settle=SECONDS: a changed file waits this long unchanged
     bool help = false;
     bool version = false;

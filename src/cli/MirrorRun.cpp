@@ -93,6 +93,7 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
     in.fixedExt = ext.isEmpty() ? QString() : QChar('.') + ext;
     in.adoptByName = opened != MirrorDatabase::OpenResult::Opened;
     in.prune = m_options.prune;
+    in.pictures = m_options.pictures;
     // The watcher only starts a run once the source was quiet for the settling time: a file changed
     // since then came during the run, and waits for the next one (a second of the clock's slack).
     in.settleMs = m_options.settle ? std::max(0, *m_options.settle * 1000 - 1000) : 0;
@@ -124,6 +125,7 @@ void MirrorRun::PrintSummary() const
                                  {QStringLiteral("adopted"), m_scan.adopted},
                                  {QStringLiteral("pruned"), m_scan.pruned},
                                  {QStringLiteral("waiting"), m_scan.waiting},
+                                 {QStringLiteral("pictures"), m_scan.picturesCopied},
                                  {QStringLiteral("leftoversRemoved"), m_scan.leftovers}};
         m_out << QJsonDocument(mirror).toJson(QJsonDocument::Compact) << Qt::endl;
         return;

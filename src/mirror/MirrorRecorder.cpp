@@ -51,6 +51,9 @@ void MirrorRecorder::RunStarted(const TRunStarted& run)
 
 void MirrorRecorder::RunProblem(const TRunProblem& problem)
 {
+    // No output could even be claimed: the run stops by itself; the reason is told once.
+    if (problem.kind == TRunProblemKind::OutputNotWritable && !m_diskFull && TargetFull())
+        m_diskFull = true;
     if (m_inner)
         m_inner->RunProblem(problem);
 }

@@ -8,11 +8,13 @@
 #include "job/OutputTempName.h"
 #include "mirror/MirrorDatabase.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 
 namespace {
@@ -137,7 +139,62 @@ void Prune(const TMirrorScanInput& in, MirrorDatabase& db, const QHash<QString, 
     }
 }
 
+// The settings a picture's copy hangs on: none but being a copy.
+const QString kPictureSettings = QStringLiteral("picture");
+
+// A copy made under a hidden name and renamed, so a stop never leaves half a picture.
+bool CopyWhole(const QString& from, const QString& to)
+{
+    const QFileInfo target(to);
+    if (!QDir().mkpath(target.absolutePath()))
+        return false;
+    const QString temp =
+        target.absolutePath() + QChar('/') +
+        OutputTempName(target.fileName(), QString::number(QCoreApplication::applicationPid()));
+    QFile::remove(temp);
+    if (!QFile::copy(from, temp))
+        return false;
+    QString error;
+    if (ReplaceFileWith(temp, to, &error))
+        return true;
+    QFile::remove(temp);
+    return false;
+}
+
+void CopyPictures(const TMirrorScanInput& in, MirrorDatabase& db,
+                  const QHash<QString, TMirrorRecord>& records, QSet<QString>& seen, TMirrorScan& scan)
+{
+    QDirIterator it(in.source, QDir::Files | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString absolute = QDir::cleanPath(it.next());
+        if (!IsFolderPicture(it.fileName()))
+            continue;
+        const QString relative = absolute.mid(in.source.size() + 1);
+        seen.insert(relative);
+        TMirrorRecord now = CurrentRecord(relative, absolute, kPictureSettings);
+        const TMirrorRecord record = records.value(relative);
+        if (record.outcome == TMirrorOutcome::Done && SameSource(record, now) &&
+            QFileInfo(in.target + QChar('/') + record.output).isFile())
+            continue;
+        if (!CopyWhole(absolute, in.target + QChar('/') + relative)) {
+            scan.problems << absolute + QStringLiteral(": the picture cannot be copied");
+            continue;
+        }
+        now.output = relative;
+        now.outcome = TMirrorOutcome::Done;
+        db.Put(now);
+        ++scan.picturesCopied;
+    }
+}
+
 } // namespace
+
+bool IsFolderPicture(const QString& fileName)
+{
+    static const QRegularExpression names(QStringLiteral("^(cover|folder|front|album)\\.(jpe?g|png)$"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    return names.match(fileName).hasMatch();
+}
 
 QString MirrorFoldersProblem(const QString& source, const QString& target)
 {
@@ -238,6 +295,8 @@ TMirrorScan ScanMirror(const TMirrorScanInput& in, MirrorDatabase& db, const std
         scan.convert << absolute;
         scan.sourceOf.insert(absolute, now);
     }
+    if (in.pictures && in.namePattern.isEmpty() && !stop)
+        CopyPictures(in, db, records, seen, scan);
     if (!stop)
         Prune(in, db, records, seen, scan);
     return scan;

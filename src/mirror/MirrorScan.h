@@ -21,6 +21,7 @@ struct TMirrorScanInput
     bool adoptByName = false; ///< the state is new: an output under the name it would get is taken as made
     bool prune = false;       ///< outputs whose source is gone are removed
     qint64 settleMs = 0;      ///< a file changed less long ago waits for a later run
+    bool pictures = false; ///< the folders' pictures (cover.jpg, folder.png...) are copied beside the outputs
 };
 
 struct TMirrorScan
@@ -32,7 +33,8 @@ struct TMirrorScan
     int waiting = 0; ///< changed too recently (settleMs)
     int adopted = 0;
     int pruned = 0;
-    int leftovers = 0;    ///< hidden files of killed runs removed
+    int leftovers = 0; ///< hidden files of killed runs removed
+    int picturesCopied = 0;
     QStringList problems; ///< one line each: files that cannot be taken, outputs that cannot be removed
 };
 
@@ -45,6 +47,9 @@ int RemoveHiddenLeftovers(const QString& target);
 
 /// Walks the source, compares each media file with its record, and decides.
 TMirrorScan ScanMirror(const TMirrorScanInput& in, MirrorDatabase& db, const std::atomic_bool& stop);
+
+/// True for the picture files a folder's cover goes by: cover, folder, front, album (.jpg .jpeg .png).
+bool IsFolderPicture(const QString& fileName);
 
 /// The file's record as it is now: size, modification time, settings.
 TMirrorRecord CurrentRecord(const QString& relative, const QString& absolute, const QString& settings);

@@ -2,6 +2,7 @@
 // random moments, refused folders and states. Encoder starts are counted by a stand-in ffmpeg that
 // notes every run writing one of our hidden outputs, then runs the real one.
 #include "MediaFixtures.h"
+#include "SmallDisk.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -409,4 +410,53 @@ TEST_F(Mirror, WatchConvertsFilesOnceSettledPrunesAndCatchesUpAfterAStop)
                     .filter("/.vorcasta-")
                     .filter(QRegularExpression("\\.vorcasta-[0-9]"))
                     .isEmpty());
+}
+
+TEST_F(Mirror, AFullDiskStopsTheRunWithItsStateKept)
+{
+    const SmallDisk disk(4 * 1024 * 1024);
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Reason().toStdString();
+    m_target = disk.Path() + "/phone";
+    MakeTree(4);
+    ASSERT_EQ(RunMirror().converted, 4);
+    for (int i = 10; i < 16; ++i)
+        AddSource(i, Sources().first());
+    ASSERT_TRUE(disk.FillToTheBrim());
+    const MirrorResult full = RunMirror({"-jobs=1"});
+    EXPECT_EQ(full.exitCode, 1);
+    EXPECT_TRUE(full.err.contains("disk is full")) << full.err.toStdString();
+    EXPECT_LE(EncoderStarts(), 4 + 1); // the first failure stops the run
+    EXPECT_TRUE(Files(m_target, true).filter(QRegularExpression("/\\.vorcasta-[0-9]")).isEmpty());
+
+    for (const QString& file : QDir(disk.Path()).entryList(QDir::Files))
+        QFile::remove(disk.Path() + "/" + file);
+    const MirrorResult after = RunMirror();
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    EXPECT_EQ(after.converted, 6);
+    EXPECT_EQ(after.unchanged, 4);
+}
+
+TEST_F(Mirror, FolderPicturesAreCopiedAndPrunedLikeOutputs)
+{
+    MakeTree(1);
+    const QString folder = QFileInfo(Sources().first()).path();
+    const QString relative = folder.mid(m_source.size());
+    for (const char* name : {"Cover.JPG", "notes.txt"}) {
+        QFile f(folder + "/" + name);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(name);
+    }
+    const MirrorResult first = RunMirror({"-pictures=on"});
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    QFile copy(m_target + relative + "/Cover.JPG");
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("Cover.JPG"));
+    EXPECT_FALSE(QFileInfo::exists(m_target + relative + "/notes.txt"));
+    EXPECT_EQ(RunMirror({"-pictures=on"}).unchanged, 1);
+
+    ASSERT_TRUE(QFile::remove(folder + "/Cover.JPG"));
+    EXPECT_EQ(RunMirror({"-pictures=on", "-prune=on"}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(m_target + relative + "/Cover.JPG"));
+    EXPECT_TRUE(QFileInfo(OutputOf(Sources().first())).size() > 0);
 }
