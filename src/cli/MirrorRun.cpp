@@ -62,8 +62,13 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
     }
     m_lock = std::make_unique<QLockFile>(m_target + QStringLiteral("/.vorcasta-mirror.lock"));
     if (!m_lock->tryLock(0)) {
-        m_err << m_target << ": another mirror run works on this folder" << Qt::endl;
-        return kExitUnusable;
+        if (m_lock->error() == QLockFile::LockFailedError) {
+            m_err << m_target << ": another mirror run works on this folder" << Qt::endl;
+            return kExitUnusable;
+        }
+        // Nothing is done yet, and the state stays as it was.
+        m_err << m_target << ": cannot write in the output folder (is the disk full?)" << Qt::endl;
+        return kExitFailed;
     }
 
     // The settings the conversion will run with, for the fingerprint of the outputs.

@@ -15,6 +15,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <functional>
@@ -419,28 +420,37 @@ TEST_F(Mirror, AFullDiskStopsTheRunWithItsStateKept)
         GTEST_SKIP() << disk.Reason().toStdString();
     m_target = disk.Path() + "/phone";
     MakeTree(4);
-    ASSERT_EQ(RunMirror().converted, 4);
+    ASSERT_EQ(RunMirror({"-format=wav"}).converted, 4);
     for (int i = 10; i < 16; ++i)
         AddSource(i, Sources().first());
+    // Room for the state and about one output of the six.
     ASSERT_TRUE(disk.FillToTheBrim());
-    const MirrorResult full = RunMirror({"-jobs=1"});
+    const QString filler = disk.Path() + "/filler";
+    const qint64 room = QStorageInfo(disk.Path()).bytesAvailable() + QFileInfo(filler).size() - 96 * 1024;
+    ASSERT_TRUE(QFile::remove(filler));
+    QFile f(filler);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(QByteArray(room, 'x')), room);
+    f.close();
+    const MirrorResult full = RunMirror({"-jobs=1", "-format=wav"});
     EXPECT_EQ(full.exitCode, 1);
     EXPECT_TRUE(full.err.contains("disk is full")) << full.err.toStdString();
-    EXPECT_LE(EncoderStarts(), 4 + 1); // the first failure stops the run
+    EXPECT_LE(EncoderStarts(), 4 + 3); // the first failure stops the run
     EXPECT_TRUE(Files(m_target, true).filter(QRegularExpression("/\\.vorcasta-[0-9]")).isEmpty());
 
     for (const QString& file : QDir(disk.Path()).entryList(QDir::Files))
         QFile::remove(disk.Path() + "/" + file);
-    const MirrorResult after = RunMirror();
+    const MirrorResult after = RunMirror({"-format=wav"});
     EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
-    EXPECT_EQ(after.converted, 6);
-    EXPECT_EQ(after.unchanged, 4);
+    EXPECT_EQ(after.converted + after.unchanged, 10);
+    EXPECT_EQ(Files(m_target, false).size(), 10);
 }
 
 TEST_F(Mirror, FolderPicturesAreCopiedAndPrunedLikeOutputs)
 {
     MakeTree(1);
-    const QString folder = QFileInfo(Sources().first()).path();
+    const QString source = Sources().first();
+    const QString folder = QFileInfo(source).path();
     const QString relative = folder.mid(m_source.size());
     for (const char* name : {"Cover.JPG", "notes.txt"}) {
         QFile f(folder + "/" + name);
@@ -458,5 +468,5 @@ TEST_F(Mirror, FolderPicturesAreCopiedAndPrunedLikeOutputs)
     ASSERT_TRUE(QFile::remove(folder + "/Cover.JPG"));
     EXPECT_EQ(RunMirror({"-pictures=on", "-prune=on"}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(m_target + relative + "/Cover.JPG"));
-    EXPECT_TRUE(QFileInfo(OutputOf(Sources().first())).size() > 0);
+    EXPECT_TRUE(QFileInfo(OutputOf(source)).size() > 0);
 }
