@@ -4,7 +4,8 @@ and the order of the front ends (widgets < windows < gui; cli beside them, on th
 
 Each area under src/ may include its own headers and those of the areas it declares (directly or
 through them) in VORCASTA_AREA_DEPS_<area>. The declared graph must be free of cycles, and no core
-area may include a QtGui or QtWidgets header: the CLI and the tests run the core without a display.
+area may include a QtGui or QtWidgets header (the CLI and the tests run the core without a display),
+and only the mirror area a Qt SQL one.
 Prints every offending include and exits 1 when there is one.
 """
 import os
@@ -17,6 +18,8 @@ src = os.path.join(root, "src")
 # The front ends sit on top of everything; only the window areas may use QtGui and QtWidgets.
 front_ends = {"cli", "gui", "windows", "widgets"}
 window_areas = {"gui", "windows", "widgets"}
+# Qt SQL stays inside the one area that keeps a database; every other area is QtCore (and QtNetwork).
+sql_areas = {"mirror"}
 
 cmake = open(os.path.join(root, "CMakeLists.txt"), encoding="utf-8").read()
 deps = {m.group(1): m.group(2).split() for m in re.finditer(r"set\(VORCASTA_AREA_DEPS_(\w+)([^)]*)\)", cmake)}
@@ -57,6 +60,9 @@ for module in ("QtGui", "QtWidgets"):
     if os.path.isdir(folder):
         gui_headers |= {name for name in os.listdir(folder) if not name.endswith(".h")}
         gui_headers.add(module)
+sql_folder = os.path.join(qt_include, "QtSql")
+sql_headers = {name for name in os.listdir(sql_folder) if not name.endswith(".h")} if os.path.isdir(sql_folder) else set()
+sql_headers.add("QtSql")
 
 include_re = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 for area in sorted(os.listdir(src)):
@@ -78,6 +84,8 @@ for area in sorted(os.listdir(src)):
                     module = target.split("/")[0]
                     if area not in window_areas and (target in gui_headers or module in ("QtGui", "QtWidgets")):
                         problems.append(f"{rel}:{number}: core file includes the window header <{target}>")
+                    if area not in sql_areas and (target in sql_headers or module == "QtSql"):
+                        problems.append(f"{rel}:{number}: only the mirror area may include <{target}>")
                     continue
                 if "/" not in target:
                     continue
@@ -99,4 +107,4 @@ for problem in dict.fromkeys(problems):
     print(problem)
 if problems:
     sys.exit(1)
-print("area layers: no include runs upward, no window header in the core")
+print("area layers: no include runs upward, no window header in the core, Qt SQL in the mirror alone")

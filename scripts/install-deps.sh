@@ -6,7 +6,7 @@ PACKAGES=(
   cmake g++ make ninja-build pkg-config
   qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev libebur128-dev
   libgtest-dev libgmock-dev
-  ffmpeg xvfb xauth python3-mutagen help2man lintian
+  ffmpeg xvfb xauth python3-mutagen help2man lintian libqt6sql6-sqlite
   fonts-dejavu-core clang-format desktop-file-utils
   openssh-server parallel
 )

@@ -78,7 +78,8 @@ void ApplySettingsRules(const TEnablingInput& in, TEnabledControls& e)
     const bool custom = in.outDirMode == kOutDirCustom;
     e.actBrowseOutDir = e.actExploreOutDir = e.btnBrowseOutDir = e.cbOutDir = e.actEditOutputDirList = custom;
     // Beside the source the tree is kept anyway; any one output folder would flatten it.
-    e.chKeepFolderTree = in.outDirMode != kOutDirSameAsInput;
+    // Names from tags make the folders themselves.
+    e.chKeepFolderTree = in.outDirMode != kOutDirSameAsInput && !in.namePattern;
 
     const OutputFormatRow& format = FormatRow(TOutputFormat(in.outputFormat));
     const bool mp3 = format.qualityKind == QualityKind::Lame;
@@ -129,6 +130,7 @@ void TEnablingInput::SetSettings(const EncoderSettings& encoder, const OutputSet
     timeStart = encoder.timeStart.enabled;
     timeEnd = encoder.timeEnd.enabled;
     outDirMode = output.outDirMode;
+    namePattern = !output.namePattern.trimmed().isEmpty();
     tagMode = tags.tagMode;
     autoNumbering = tags.autoNumbering;
 }

@@ -26,6 +26,7 @@ struct TEnablingInput
     bool timeStart = false;        ///< chTimeStart
     bool timeEnd = false;          ///< chTimeEnd
     int outDirMode = 0;            ///< cbOutDirMode
+    bool namePattern = false;      ///< edNamePattern holds a pattern
     int tagMode = 0;               ///< cbTagSettings
     bool autoNumbering = true;     ///< chTagAutoNumbering
     bool tagClipboardFilled = false;

@@ -3,6 +3,7 @@
 
 #include "common/Files.h"
 #include "job/Loudness.h"
+#include "job/NamePattern.h"
 #include "job/OutputFormats.h"
 
 #include <QFileInfo>
@@ -251,6 +252,16 @@ const std::array kOptions = {
                       return {};
                   return [on = *on](RunSettings& s) { s.output.keepFolderTree = on; };
               }},
+    OptionRow{
+        "name", "PATTERN",
+        "the output's path below the output folder from the source's tags: %artist% %albumartist% "
+        "%album% %track% %disc% %title% %year% %genre% %filename%, / for folders (empty: the file's name)",
+        [](const QString& v) -> Setter {
+            if (!v.isEmpty() && !NamePatternProblem(v).isEmpty())
+                return {};
+            return [v](RunSettings& s) { s.output.namePattern = v; };
+        },
+        true},
     OptionRow{"tags", "copy|add|none",
               "output tags, none in WAV: the source's; the source's with every field below over them; none",
               [](const QString& v) -> Setter {

@@ -292,6 +292,7 @@ std::vector<MainSettingsKey> OutputKeys(const MainRows& rows)
             OutDirModeToIni, ""),
         outDir,
         rows.Bool("KeepFolderTree", [](auto& v) { return &v.settings.output.keepFolderTree; }),
+        rows.Text("NamePattern", [](auto& v) { return &v.settings.output.namePattern; }),
         rows.Bool("KeepFileDates", [](auto& v) { return &v.settings.keepFileDates; }),
         jobs,
     };

@@ -4,6 +4,7 @@
 #include "app/RunParams.h"
 #include "common/Files.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <array>
 
@@ -65,7 +66,8 @@ void AddError(CliOptions& options, const QString& line)
 }
 
 // Options that stand alone: "--name value" must not take the next file name as their value.
-constexpr std::array kFlagOptions = {"AUTOCONVERT", "AUTOCLOSE", "SILENT", "JSON", "HELP", "H", "VERSION"};
+constexpr std::array kFlagOptions = {"AUTOCONVERT", "AUTOCLOSE", "SILENT",  "JSON",
+                                     "HELP",        "H",         "VERSION", "WATCH"};
 
 bool TakesValue(const QString& upperName)
 {
@@ -110,12 +112,38 @@ QStringList ProgramForms(const QStringList& args, CliOptions& options)
     return forms;
 }
 
+// "-args=FILE": the file's lines in its place, one argument each, taken as they are (no shell, no
+// quotes); blank lines and lines starting with # are left out.
+QStringList WithArgumentFiles(const QStringList& args, CliOptions& options)
+{
+    QStringList expanded;
+    for (const QString& arg : args) {
+        if (!WithoutLeadingBlanks(arg).toUpper().startsWith(QLatin1String("-ARGS="))) {
+            expanded << arg;
+            continue;
+        }
+        const QString file = RunParamValue(WithoutLeadingBlanks(arg), 6);
+        QFile in(file);
+        if (!in.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            AddError(options,
+                     QStringLiteral("-args=%1: cannot read the file (%2)").arg(file, in.errorString()));
+            continue;
+        }
+        for (const QString& line : QString::fromUtf8(in.readAll()).split(QChar('\n'))) {
+            const QString trimmed = line.trimmed();
+            if (!trimmed.isEmpty() && !trimmed.startsWith(QChar('#')))
+                expanded << trimmed;
+        }
+    }
+    return expanded;
+}
+
 } // namespace
 
 CliOptions ParseCliOptions(const QStringList& args)
 {
     CliOptions options;
-    for (const QString& raw : ProgramForms(args, options)) {
+    for (const QString& raw : ProgramForms(WithArgumentFiles(args, options), options)) {
         const QString arg = WithoutLeadingBlanks(raw);
         const QString upper = arg.trimmed().toUpper();
         if (upper == QLatin1String("-HELP") || upper == QLatin1String("--HELP") ||
@@ -185,6 +213,41 @@ CliOptions ParseCliOptions(const QStringList& args)
                 AddError(options, QStringLiteral("-verify= takes on or off"));
             continue;
         }
+        if (upper.startsWith(QLatin1String("-MIRROR="))) {
+            options.mirror = RunParamValue(arg, 8);
+            if (options.mirror.isEmpty())
+                AddError(options, QStringLiteral("-mirror= needs a folder"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-PRUNE="))) {
+            const QString value = upper.trimmed().mid(7);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.prune = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-prune= takes on or off"));
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-PICTURES="))) {
+            const QString value = upper.trimmed().mid(10);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.pictures = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-pictures= takes on or off"));
+            continue;
+        }
+        if (upper.trimmed() == QLatin1String("-WATCH")) {
+            options.watch = true;
+            continue;
+        }
+        if (upper.startsWith(QLatin1String("-SETTLE="))) {
+            bool number = false;
+            const int seconds = arg.trimmed().mid(8).toInt(&number);
+            if (!number || seconds < 0 || seconds > 3600)
+                AddError(options, QStringLiteral("-settle= needs a number of seconds, 0 to 3600"));
+            else
+                options.settle = seconds;
+            continue;
+        }
         if (upper.trimmed() == QLatin1String("-JSON")) {
             options.json = true;
             continue;
@@ -203,6 +266,13 @@ CliOptions ParseCliOptions(const QStringList& args)
     }
     for (const QString& line : options.settings.Errors())
         AddError(options, line);
+    if (!options.mirror.isEmpty() && !options.saveScript.isEmpty())
+        AddError(options, QStringLiteral("-mirror= converts; it cannot be saved as a script"));
+    if (options.mirror.isEmpty() && (options.watch || options.prune || options.settle || options.pictures))
+        AddError(options, QStringLiteral("-watch, -prune=, -pictures= and -settle= go with -mirror="));
+    if (!options.mirror.isEmpty() && !options.autoConvert)
+        options.programArgs << QStringLiteral("-autoconvert");
+    options.autoConvert = options.autoConvert || !options.mirror.isEmpty();
     // A script is an unattended job too: it follows -outdir, -outfile and -overwrite.
     if (!options.saveScript.isEmpty() && !options.saveJobs.isEmpty())
         AddError(options, QStringLiteral("-savebat= and -savejobs= cannot be given together"));
@@ -276,6 +346,20 @@ QString CliUsage()
                "  -report=JOBFILE OUTPUT...   the results a run of the job file printed (its\n"
                "                       output, and its --joblog) merged into one summary; names\n"
                "                       every row that never reported\n"
+               "  -mirror=SOURCE       keep -outdir in step with the folder SOURCE: convert only the\n"
+               "                       media files that are new, changed or converted with other\n"
+               "                       settings, in the same folder tree; the state is kept in\n"
+               "                       .vorcasta-mirror.db in the output folder; names no file\n"
+               "  -prune=on|off        with -mirror: remove the outputs the mirror made whose source\n"
+               "                       is gone (never another file; default off)\n"
+               "  -pictures=on|off     with -mirror: copy each folder's cover.jpg, folder.jpg, front.png\n"
+               "                       ... beside its outputs (not with -name; default off)\n"
+               "  -watch               with -mirror: keep running, converting files as they come or\n"
+               "                       change and (with -prune=on) removing the outputs of deleted ones\n"
+               "  -settle=SECONDS      with -mirror: a file waits until it has not changed for this\n"
+               "                       long (with -watch: default 5)\n"
+               "  -args=FILE           the arguments in FILE, one per line as given (no quotes; lines\n"
+               "                       starting with # left out), in this place\n"
                "  -version             program and tool versions, where the settings are read from\n"
                "  -help                this text\n"
                "\n"

@@ -21,6 +21,11 @@ struct CliOptions
     std::optional<bool> verify;    // -verify=on|off: decode each written file before it takes its name
     bool json = false;             // -json: the results as JSON objects, one line each
     SettingOptions settings;       // encoder, output and tag settings for this run
+    QString mirror;                // -mirror=SOURCE: keep the output folder in step with SOURCE
+    bool prune = false;            // -prune=on: a mirror removes the outputs whose source is gone
+    bool watch = false;            // -watch: the mirror keeps running and follows SOURCE
+    bool pictures = false;         // -pictures=on: a mirror copies the folders' cover pictures too
+    std::optional<int> settle;     // -settle=SECONDS: a changed file waits this long unchanged
     bool help = false;
     bool version = false;
     bool autoConvert = false;

@@ -6,6 +6,8 @@
 #include "JobReport.h"
 #include "JsonResults.h"
 #include "Listing.h"
+#include "MirrorRun.h"
+#include "MirrorWatch.h"
 #include "StopSignals.h"
 #include "TerminalObserver.h"
 #include "TerminalText.h"
@@ -22,6 +24,7 @@
 #include "job/JobLine.h"
 #include "job/OutputFormats.h"
 #include "job/OutputTags.h"
+#include "mirror/MirrorRecorder.h"
 #include "params/AppParams.h"
 #include "params/ToolLocator.h"
 #include "run/ConversionDriver.h"
@@ -83,8 +86,9 @@ QString Summary(const TerminalObserver::Counts& counts)
 struct ConvertReport
 {
     bool json = false;
-    bool leftOut = false; // a file or folder named gave no row
-    int jobRow = 0;       // a job file's row: its id
+    bool leftOut = false;             // a file or folder named gave no row
+    int jobRow = 0;                   // a job file's row: its id
+    MirrorRecorder* mirror = nullptr; // a mirror's: sees every report first, keeps the state
 };
 
 // feed: the rows of files still being added; stopAdding ends their analyses on a stop.
@@ -95,7 +99,14 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     const bool progress = isatty(STDOUT_FILENO) && session.params.RunParams.Silent < 1 && !job.batchOnly;
     TerminalObserver observer(progress, rows, session.strings.Main, session.params.RunParams.Silent, json);
     observer.SetJobRow(report.jobRow);
-    ConversionDriver driver(session.params, session.strings, observer);
+    IConversionObserver* reports = &observer;
+    if (report.mirror) {
+        report.mirror->SetInner(&observer);
+        reports = report.mirror;
+    }
+    ConversionDriver driver(session.params, session.strings, *reports);
+    if (report.mirror)
+        report.mirror->SetOnDiskFull([&driver] { driver.RequestAbort(); });
     // The Abort command: "q" to the encoder first, the forced end after the escalation period.
     stop.SetStopAction([&driver, &stopAdding] {
         stopAdding = true;
@@ -126,7 +137,9 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
     }
     const TerminalObserver::Counts counts = observer.CountRows();
     // What was named but not converted counts like a file that failed.
-    const bool failed = result.stoppedEarly || result.aborted || counts.failed > 0 || report.leftOut;
+    const bool diskFull = report.mirror && report.mirror->DiskFull();
+    const bool failed =
+        result.stoppedEarly || (result.aborted && !diskFull) || counts.failed > 0 || report.leftOut;
     const int exitCode = stop.Stopped()        ? stop.ExitCode()
                          : failed              ? kExitFailed
                          : counts.warnings > 0 ? kExitWarnings
@@ -149,7 +162,7 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
 
 // Named files take every type of the media list (the window keeps its setting), and the settings
 // given as parameters win over the stored ones and any profile, for this run alone.
-void OverrideSettings(AppSession& s, const SettingOptions& settings)
+void OverrideSettings(AppSession& s, const SettingOptions& settings, bool mirror)
 {
     s.params.AcceptAllMediaFiles = true;
     RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters};
@@ -158,6 +171,13 @@ void OverrideSettings(AppSession& s, const SettingOptions& settings)
     s.settings.output = run.output;
     s.settings.tags = run.tags;
     s.params.SplitChapters = run.splitChapters;
+    if (mirror) {
+        // One output per source, in the source's folder tree, never over a file already there.
+        s.settings.output.keepFolderTree = true;
+        s.settings.output.outputExists = opRename;
+        s.params.RunParams.Overwrite = opRename;
+        s.params.SplitChapters = false;
+    }
 }
 
 // Files and folders named that gave no row: one line each. True when there was any.
@@ -351,6 +371,10 @@ int main(int argc, char** argv)
     if (!notUtf8.isEmpty())
         return kExitUnusable;
 
+    if (options.watch)
+        return WatchMirror(WithoutWatch(app.arguments().mid(1)), options.mirror, options.settle.value_or(5),
+                           stop);
+
     AppSession session;
     FileListModel model;
     ConRun addRunner;
@@ -367,13 +391,24 @@ int main(int argc, char** argv)
         stopAdding = true;
         addRunner.KillChild();
     });
-    const ExpandedArguments named = ExpandFolderArguments(options.programArgs, stopAdding);
+    const bool mirroring = !options.mirror.isEmpty();
+    const auto overrideSettings = [&options, mirroring](AppSession& s) {
+        OverrideSettings(s, options.settings, mirroring);
+    };
+    std::unique_ptr<MirrorRun> mirror;
+    if (mirroring) {
+        mirror = std::make_unique<MirrorRun>(options, Out(), Err());
+        if (const int code = mirror->Prepare(overrideSettings, stopAdding); code >= 0)
+            return stop.Stopped() ? stop.ExitCode() : code;
+    }
+    const ExpandedArguments named =
+        mirror ? mirror->Arguments() : ExpandFolderArguments(options.programArgs, stopAdding);
     if (stop.Stopped())
         return stop.ExitCode();
     StartUpEnv env;
     env.args = named.args;
     env.readOnly = true;
-    env.overrideSettings = [&options](AppSession& s) { OverrideSettings(s, options.settings); };
+    env.overrideSettings = overrideSettings;
     // A conversion straight after adding needs no ffmpeg view of its own before it, and starts with
     // the first files while the others are analysed; a listing or a script shows or writes every
     // command first.
@@ -453,6 +488,9 @@ int main(int argc, char** argv)
         Err() << "Warning: " << FormatRow(job.encoder.outputFormat).word
               << " outputs take no tags: the tag fields given are not written." << Qt::endl;
     AddedRowsFeed feed(later, model, [&named](QList<TFileRow>& fed) { NoteAddedFolders(fed, named); });
-    return Convert(session, rows, job, stop, {options.json, leftOut, jobLine ? jobRow.id : 0},
-                   later ? &feed : nullptr, stopAdding);
+    MirrorRecorder* recorder = mirror ? &mirror->Recorder() : nullptr;
+    const int code =
+        Convert(session, rows, job, stop, {options.json, leftOut, jobLine ? jobRow.id : 0, recorder},
+                later ? &feed : nullptr, stopAdding);
+    return mirror ? mirror->Finish(code) : code;
 }

@@ -4,6 +4,7 @@
 #include "analysis/FileRow.h"
 #include "common/Files.h"
 #include "common/Strings.h"
+#include "job/NamePattern.h"
 #include "job/OutputClaims.h"
 #include "lang/AppStrings.h"
 #include "lang/FormatMsg.h"
@@ -105,6 +106,15 @@ QString IntoFolder(const QString& folder, const TFileRow& row, const QString& in
     const QString sub = keepTree ? KeptSubFolder(row) : QString();
     *inSubFolder = !sub.isEmpty();
     return folder + kSep + (sub.isEmpty() ? QString() : sub + kSep) + FileNameOf(input);
+}
+
+// The path the name pattern gives below the folder, with the extension.
+QString PatternPath(const QString& folder, const QString& input, const QString& pattern, const QString& ext,
+                    bool* inSubFolder)
+{
+    const QString below = NamePatternPath(pattern, ReadNameTags(input), input, int(ext.toUtf8().size()));
+    *inSubFolder = below.contains(kSep);
+    return folder + kSep + below + ext;
 }
 
 // The path as the system will follow it: its deepest existing folder with every link resolved, and
@@ -273,7 +283,14 @@ TOutputName GetOutputFileName(const TFileRow& row, const QString& Ext, bool bCha
         if (!DirExists(folder) && runParams.Silent < 2)
             return {{}, TNameOutcome::FolderError, FormatMsg(strings.CantCreateDirectory, folder)};
         outputFolder = NormalizeDir(folder);
-        path = ChangeExt(IntoFolder(outputFolder, row, input, output.keepFolderTree, &inSub), Ext);
+        path = output.namePattern.isEmpty()
+                   ? ChangeExt(IntoFolder(outputFolder, row, input, output.keepFolderTree, &inSub), Ext)
+                   : PatternPath(outputFolder, input, output.namePattern, Ext, &inSub);
+    } else if (!output.namePattern.isEmpty()) {
+        outputFolder = output.outDirMode == kOutDirSameAsInput ? FolderOf(input)
+                       : output.outDirMode == kOutDirCustom    ? NormalizeDir(output.outDir.trimmed())
+                                                               : SpecialFolder(output.outDirMode);
+        path = PatternPath(outputFolder, input, output.namePattern, Ext, &inSub);
     } else {
         if (output.outDirMode == kOutDirSameAsInput) {
             path = input;

@@ -18,6 +18,9 @@ struct OutputSettings
     TOverwriteParams outputExists = opRename; // cbOutputExists
     /// Files found in an added folder go into the same sub-folders below the output folder.
     bool keepFolderTree = false; // chKeepFolderTree
+    /// Not empty: the output's path below the output folder comes from the source's tags
+    /// (NamePattern.h); it takes the place of the file's name and any kept folder tree.
+    QString namePattern; // edNamePattern
 
     bool operator==(const OutputSettings&) const = default;
 };

@@ -208,6 +208,8 @@
     XK(KeepDates, KeepFileDates, "Keeps the creation, last write and the last access time of the original files") \
     X(chKeepFolderTree, "Keep the folder tree") \
     X(KeepFolderTree, "Files found in an added folder go into the same sub-folders below the output directory") \
+    X(lblNamePattern, "Names from tags:") \
+    X(NamePattern, "The output's path below the output folder from the source's tags: %artist% %albumartist% %album% %track% %disc% %title% %year% %genre% %filename%, / for folders; a missing tag gives Unknown. Empty: the file's own name") \
     X(lblFormatBitrate, "Bitrate (kbit/s):") \
     X(lblFlacLevel, "Compression level:") \
     X(lblVorbisQuality, "Quality:") \

@@ -50,6 +50,13 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     m_chKeepDates->setObjectName(QStringLiteral("chKeepDates"));
     m_chKeepFolderTree = new QCheckBox(body());
     m_chKeepFolderTree->setObjectName(QStringLiteral("chKeepFolderTree"));
+    m_lblNamePattern = new QLabel(body());
+    m_lblNamePattern->setObjectName(QStringLiteral("lblNamePattern"));
+    m_edNamePattern = new QLineEdit(body());
+    m_edNamePattern->setObjectName(QStringLiteral("edNamePattern"));
+    m_edNamePattern->setPlaceholderText(QStringLiteral("%albumartist%/%album%/%track% %title%"));
+    m_edNamePattern->setClearButtonEnabled(true);
+    m_lblNamePattern->setBuddy(m_edNamePattern);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_btnBrowse);
@@ -62,9 +69,11 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     grid->addLayout(buttons, 3, 0, 1, 2);
     grid->addWidget(m_btnEditList, 4, 0, 1, 2, Qt::AlignLeft);
     grid->addWidget(m_chKeepFolderTree, 5, 0, 1, 2);
-    grid->addWidget(m_lblIfOutputExists, 6, 0);
-    grid->addWidget(m_cbOutputExists, 6, 1);
-    grid->addWidget(m_chKeepDates, 7, 0, 1, 2);
+    grid->addWidget(m_lblNamePattern, 6, 0, 1, 2);
+    grid->addWidget(m_edNamePattern, 7, 0, 1, 2);
+    grid->addWidget(m_lblIfOutputExists, 8, 0);
+    grid->addWidget(m_cbOutputExists, 8, 1);
+    grid->addWidget(m_chKeepDates, 9, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     bodyLayout()->addLayout(grid);
 
@@ -86,6 +95,10 @@ OutputPanel::OutputPanel(OutputSettings& values, bool& keepDates, const Actions&
     });
     connect(m_chKeepFolderTree, &QCheckBox::toggled, this, [this](bool on) {
         m_values.keepFolderTree = on;
+        Q_EMIT Changed();
+    });
+    connect(m_edNamePattern, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_values.namePattern = text;
         Q_EMIT Changed();
     });
 }
@@ -112,6 +125,8 @@ void OutputPanel::ApplyTexts(const TAppStrings& strings)
     m_chKeepDates->setToolTip(m.KeepDates);
     m_chKeepFolderTree->setText(m.chKeepFolderTree);
     m_chKeepFolderTree->setToolTip(m.KeepFolderTree);
+    m_lblNamePattern->setText(m.lblNamePattern);
+    m_edNamePattern->setToolTip(m.NamePattern);
 }
 
 void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
@@ -121,11 +136,13 @@ void OutputPanel::SetValues(const OutputSettings& values, bool keepDates)
     const QSignalBlocker b3(m_cbOutputExists);
     const QSignalBlocker b4(m_chKeepDates);
     const QSignalBlocker b5(m_chKeepFolderTree);
+    const QSignalBlocker b6(m_edNamePattern);
     SelectComboValue(m_cbOutDirMode, values.outDirMode);
     m_cbOutDir->setCurrentText(values.outDir);
     SelectComboValue(m_cbOutputExists, values.outputExists);
     m_chKeepDates->setChecked(keepDates);
     m_chKeepFolderTree->setChecked(values.keepFolderTree);
+    m_edNamePattern->setText(values.namePattern);
 }
 
 void OutputPanel::SetFolderList(const QStringList& folders)

@@ -8,6 +8,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QToolButton;
 class TAppStrings;
 
@@ -48,4 +49,6 @@ class OutputPanel : public CollapsiblePanel
     QComboBox* m_cbOutputExists;
     QCheckBox* m_chKeepDates;
     QCheckBox* m_chKeepFolderTree;
+    QLabel* m_lblNamePattern;
+    QLineEdit* m_edNamePattern;
 };

@@ -157,6 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                  [](auto& in) { in.outDirMode = kOutDirCustom; },
                  kOutDirControls + QStringList{"chKeepFolderTree"},
                  {}},
+        RuleCase{"NamesFromTagsMakeTheFoldersThemselves",
+                 [](auto& in) {
+                     in.outDirMode = kOutDirCustom;
+                     in.namePattern = true;
+                 },
+                 kOutDirControls,
+                 {"chKeepFolderTree"}},
         // Audio.
         RuleCase{"Mp3Cbr", [](auto& in) { Format(in, kOutputFormatMp3, 0); },
                  kBitrate + kBitrateMode + kNotInExtract + kAlways, kPresets},

@@ -52,7 +52,7 @@ Values Changed(const QString& dir, bool maximised)
     s.tags.aacTagsToWrite = attwID3;
     s.tags.coverFile = dir + "/Okładka.png";
     s.window = {12, 34, 800, 600, maximised, true};
-    s.output = {kOutDirCustom, dir + "/wyjście", opSkip, true};
+    s.output = {kOutDirCustom, dir + "/wyjście", opSkip, true, "%albumartist%/%album%/%track% %title%"};
     s.keepFileDates = !s.keepFileDates;
     s.jobs = 3;
     FileListLayout& l = s.fileList;

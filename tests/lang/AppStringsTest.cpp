@@ -74,18 +74,19 @@ TEST(AppStrings, LanguageFileKeysPerSection)
     // MAIN: 175 keys of the string tables, five messages of our own (a list or profile that cannot
     // be saved or read, a typed number that is none, names left out of a list file), three captions
     // of our own ("<-- Load", Facebook, Twitter), five of the added output formats' quality row and
-    // two of the kept folder tree (caption, hint), one outcome ("OK with warnings"), three of the
-    // cover picture, twelve of the loudness controls, two of AIFF (its item and its note), the plain
-    // "OK" of a finished row, the message of a manual that is not installed, the media files'
-    // filter of Add files and the line naming files left out for their type, four of the job for
-    // several machines (its command, its file filter, the album refusal, a line break refused).
+    // two of the kept folder tree (caption, hint), two of the name pattern (caption, hint), one
+    // outcome ("OK with warnings"), three of the cover picture, twelve of the loudness controls, two
+    // of AIFF (its item and its note), the plain "OK" of a finished row, the message of a manual that
+    // is not installed, the media files' filter of Add files and the line naming files left out for
+    // their type, four of the job for several machines (its command, its file filter, the album
+    // refusal, a line break refused).
     // Options: 22 keys of the string tables and three of our own (Verify outputs, its hint, Accept
     // all media files).
     // FileInfo: 41 keys of the string tables and two of our own (what a damaged file did not give).
     // Progress: 19 keys of the string tables and three of the time left and one of the loudness pass.
     // CheckUpdate: 11 keys of the string tables, no address set and an empty answer.
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 216}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 25},
+        {"INFO", 1},      {"MAIN", 218}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 25},
         {"Progress", 23}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 13}};
     EXPECT_EQ(counts, expected);
 }

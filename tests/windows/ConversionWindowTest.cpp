@@ -23,6 +23,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -270,6 +271,31 @@ TEST_F(ConversionWindowTest, AddedFolderConvertsIntoTheSameTreeWhenTheTreeIsKept
     for (const QString& sub : subs)
         EXPECT_GT(QFileInfo(Path("out/" + sub + "take.mp3")).size(), 0) << sub.toStdString();
     EXPECT_EQ(QDir(Path("out")).entryList(QDir::Files), QStringList({"take.mp3"}));
+}
+
+// The Output panel's name pattern: the folders come from the tags, so keeping the tree has no say.
+TEST_F(ConversionWindowTest, NamesFromTagsBoxNamesTheOutputs)
+{
+    const MediaFixtures& media = MediaFixtures::Get();
+    ASSERT_FALSE(media.dir.isEmpty());
+    auto app = Start();
+    AddFiles(*app, {media.mp3Tagged, media.wav});
+    auto* pattern = Child<QLineEdit>(app->Window(), "edNamePattern");
+    auto* keep = Child<QCheckBox>(app->Window(), "chKeepFolderTree");
+    ASSERT_NE(pattern, nullptr);
+    ASSERT_NE(keep, nullptr);
+    EXPECT_TRUE(keep->isEnabled());
+    pattern->setText(QStringLiteral("%artist%/%album%/%track% %title%"));
+    QApplication::processEvents();
+    EXPECT_EQ(app->Session().settings.output.namePattern, QStringLiteral("%artist%/%album%/%track% %title%"));
+    EXPECT_FALSE(keep->isEnabled());
+
+    QSignalSpy finished(&app->Converter(), &ConversionController::Finished);
+    app->Window().Actions().ByName(QStringLiteral("actConvert"))->trigger();
+    ASSERT_TRUE(finished.wait(kWaitMs));
+    EXPECT_GT(QFileInfo(Path("out/Test Artist/Fixtures/03 Tone.mp3")).size(), 0);
+    const QString wavName = QFileInfo(media.wav).completeBaseName();
+    EXPECT_GT(QFileInfo(Path("out/Unknown/Unknown/00 " + wavName + ".mp3")).size(), 0);
 }
 
 TEST_F(ConversionWindowTest, AbortInTheSecondOfThreeRowsStopsThere)
