@@ -180,14 +180,12 @@ run_parallel "$work/jobs-again.txt" "$work/res-again.jsonl" "$work/hosts-one"
 (($(grep -c 'Already converted by an earlier run of this job' "$work/res-again.jsonl") == 4)) ||
   fail "a finished row was converted again"
 
-# FLAC and WAV on the one host left.
-for format in flac wav; do
-  export_and_run "$format" "$few"
-  : >"$work/res-$format.jsonl"
-  run_parallel "$work/jobs-$format.txt" "$work/res-$format.jsonl" "$work/hosts-one"
-  same_outputs "$format"
-  report_once "$work/jobs-$format.txt" "$work/res-$format.jsonl"
-done
+# FLAC on the one host left.
+export_and_run flac "$few"
+: >"$work/res-flac.jsonl"
+run_parallel "$work/jobs-flac.txt" "$work/res-flac.jsonl" "$work/hosts-one"
+same_outputs flac
+report_once "$work/jobs-flac.txt" "$work/res-flac.jsonl"
 
 # No shared storage: names relative to the working folder; GNU parallel sends each input and
 # brings its output back (rsync on both sides). Without rsync the same lines run in a folder of
@@ -195,7 +193,8 @@ done
 rel=$work/rel
 mkdir -p "$rel/in"
 cp "$few"/* "$rel/in/"
-(cd "$rel" && "$cli" -savejobs=jobs.txt -jobpaths=relative -format=flac -outdir=out in >/dev/null) ||
+"$cli" -autoconvert -silent=1 -format=wav -outdir="$work/ref-wav" "$few" >/dev/null || fail "the one-machine wav conversion failed"
+(cd "$rel" && "$cli" -savejobs=jobs.txt -jobpaths=relative -format=wav -outdir=out in >/dev/null) ||
   fail "the export with relative paths failed"
 grep -q "$rel" "$rel/jobs.txt" && fail "a relative job line names the working folder"
 : >"$rel/res.jsonl"
@@ -213,7 +212,7 @@ else
     cp "$remote/$output" "$rel/$output"
   done <"$rel/jobs.txt"
 fi
-for f in "$work/ref-flac"/*; do
+for f in "$work/ref-wav"/*; do
   cmp -s "$f" "$rel/out/$(basename "$f")" || fail "relative paths: $(basename "$f") differs from one machine's"
 done
 report_once "$rel/jobs.txt" "$rel/res.jsonl"
@@ -224,9 +223,9 @@ report_once "$rel/jobs.txt" "$rel/res.jsonl"
 # --- bad lines: each fails alone, with its reason, writing nothing but its own output -------------
 bad=$work/bad
 mkdir -p "$bad"
-head -1 "$work/jobs-wav.txt" | sed 's/-volume=100/-volume=150/' >"$bad/edited.txt"
-head -1 "$work/jobs-wav.txt" | sed "s/ '-jobcheck=.*//" >"$bad/cut.txt"
-head -1 "$work/jobs-wav.txt" | sed 's/-jobcheck=1:/-jobcheck=7:/' >"$bad/other-version.txt"
+head -1 "$work/jobs-flac.txt" | sed 's/-volume=100/-volume=150/' >"$bad/edited.txt"
+head -1 "$work/jobs-flac.txt" | sed "s/ '-jobcheck=.*//" >"$bad/cut.txt"
+head -1 "$work/jobs-flac.txt" | sed 's/-jobcheck=1:/-jobcheck=7:/' >"$bad/other-version.txt"
 for kind in edited cut other-version; do
   if bash "$bad/$kind.txt" >"$bad/$kind.out" 2>"$bad/$kind.err"; then fail "the $kind line ran"; fi
   grep -q 'Job line' "$bad/$kind.err" || { cat "$bad/$kind.err"; fail "the $kind line fails without saying why"; }
@@ -235,8 +234,8 @@ grep -q 'changed after export' "$bad/edited.err" || fail "the edited line does n
 grep -q 'cut short' "$bad/cut.err" || fail "the cut line does not say it was cut"
 grep -q 'another version' "$bad/other-version.err" || fail "the other version's line does not say so"
 # A host without ffmpeg: the row fails with the tool-missing message and reports it.
-line=$(sed -n 2p "$work/jobs-wav.txt")
-rm -rf "$work/out-wav" # its output would be done already
+line=$(sed -n 2p "$work/jobs-flac.txt")
+rm -rf "$work/out-flac" # its output would be done already
 if env PATH=/nonexistent /bin/bash -c "$line" >"$bad/noffmpeg.out" 2>"$bad/noffmpeg.err"; then
   fail "a row ran without ffmpeg"
 fi
@@ -249,4 +248,4 @@ if "$cli" -savejobs="$work/album.txt" -loudness=replaygain -albumgain=on -outdir
 fi
 grep -q -- '-albumgain' "$work/album.err" || fail "the album refusal does not name -albumgain"
 [[ ! -e $work/album.txt ]] || fail "a refused export wrote a job file"
-echo "job files over ssh: $rows rows through two hosts, one lost and resumed; flac and wav equal too"
+echo "job files over ssh: $rows rows through two hosts, one lost and resumed; flac and relative wav equal too"
