@@ -4,7 +4,7 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make ninja-build pkg-config
-  qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev libebur128-dev
+  qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev libebur128-dev libcue-dev
   libgtest-dev libgmock-dev
   ffmpeg xvfb xauth python3-mutagen help2man lintian
   fonts-dejavu-core clang-format desktop-file-utils

@@ -140,12 +140,14 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
 void OverrideSettings(AppSession& s, const SettingOptions& settings)
 {
     s.params.AcceptAllMediaFiles = true;
-    RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters};
+    RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters,
+                    s.params.CueEncoding};
     settings.ApplyTo(run);
     s.encoder = run.encoder;
     s.settings.output = run.output;
     s.settings.tags = run.tags;
     s.params.SplitChapters = run.splitChapters;
+    s.params.CueEncoding = run.cueEncoding;
 }
 
 // Files and folders named that gave no row: one line each. True when there was any.
