@@ -128,7 +128,18 @@ QString DurationArgument(int durationMs)
 
 // A CUE track of a decoded source is cut to the sample (a frame of 1/75 s is no whole number of
 // milliseconds); a stream copy, or a source whose rate is unknown, is cut by time as a chapter is.
-QString CueCutFilter(const EncoderSettings& settings, const TVideoFileInfo& info, const TFileRow* row)
+// Whole seconds of the file entered by seeking before a CUE track, a second short of it: a whole
+// second is a whole number of samples at any rate, so the filter's count after it stays exact.
+int CueSeekSeconds(const TFileRow* row)
+{
+    if (!row || row->cue.startFrame < 0)
+        return 0;
+    return int(std::max<qint64>(row->cue.startFrame / kCueFramesPerSecond - 1, 0));
+}
+
+// The filter counts samples from the first it gets, seekSeconds into the file.
+QString CueCutFilter(const EncoderSettings& settings, const TVideoFileInfo& info, const TFileRow* row,
+                     int seekSeconds)
 {
     if (!row || row->cue.startFrame < 0 || CopiesStream(FormatRow(settings.outputFormat)))
         return {};
@@ -136,10 +147,12 @@ QString CueCutFilter(const EncoderSettings& settings, const TVideoFileInfo& info
     const int rate = k < kMaxAudioStreams ? info.AudioStreams[k].SamplingRate : 0;
     if (rate <= 0)
         return {};
+    const qint64 skipped = qint64(seekSeconds) * rate;
     QString cut = QStringLiteral("atrim=start_sample=") +
-                  QString::number(CueFramesToSamples(row->cue.startFrame, rate));
+                  QString::number(CueFramesToSamples(row->cue.startFrame, rate) - skipped);
     if (row->cue.endFrame >= 0)
-        cut += QStringLiteral(":end_sample=") + QString::number(CueFramesToSamples(row->cue.endFrame, rate));
+        cut += QStringLiteral(":end_sample=") +
+               QString::number(CueFramesToSamples(row->cue.endFrame, rate) - skipped);
     return cut + QStringLiteral(",asetpts=PTS-STARTPTS");
 }
 
@@ -356,23 +369,29 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& given,
     ep.DisableSubtitles = true;
     ep.StartOffsetQuickMs = -1;
     ep.StartOffsetSlowMs = -1;
-    ep.CutFilter = CueCutFilter(settings, currentFileInfo, row);
+    const int cueSeek = CueSeekSeconds(row);
+    ep.CutFilter = CueCutFilter(settings, currentFileInfo, row, cueSeek);
     ep.ParamsAudio = GetAudioParamsStr(ep, settings, currentFileInfo);
     ep.ParamsAdditional = GetAdditionalParamsStr(ep, settings, row);
     if (!ep.CutFilter.isEmpty()) {
-        // The whole file is decoded and the filter keeps the track; the source's cue sheet tag
-        // describes the whole file, not the track.
-        ep.StartOffsetMs = -1;
-        ep.EndOffsetMs = -1;
-        ep.ParamsAdditional = QStringLiteral(
-            "-map_chapters -1 -metadata:s:a DURATION= -metadata CUESHEET= -metadata cuesheet=");
+        // The seek enters the file at a whole second before the track and the filter keeps the track;
+        // the source's cue sheet tag describes the whole file, not the track.
+        ep.StartOffsetMs = cueSeek > 0 ? cueSeek * 1000 : -1;
+        ep.EndOffsetMs = row->colChapterEnd > 0 ? row->colChapterEnd : -1;
+        ep.ParamsAdditional = QStringLiteral("-map_chapters -1 -metadata:s:a DURATION= -metadata CUESHEET=");
     }
     ep.SettingsInvalid =
         ep.ParamsAudio == QLatin1String(kParamsError) || ep.ParamsAdditional == QLatin1String(kParamsError);
 
     QString quickSeek;
     QString slowSeek;
-    if (ep.StartOffsetMs > 0) {
+    if (ep.StartOffsetMs > 0 && !ep.CutFilter.isEmpty()) {
+        // The cut counts samples from where the input is entered: a seek after the input would
+        // apply after the filters, so the whole seek is the input's (exact for a whole second).
+        quickSeek = QStringLiteral("-ss ") + MsToSecStr(ep.StartOffsetMs, 0);
+        ep.StartOffsetQuickMs = ep.StartOffsetMs;
+        ep.StartOffsetSlowMs = 0;
+    } else if (ep.StartOffsetMs > 0) {
         const int q = ep.StartOffsetMs - SecToMs(kSlowSeekSeconds);
         ep.StartOffsetQuickMs = q;
         if (q > 0) {

@@ -17,7 +17,8 @@
 
 namespace {
 
-// Frames that are no whole number of milliseconds, and a pregap before track 3.
+// Frames that are no whole number of milliseconds, a pregap before track 3, and a track far enough in
+// for the file to be entered by a quick seek.
 const char kSheet[] = "REM GENRE Ambient\n"
                       "REM DATE 2001\n"
                       "REM DISCNUMBER 1\n"
@@ -36,7 +37,10 @@ const char kSheet[] = "REM GENRE Ambient\n"
                       "  TRACK 03 AUDIO\n"
                       "    TITLE \"Third\"\n"
                       "    INDEX 00 00:05:70\n"
-                      "    INDEX 01 00:06:11\n";
+                      "    INDEX 01 00:06:11\n"
+                      "  TRACK 04 AUDIO\n"
+                      "    TITLE \"Fourth\"\n"
+                      "    INDEX 01 00:45:13\n";
 
 bool WriteText(const QString& path, const QByteArray& bytes)
 {
@@ -48,7 +52,7 @@ bool WriteText(const QString& path, const QByteArray& bytes)
 QString MakeImage(const QString& folder, const QString& name)
 {
     const QString file = QDir(folder).filePath(name);
-    EXPECT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "anoisesrc=d=9:c=pink:r=44100:a=0.3:seed=3", "-ac",
+    EXPECT_TRUE(RunFfmpegForTest({"-f", "lavfi", "-i", "anoisesrc=d=48:c=pink:r=44100:a=0.3:seed=3", "-ac",
                                   "2", "-sample_fmt", "s16", file}));
     return file;
 }
@@ -78,7 +82,7 @@ TEST(CueTracks, LosslessPiecesGiveTheImagesPcmAndTheSheetsTags)
         ASSERT_TRUE(WriteText(sheet, QString::fromLatin1(kSheet).arg(QFileInfo(image).fileName()).toUtf8()));
         ConversionRig rig;
         QList<TFileRow> rows = rig.RowsFor({sheet});
-        ASSERT_EQ(rows.size(), 4);
+        ASSERT_EQ(rows.size(), 5);
         EXPECT_EQ(rows[0].colFullFileName, image);
         rows[0].colActive = false;
         for (const TOutputFormat format : {kOutputFormatFlac, kOutputFormatWav}) {
@@ -88,8 +92,11 @@ TEST(CueTracks, LosslessPiecesGiveTheImagesPcmAndTheSheetsTags)
             job.tags.tagMode = kTagCopyFromSource;
             const TConversionResult result = rig.driver.actConvertExecute(rows, job);
             ASSERT_EQ(result.errorCount, 0) << rig.driver.ErrorLog().Text().toStdString();
+            for (int row = 1; row < rows.size(); ++row) // each piece as long as its track asks
+                EXPECT_EQ(rig.observer.Outcome(row), TRowOutcome::Ok)
+                    << rig.observer.Status(row).toStdString();
             QStringList pieces = QDir(out).entryList(QDir::Files, QDir::Name);
-            ASSERT_EQ(pieces.size(), 3) << pieces.join(", ").toStdString();
+            ASSERT_EQ(pieces.size(), 4) << pieces.join(", ").toStdString();
             QByteArray joined;
             for (const QString& piece : pieces)
                 joined += DecodedPcm(QDir(out).filePath(piece));
@@ -114,6 +121,39 @@ TEST(CueTracks, LosslessPiecesGiveTheImagesPcmAndTheSheetsTags)
     }
 }
 
+TEST(CueTracks, LossyPiecesAddUpToTheImageWithinAFrameEach)
+{
+    QTemporaryDir work;
+    const QString image = MakeImage(work.path(), "album.flac");
+    const QString sheet = work.filePath("album.cue");
+    ASSERT_TRUE(WriteText(sheet, QString::fromLatin1(kSheet).arg("album.flac").toUtf8()));
+    ConversionRig rig;
+    QList<TFileRow> rows = rig.RowsFor({sheet});
+    ASSERT_EQ(rows.size(), 5);
+    rows[0].colActive = false;
+    const qsizetype imageBytes = DecodedPcm(image).size();
+    constexpr qsizetype kFrameBytes = 588 * 4; // one CUE frame of 16-bit stereo at 44.1 kHz
+    for (const TOutputFormat format : {kOutputFormatMp3, kOutputFormatAac, kOutputFormatOpus}) {
+        const QString out = work.filePath(QStringLiteral("out%1").arg(int(format)));
+        TConversionJob job = ConversionRig::Mp3JobInto(out);
+        job.encoder.outputFormat = format;
+        job.encoder.audioSampling = QStringLiteral("Auto");
+        ASSERT_EQ(rig.driver.actConvertExecute(rows, job).errorCount, 0);
+        qsizetype bytes = 0;
+        const QStringList pieces = QDir(out).entryList(QDir::Files, QDir::Name);
+        ASSERT_EQ(pieces.size(), 4);
+        for (const QString& piece : pieces) {
+            QProcess ffmpeg;
+            ffmpeg.start(QStringLiteral("ffmpeg"),
+                         {"-nostdin", "-v", "error", "-i", QDir(out).filePath(piece), "-map", "0:a", "-ar",
+                          "44100", "-ac", "2", "-f", "s16le", "-"});
+            ffmpeg.waitForFinished(120000);
+            bytes += ffmpeg.readAllStandardOutput().size();
+        }
+        EXPECT_LE(std::abs(bytes - imageBytes), 4 * kFrameBytes) << FormatRow(format).word;
+    }
+}
+
 TEST(CueTracks, TheImageSplitsOnlyWithChaptersAndASheetThatCannotBeCutSaysWhy)
 {
     QTemporaryDir work;
@@ -127,12 +167,12 @@ TEST(CueTracks, TheImageSplitsOnlyWithChaptersAndASheetThatCannotBeCutSaysWhy)
         ctx.splitChapters = split;
         const auto prepared = PrepareFile(image, true, ctx, rig.addRunner);
         ASSERT_TRUE(prepared);
-        EXPECT_EQ(prepared->rows.size(), split ? 4u : 1u);
+        EXPECT_EQ(prepared->rows.size(), split ? 5u : 1u);
         // Named on its own, the sheet always lists its tracks, under the image's name.
         const auto bySheet = PrepareFile(work.filePath("album.cue"), true, ctx, rig.addRunner);
         ASSERT_TRUE(bySheet);
         EXPECT_EQ(bySheet->fullName, image);
-        EXPECT_EQ(bySheet->rows.size(), 4u);
+        EXPECT_EQ(bySheet->rows.size(), 5u);
     }
     // A sheet embedded in the image's CUESHEET tag cuts it as a sheet beside it would.
     const QString embedded = work.filePath("embedded.flac");
@@ -142,7 +182,7 @@ TEST(CueTracks, TheImageSplitsOnlyWithChaptersAndASheetThatCannotBeCutSaysWhy)
     ctx.splitChapters = true;
     const auto cut = PrepareFile(embedded, true, ctx, rig.addRunner);
     ASSERT_TRUE(cut);
-    EXPECT_EQ(cut->rows.size(), 4u);
+    EXPECT_EQ(cut->rows.size(), 5u);
     EXPECT_TRUE(CueSheetProblem(work.filePath("album.cue"), ctx).isEmpty());
     EXPECT_TRUE(CueSheetProblem(work.filePath("lost.cue"), ctx).contains("gone.flac"));
     EXPECT_FALSE(PrepareFile(work.filePath("lost.cue"), true, ctx, rig.addRunner));
