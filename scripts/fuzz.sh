@@ -2,13 +2,13 @@
 # Builds the parser fuzz targets with clang, libFuzzer and the address and undefined-behaviour
 # sanitizers into ./build-fuzz, then runs each for SECONDS (default 60), one after another.
 # A crash, a sanitizer report or a hang stops the script; the input is left in build-fuzz/crashes.
-#   scripts/fuzz.sh [SECONDS] [TARGET ...]   (targets: banner ffprobe progress ini listfile cmdline pe elf)
+#   scripts/fuzz.sh [SECONDS] [TARGET ...]   (targets: banner ffprobe progress ini listfile cmdline pe elf cue)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -gt 0 ]] || targets=(banner ffprobe progress ini listfile cmdline pe elf)
+[[ ${#targets[@]} -gt 0 ]] || targets=(banner ffprobe progress ini listfile cmdline pe elf cue)
 
 generator=()
 if [[ ! -f build-fuzz/CMakeCache.txt ]] && command -v ninja >/dev/null 2>&1; then generator=(-G Ninja); fi

@@ -4,9 +4,9 @@ set -euo pipefail
 
 PACKAGES=(
   cmake g++ make ninja-build pkg-config
-  qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev libebur128-dev
+  qt6-base-dev zlib1g-dev libtag1-dev libmediainfo-dev libebur128-dev libcue-dev
   libgtest-dev libgmock-dev
-  ffmpeg xvfb xauth python3-mutagen help2man lintian libqt6sql6-sqlite
+  ffmpeg xvfb xauth python3-mutagen help2man lintian rsync libqt6sql6-sqlite
   fonts-dejavu-core clang-format desktop-file-utils
   openssh-server parallel
 )

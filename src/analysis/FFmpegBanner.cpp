@@ -181,6 +181,16 @@ void ParseAudioLine(const QString& line, const QStringList& p, TVideoFileInfo& i
         if (ReadInt(t, bits))
             StoreInRange(bits, a.BitsPerSample);
     }
+    // "Stream #0:1[0x2](pol): Audio: ... (default) (comment)": the language before the kind, the
+    // dispositions after the last value.
+    const qsizetype kind = line.indexOf(QStringLiteral(": Audio:"));
+    const qsizetype open = line.lastIndexOf(u'(', kind);
+    if (kind > 0 && open > 0 && line.at(kind - 1) == u')' && a.Language.isEmpty())
+        a.Language = line.mid(open + 1, kind - open - 2);
+    const QString tail = p.isEmpty() ? QString() : p.last();
+    a.DefaultTrack = a.DefaultTrack || tail.contains(QStringLiteral("(default)"));
+    a.Commentary =
+        tail.contains(QStringLiteral("(comment)")) || tail.contains(QStringLiteral("(visual impaired)"));
     for (const QString& part : p) {
         if (a.Channels == 0 && part == QStringLiteral("stereo"))
             a.Channels = 2;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "analysis/AnalysisSources.h"
+#include "analysis/CueSheet.h"
 
 #include <QList>
 #include <QString>
@@ -45,6 +46,7 @@ struct TFileRow
     QString colChapterTitle;
     int colChapterStart = -1; // ms, -1 on file rows
     int colChapterEnd = -1;   // ms, -1 on file rows
+    TCueRowFacts cue;         // a CUE sheet's track: its exact range and texts (not a column)
     QString colTagArtist;
     QString colTagTrackNo; // "n" or "n / total"
     QString colTagTitle;

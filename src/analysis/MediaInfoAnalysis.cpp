@@ -131,7 +131,11 @@ void FillAudio(const TMediaInfoGetter& get, int i, TVideoFileInfo& info, TAudioS
     ReadIntInto(g("BitDepth"), a.BitsPerSample);
     ReadIntInto(g("SamplingCount"), a.Frames);
     ReadIntInto(g("Video_Delay"), a.VideoDelay);
-    a.Language = g("Language/String");
+    // ffmpeg's code stays where MediaInfo names no language.
+    a.Language = FirstNonEmpty(g("Language/String"), a.Language);
+    a.Title = g("Title");
+    if (g("Default") == QStringLiteral("Yes"))
+        a.DefaultTrack = true;
     ReadInt64(g("StreamSize"), a.StreamSize);
     ApplyStreamSizeText(g("StreamSize/String"), a.StreamSizeStr, a.StreamSizeInPercent);
     a.EncodedLibrary = FirstNonEmpty(g("Encoded_Library"), g("Encoded_Library/String"));

@@ -57,8 +57,11 @@ struct TAudioStreamInfo
     qint32 Bitrate = 0;  // kbit/s
     QString BitrateMode; // CBR, VBR ...
     QString Language;
-    qint32 VideoDelay = 0; // ms
-    qint64 StreamSize = 0; // bytes
+    QString Title;             // the stream's own title
+    bool DefaultTrack = false; // marked as the one players pick
+    bool Commentary = false;   // marked as commentary or audio description
+    qint32 VideoDelay = 0;     // ms
+    qint64 StreamSize = 0;     // bytes
     QString StreamSizeStr;
     quint8 StreamSizeInPercent = 0;
     QString EncodedLibrary;

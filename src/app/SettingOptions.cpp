@@ -2,12 +2,14 @@
 #include "app/SettingOptions.h"
 
 #include "common/Files.h"
+#include "job/AudioTrackChoice.h"
 #include "job/Loudness.h"
 #include "job/NamePattern.h"
 #include "job/OutputFormats.h"
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -212,6 +214,23 @@ const std::array kOptions = {
                       return {};
                   return [on = *on](RunSettings& s) { s.encoder.albumGain = on; };
               }},
+    OptionRow{"downmix", "default|itu",
+              "surround to stereo: ffmpeg's matrix, or ITU-R BS.775 (centre and surrounds -3 dB, no LFE) "
+              "with a clip guard at -1 dBTP",
+              [](const QString& v) -> Setter {
+                  const auto i = IndexOf(v, DownmixWords());
+                  if (!i)
+                      return {};
+                  return [d = TDownmix(*i)](RunSettings& s) { s.encoder.downmix = d; };
+              }},
+    OptionRow{"tracklang", "LANG[,LANG...]|none",
+              "the audio track in the first of these languages (ISO 639: pol,eng), else the default one",
+              [](const QString& v) -> Setter {
+                  const auto languages = TrackLanguageList(v);
+                  if (!languages)
+                      return {};
+                  return [l = *languages](RunSettings& s) { s.encoder.trackLanguages = l; };
+              }},
     OptionRow{"audiotrack", "auto|1-98", "which audio track of the source (auto: the first)",
               [](const QString& v) -> Setter {
                   const auto n = IsAuto(v) ? std::optional<int>(0) : WholeNumber(v, 1, 98);
@@ -229,6 +248,16 @@ const std::array kOptions = {
                   if (!on)
                       return {};
                   return [on = *on](RunSettings& s) { s.splitChapters = on; };
+              }},
+    OptionRow{"cueencoding", "CODEPAGE|system",
+              "the code page of CUE sheets not in UTF-8 (windows-1250, shift_jis; default: the system's)",
+              [](const QString& v) -> Setter {
+                  const QString name = v.trimmed();
+                  const bool system =
+                      name.isEmpty() || name.compare(QStringLiteral("system"), Qt::CaseInsensitive) == 0;
+                  if (!system && !QStringDecoder(name.toLatin1().constData()).isValid())
+                      return {};
+                  return [code = system ? QString() : name](RunSettings& s) { s.cueEncoding = code; };
               }},
     OptionRow{"outdirmode", "same|desktop|music|documents|custom",
               "output folder: the source's, a folder of the user's, or -customdir (-outdir wins)",

@@ -20,6 +20,7 @@ struct RunSettings
     OutputSettings output;
     TagSettings tags;
     bool splitChapters = true;
+    QString cueEncoding; // CUE sheets not in UTF-8 (empty: the system's code page)
 };
 
 /// One setting option as -help shows it.

@@ -165,12 +165,14 @@ int Convert(AppSession& session, const QList<TFileRow>& rows, const TConversionJ
 void OverrideSettings(AppSession& s, const SettingOptions& settings, bool mirror)
 {
     s.params.AcceptAllMediaFiles = true;
-    RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters};
+    RunSettings run{s.encoder, s.settings.output, s.settings.tags, s.params.SplitChapters,
+                    s.params.CueEncoding};
     settings.ApplyTo(run);
     s.encoder = run.encoder;
     s.settings.output = run.output;
     s.settings.tags = run.tags;
     s.params.SplitChapters = run.splitChapters;
+    s.params.CueEncoding = run.cueEncoding;
     if (mirror) {
         // One output per source, in the source's folder tree, never over a file already there.
         s.settings.output.keepFolderTree = true;

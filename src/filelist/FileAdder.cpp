@@ -27,6 +27,7 @@ TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings,
     ctx.acceptAllMediaFiles = params.AcceptAllMediaFiles;
     ctx.dragAcceptDirectories = params.DragAcceptDirectories;
     ctx.splitChapters = params.SplitChapters;
+    ctx.cueEncoding = params.CueEncoding;
     ctx.fileAnalysis = params.FileAnalysis;
     ctx.ffmpegLater = unattendedRun && CommandWaitsForNoStreams(*unattendedRun) &&
                       !unattendedRun->timeStart.enabled && !unattendedRun->timeEnd.enabled;
@@ -39,6 +40,8 @@ TAddContext MakeAddContext(const TAppParams& params, const TAppStrings& strings,
 
 bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx)
 {
+    if (IsCueSheetName(fName))
+        return true;
     // The hidden files our own encoder runs write to are never inputs.
     return IsAcceptedFile(fName, ctx.acceptAllMediaFiles) && !IsOutputTempName(fName);
 }
@@ -57,6 +60,16 @@ std::optional<TPreparedFile> PrepareFile(const QString& fName, bool checked, con
     facts.fullName = AbsoluteFileName(fName);
     if (!QFileInfo(facts.fullName).isFile())
         return std::nullopt;
+    // A sheet stands for its file, cut into its tracks; a file a sheet cuts is cut when chapters are.
+    if (IsCueSheetName(facts.fullName)) {
+        QString error;
+        facts.sheet = ReadCueSheetFile(facts.fullName, ctx.cueEncoding, &error);
+        if (!facts.sheet)
+            return std::nullopt;
+        facts.fullName = facts.sheet->file;
+    } else if (ctx.splitChapters) {
+        facts.sheet = SheetForMediaFile(facts.fullName, ctx.cueEncoding);
+    }
     facts.checked = checked;
     facts.analysed = ctx.fileAnalysis != faNone;
     facts.splitChapters = ctx.splitChapters;
@@ -133,6 +146,14 @@ QString NotUtf8Reason()
                           "(rename it, for example with convmv)");
 }
 
+QString CueSheetProblem(const QString& fName, const TAddContext& ctx)
+{
+    if (!IsCueSheetName(fName) || !QFileInfo(fName).isFile())
+        return {};
+    QString error;
+    return ReadCueSheetFile(AbsoluteFileName(fName), ctx.cueEncoding, &error) ? QString() : error;
+}
+
 bool IsRefusedForType(const QString& fName, const TAddContext& ctx)
 {
     return !IsAcceptedForAdding(fName, ctx) && !IsOutputTempName(fName) && QFileInfo(fName).isFile();
@@ -158,6 +179,9 @@ QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const
             *notUtf8 << name;
     QStringList accepted;
     for (const QString& file : std::as_const(files)) {
+        // A sheet in a folder cuts its file only when chapters are split, through the file itself.
+        if (IsCueSheetName(file))
+            continue;
         if (IsAcceptedForAdding(file, ctx))
             accepted << file;
         else if (refusedMedia && IsMediaFileExt(file) && !IsOutputTempName(file))
@@ -183,6 +207,12 @@ void FileAddProcedure::AddFiles(const QStringList& names)
 
 void FileAddProcedure::AddNamed(const QString& name, const QString& addedFrom)
 {
+    const QString sheetProblem = CueSheetProblem(name, m_ctx);
+    if (!sheetProblem.isEmpty()) {
+        if (m_hooks.fileError)
+            m_hooks.fileError(name, QStringLiteral("CUE sheet: ") + sheetProblem);
+        return;
+    }
     if (IsRefusedForType(name, m_ctx)) {
         if (m_hooks.typeRefused)
             m_hooks.typeRefused(name);

@@ -32,6 +32,7 @@ struct TAddContext
     bool acceptAllMediaFiles = false;
     bool dragAcceptDirectories = false;
     bool splitChapters = false;
+    QString cueEncoding; // CUE sheets not in UTF-8 (empty: the system's code page)
     TFileAnalysis fileAnalysis = faNone;
     /// The rows go straight to a conversion whose encoder runs show their streams (nothing is shown
     /// or decided before it): the full analysis starts no ffmpeg of its own.
@@ -55,7 +56,8 @@ struct TPreparedFile
     QString analysisError;      // a tool that could not be started; the rows are there all the same
 };
 
-/// The accepted test on the name as given (before it is made absolute).
+/// The accepted test on the name as given (before it is made absolute). A CUE sheet named on its
+/// own is accepted (it stands for its file's tracks); a folder's sheets are not collected.
 bool IsAcceptedForAdding(const QString& fName, const TAddContext& ctx);
 /// The absolute, cleaned form of a name (relative names against the current folder).
 QString AbsoluteFileName(const QString& fName);
@@ -92,6 +94,9 @@ QStringList CollectFolderFiles(const QString& dir, const TAddContext& ctx, const
 /// A file that exists and that the accepted test refuses for its type alone (our own hidden
 /// outputs are not counted).
 bool IsRefusedForType(const QString& fName, const TAddContext& ctx);
+/// Why a CUE sheet named for adding gives no rows (it cannot be read or cut, its file is missing);
+/// empty for a good sheet and for any other name.
+QString CueSheetProblem(const QString& fName, const TAddContext& ctx);
 
 /// The reason shown for a name found in a folder whose bytes are not UTF-8.
 QString NotUtf8Reason();

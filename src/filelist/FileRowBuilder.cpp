@@ -4,6 +4,7 @@
 #include "common/Conversion.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -73,6 +74,38 @@ TFileRow ChapterRow(const TFileRow& fileRow, const TAddedFileFacts& facts, int i
     return row;
 }
 
+int FrameMs(qint64 frame)
+{
+    return int(frame * 1000 / kCueFramesPerSecond);
+}
+
+TFileRow CueTrackRow(const TFileRow& fileRow, const TAddedFileFacts& facts, const TCueTrack& track,
+                     const TRowTexts& texts)
+{
+    TFileRow row;
+    row.colFileType = 1;
+    row.colActive = true;
+    row.colFileName = kChapterIndent + fileRow.colFileName;
+    row.colFullFileName = kChapterIndent + fileRow.colFullFileName;
+    row.colDirectory = fileRow.colDirectory;
+    row.colChapterTitle = track.title;
+    row.colChapterNo = track.number;
+    row.colChapterStart = FrameMs(track.startFrame);
+    row.colChapterEnd = track.endFrame >= 0 ? FrameMs(track.endFrame) : int(facts.info.Duration);
+    row.colDuration = std::max(row.colChapterEnd - row.colChapterStart, 0);
+    row.colStatus = texts.ready;
+    row.colSize =
+        ChapterSizeEstimate(static_cast<double>(facts.size), facts.info.Duration, int(row.colDuration));
+    row.cue = CueRowFacts(*facts.sheet, track);
+    row.colTagTitle = track.title;
+    row.colTagArtist = row.cue.performer;
+    row.colTagAlbum = row.cue.album;
+    row.colTagYear = row.cue.date;
+    row.colTagGenre = row.cue.genre;
+    row.colTagTrackNo = QStringLiteral("%1 / %2").arg(track.number).arg(facts.sheet->tracks.size());
+    return row;
+}
+
 } // namespace
 
 QString AudioCodecText(const TAudioStreamInfo& audio)
@@ -138,6 +171,16 @@ std::vector<TFileRow> BuildFileRows(const TAddedFileFacts& facts, const TRowText
         FillAnalysisCells(file, facts, texts);
     file.colSize = static_cast<double>(facts.size);
     file.colStatus = texts.ready;
+    if (facts.sheet && !facts.sheet->tracks.isEmpty()) {
+        // The whole image is listed once, unchecked: its tracks are converted.
+        file.colMenu = 1;
+        file.colActive = false;
+        file.colChapterCount = int(facts.sheet->tracks.size());
+        rows.push_back(file);
+        for (const TCueTrack& track : facts.sheet->tracks)
+            rows.push_back(CueTrackRow(file, facts, track, texts));
+        return rows;
+    }
     const bool split = facts.info.MenuExists && facts.splitChapters && facts.info.ChapterCount > 1;
     if (split) {
         file.colMenu = 1;

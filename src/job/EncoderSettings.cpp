@@ -23,11 +23,18 @@ void SetDefaultParams(EncoderSettings& settings, const QString& autoText)
     settings.loudnessTarget = kDefaultLoudnessTarget;
     settings.truePeak = kDefaultTruePeak;
     settings.albumGain = false;
+    settings.downmix = kDownmixDefault;
+    settings.trackLanguages.clear();
 }
 
 bool IsAutoText(const QString& text, const QString& autoText)
 {
     return text.trimmed().toUpper() == autoText.toUpper();
+}
+
+QStringList DownmixWords()
+{
+    return {QStringLiteral("default"), QStringLiteral("itu")};
 }
 
 QStringList AudioBitrateItems()

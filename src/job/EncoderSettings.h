@@ -15,6 +15,10 @@ enum TAfterConversion : int { acDoNothing = 0, acCloseApplication = 1, acCloseWi
 /// the gain while the audio stays as encoded.
 enum TLoudnessMode : int { kLoudnessOff = 0, kLoudnessNormalize = 1, kLoudnessReplayGain = 2 };
 
+/// How more channels than the output takes become stereo: ffmpeg's own matrix (scaled down so no sum
+/// can clip, some 8 LU quieter for 5.1), or ITU-R BS.775's coefficients with a measured clip guard.
+enum TDownmix : int { kDownmixDefault = 0, kDownmixItu = 1 };
+
 inline constexpr int kDefaultLamePreset = 3;
 inline constexpr int kDefaultVolume = 100;
 inline constexpr int kMinVolume = 1;
@@ -75,6 +79,8 @@ struct EncoderSettings
     double loudnessTarget = kDefaultLoudnessTarget; // normalise: integrated loudness, LUFS
     double truePeak = kDefaultTruePeak;             // normalise: ceiling, dBTP
     bool albumGain = false;                         // one gain for all checked rows
+    TDownmix downmix = kDownmixDefault;             // how surround becomes stereo
+    QStringList trackLanguages;                     // preferred audio languages, in order (empty: none)
     /// The language's Auto text that the lists show as their first item.
     QString autoText = QStringLiteral("Auto");
 
@@ -91,5 +97,7 @@ bool IsAutoText(const QString& text, const QString& autoText);
 QStringList AudioBitrateItems();
 QStringList AudioSamplingItems();
 QStringList AudioChannelsItems();
+/// The downmix choice's words on the command line and in profiles, in its value order.
+QStringList DownmixWords();
 /// The eleven LAME preset texts (not translated).
 QStringList LamePresetItems();

@@ -5,6 +5,7 @@
 #include "analysis/VideoFileInfo.h"
 #include "common/Conversion.h"
 #include "common/DateTime.h"
+#include "job/AudioTrackChoice.h"
 #include "job/EncoderValues.h"
 #include "job/FFplayParams.h"
 #include "job/OutputFormats.h"
@@ -12,6 +13,7 @@
 #include "params/ToolLocator.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -52,14 +54,40 @@ int NormalizedRate(const TEncodingParams& ep, const EncoderSettings& settings, c
     return source > 0 ? source : 48000;
 }
 
-// The filters before the measurement and the gain: the volume, then the channels the output gets
-// (the chosen number, then the layouts the encoder takes), so that the loudness measured and set is
-// that of what is encoded (a later down-mix would change it).
-QStringList BeforeNormalizing(const TEncodingParams& ep, const EncoderSettings& settings)
+// The chosen track's channels as the analysis found them; 0 when unknown.
+int SourceChannels(const EncoderSettings& settings, const TVideoFileInfo& info)
+{
+    const int k = qMax(settings.audioTrackNo - 1, 0);
+    return k < kMaxAudioStreams ? info.AudioStreams[k].Channels : 0;
+}
+
+// The ITU downmix is chosen and turns more than two channels into stereo: the chosen channels, or
+// the widest layout the format takes (MP3).
+bool ItuDownmixApplies(const TEncodingParams& ep, const EncoderSettings& settings, const TVideoFileInfo& info)
+{
+    const OutputFormatRow& format = FormatRow(settings.outputFormat);
+    if (settings.downmix != kDownmixItu || CopiesStream(format) || SourceChannels(settings, info) <= 2)
+        return false;
+    if (ep.AudioChannels > 0)
+        return ep.AudioChannels == 2;
+    return format.downmixFilter != nullptr;
+}
+
+// The filters that give the channels the output gets: the chosen number, then the layouts the encoder
+// takes; or the ITU downmix, after the clip guard's gain (a gain before the sums keeps them in range
+// whatever sample format the downmix runs in).
+QStringList ChannelFilters(const TEncodingParams& ep, const EncoderSettings& settings)
 {
     QStringList filters;
-    if (ep.AudioVolume != kDefaultVolume)
-        filters << QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume);
+    if (ep.ItuDownmix) {
+        if (ep.Loudness && !NormalizeApplies(settings)) {
+            const double gain = DownmixGuardGain(settings, *ep.Loudness);
+            if (gain < 0)
+                filters << QStringLiteral("volume=%1dB").arg(gain, 0, 'f', 2);
+        }
+        filters << ItuDownmixFilter();
+        return filters;
+    }
     if (ep.AudioChannels > 0)
         filters << QStringLiteral("aformat=channel_layouts=%1c").arg(ep.AudioChannels);
     const OutputFormatRow& format = FormatRow(settings.outputFormat);
@@ -68,6 +96,16 @@ QStringList BeforeNormalizing(const TEncodingParams& ep, const EncoderSettings& 
     else if (format.downmixFilter)
         filters << QLatin1String(format.downmixFilter);
     return filters;
+}
+
+// The filters before the measurement and the gain: the volume, then the channels the output gets,
+// so that the loudness measured and set is that of what is encoded (a later down-mix would change it).
+QStringList BeforeNormalizing(const TEncodingParams& ep, const EncoderSettings& settings)
+{
+    QStringList filters;
+    if (ep.AudioVolume != kDefaultVolume)
+        filters << QStringLiteral("volume=") + VolumeToStr(ep.AudioVolume);
+    return filters + ChannelFilters(ep, settings);
 }
 
 // The normalising chain of the encoder run. After loudnorm the rate goes back through aformat:
@@ -86,6 +124,36 @@ QString NormalizeChain(const TEncodingParams& ep, const EncoderSettings& setting
 QString DurationArgument(int durationMs)
 {
     return QStringLiteral(" -t ") + MsToSecStr(durationMs, 0);
+}
+
+// A CUE track of a decoded source is cut to the sample (a frame of 1/75 s is no whole number of
+// milliseconds); a stream copy, or a source whose rate is unknown, is cut by time as a chapter is.
+// Whole seconds of the file entered by seeking before a CUE track, a second short of it: a whole
+// second is a whole number of samples at any rate, so the filter's count after it stays exact.
+int CueSeekSeconds(const TFileRow* row)
+{
+    if (!row || row->cue.startFrame < 0)
+        return 0;
+    return int(std::max<qint64>(row->cue.startFrame / kCueFramesPerSecond - 1, 0));
+}
+
+// The filter counts samples from the first it gets, seekSeconds into the file.
+QString CueCutFilter(const EncoderSettings& settings, const TVideoFileInfo& info, const TFileRow* row,
+                     int seekSeconds)
+{
+    if (!row || row->cue.startFrame < 0 || CopiesStream(FormatRow(settings.outputFormat)))
+        return {};
+    const int k = qMax(settings.audioTrackNo - 1, 0);
+    const int rate = k < kMaxAudioStreams ? info.AudioStreams[k].SamplingRate : 0;
+    if (rate <= 0)
+        return {};
+    const qint64 skipped = qint64(seekSeconds) * rate;
+    QString cut = QStringLiteral("atrim=start_sample=") +
+                  QString::number(CueFramesToSamples(row->cue.startFrame, rate) - skipped);
+    if (row->cue.endFrame >= 0)
+        cut += QStringLiteral(":end_sample=") +
+               QString::number(CueFramesToSamples(row->cue.endFrame, rate) - skipped);
+    return cut + QStringLiteral(",asetpts=PTS-STARTPTS");
 }
 
 } // namespace
@@ -150,6 +218,7 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     }
 
     ep.AudioVolume = settings.volume;
+    ep.ItuDownmix = ItuDownmixApplies(ep, settings, currentFileInfo);
 
     if (ep.AudioBitrate > 0 && bitrateApplies) {
         acc += QStringLiteral(" -b:a ") + QString::number(ep.AudioBitrate) + QChar('k');
@@ -158,7 +227,8 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
     }
     if (mp3 && ep.MP3BitrateMode == bmPreset)
         acc += PresetArgument(settings.lamePreset);
-    acc += FormatOptions(format, settings);
+    acc += FormatOptions(format, settings,
+                         ep.AudioChannels > 0 ? ep.AudioChannels : SourceChannels(settings, currentFileInfo));
     if (ep.AudioSampling > 0)
         acc += QStringLiteral(" -ar ") + QString::number(ep.AudioSampling);
     if (ep.AudioChannels > 0)
@@ -168,11 +238,17 @@ QString GetAudioParamsStr(TEncodingParams& ep, const EncoderSettings& settings,
                                : QString();
     if (NormalizeApplies(settings))
         ep.AudioFilter = NormalizeChain(ep, settings, currentFileInfo);
+    else if (ep.ItuDownmix)
+        ep.AudioFilter = BeforeNormalizing(ep, settings).join(QChar(','));
     else if (format.layoutFilter)
         ep.AudioFilter = volume.isEmpty() ? QString::fromLatin1(format.layoutFilter)
                                           : volume + QChar(',') + QLatin1String(format.layoutFilter);
+    else if (!volume.isEmpty() && !ep.CutFilter.isEmpty())
+        ep.AudioFilter = volume;
     else if (!volume.isEmpty())
         acc += QStringLiteral(" -af ") + volume;
+    if (!ep.CutFilter.isEmpty())
+        ep.AudioFilter = ep.AudioFilter.isEmpty() ? ep.CutFilter : ep.CutFilter + QChar(',') + ep.AudioFilter;
     if (!ep.AudioCodec.isEmpty())
         acc = QStringLiteral("-c:a ") + ep.AudioCodec + acc;
     acc.remove(QChar('"'));
@@ -263,8 +339,9 @@ QString GetAdditionalParamsStr(TEncodingParams& ep, const EncoderSettings& setti
     return {};
 }
 
-QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFileInfo, bool bIncludeDot)
+QString GetExt(const EncoderSettings& given, const TVideoFileInfo& currentFileInfo, bool bIncludeDot)
 {
+    const EncoderSettings settings = SettingsForFile(given, currentFileInfo);
     QString ext = QLatin1String(FormatRow(settings.outputFormat).extension);
     if (ext.isEmpty()) {
         const int k = qMax(settings.audioTrackNo, 1);
@@ -285,20 +362,36 @@ QString GetExt(const EncoderSettings& settings, const TVideoFileInfo& currentFil
     return bIncludeDot ? QChar('.') + ext : ext;
 }
 
-void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
+void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& given,
                          const TVideoFileInfo& currentFileInfo, const TFileRow* row)
 {
+    const EncoderSettings settings = SettingsForFile(given, currentFileInfo);
     ep.DisableSubtitles = true;
     ep.StartOffsetQuickMs = -1;
     ep.StartOffsetSlowMs = -1;
+    const int cueSeek = CueSeekSeconds(row);
+    ep.CutFilter = CueCutFilter(settings, currentFileInfo, row, cueSeek);
     ep.ParamsAudio = GetAudioParamsStr(ep, settings, currentFileInfo);
     ep.ParamsAdditional = GetAdditionalParamsStr(ep, settings, row);
+    if (!ep.CutFilter.isEmpty()) {
+        // The seek enters the file at a whole second before the track and the filter keeps the track;
+        // the source's cue sheet tag describes the whole file, not the track.
+        ep.StartOffsetMs = cueSeek > 0 ? cueSeek * 1000 : -1;
+        ep.EndOffsetMs = row->colChapterEnd > 0 ? row->colChapterEnd : -1;
+        ep.ParamsAdditional = QStringLiteral("-map_chapters -1 -metadata:s:a DURATION= -metadata CUESHEET=");
+    }
     ep.SettingsInvalid =
         ep.ParamsAudio == QLatin1String(kParamsError) || ep.ParamsAdditional == QLatin1String(kParamsError);
 
     QString quickSeek;
     QString slowSeek;
-    if (ep.StartOffsetMs > 0) {
+    if (ep.StartOffsetMs > 0 && !ep.CutFilter.isEmpty()) {
+        // The cut counts samples from where the input is entered: a seek after the input would
+        // apply after the filters, so the whole seek is the input's (exact for a whole second).
+        quickSeek = QStringLiteral("-ss ") + MsToSecStr(ep.StartOffsetMs, 0);
+        ep.StartOffsetQuickMs = ep.StartOffsetMs;
+        ep.StartOffsetSlowMs = 0;
+    } else if (ep.StartOffsetMs > 0) {
         const int q = ep.StartOffsetMs - SecToMs(kSlowSeekSeconds);
         ep.StartOffsetQuickMs = q;
         if (q > 0) {
@@ -311,7 +404,7 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
         }
     }
     // Without a range the whole file plays; this length feeds only the preview and the progress.
-    if (ep.StartOffsetMs <= 0 && ep.EndOffsetMs <= 0)
+    if (ep.StartOffsetMs <= 0 && ep.EndOffsetMs <= 0 && ep.CutFilter.isEmpty())
         ep.DurationMs = static_cast<int>(currentFileInfo.Seconds) * 1000;
 
     ep.FFplay = GetFFplayParams(ep);
@@ -333,14 +426,16 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     ep.Params_OnePass = ep.OnePass.Render();
 
     ep.MeasurePass = CommandLine();
-    if (NormalizeApplies(settings) && !ep.SettingsInvalid) {
+    if ((NormalizeApplies(settings) || ep.ItuDownmix) && !ep.SettingsInvalid) {
         // The same part of the same stream as the encoder run takes, read to its end and measured.
         const QString map =
             settings.audioTrackNo > 0 ? QChar(' ') + GetMapParams(settings, currentFileInfo) : QString();
         // Decoded onto the pipe at the rate and in the channels the encoder gets, for libebur128.
         const int rate = ep.AudioSampling > 0 ? ep.AudioSampling : FormatRow(settings.outputFormat).fixedRate;
         const QString rateOption = rate > 0 ? QStringLiteral(" -ar ") + QString::number(rate) : QString();
-        const QStringList filters = BeforeNormalizing(ep, settings);
+        QStringList filters = BeforeNormalizing(ep, settings);
+        if (!ep.CutFilter.isEmpty())
+            filters.prepend(ep.CutFilter);
         ep.MeasurePass.AddOptions(QStringLiteral("-y ") + quickSeek + QStringLiteral(" -i "))
             .AddPath(ep.fIn)
             .AddOptions(QChar(' ') + slowSeek + QStringLiteral("-vn -sn") + map + rateOption);
@@ -358,9 +453,22 @@ void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
     BuildEncodingParams(ep, settings, currentFileInfo, row);
 }
 
+QString ItuDownmixFilter()
+{
+    return QStringLiteral("aresample=osf=flt:ochl=stereo:clev=0.7071:slev=0.7071:lfe_mix_level=0:"
+                          "rematrix_maxval=1000");
+}
+
+double DownmixGuardGain(const EncoderSettings& settings, const TLoudnessMeasure& measured)
+{
+    const double ceiling = kDownmixCeiling - FormatRow(settings.outputFormat).peakMarginDb;
+    return std::min(0.0, ceiling - measured.truePeak);
+}
+
 bool CommandWaitsForNoStreams(const EncoderSettings& settings)
 {
-    return !CopiesStream(FormatRow(settings.outputFormat)) && settings.audioTrackNo <= 0;
+    return !CopiesStream(FormatRow(settings.outputFormat)) && settings.audioTrackNo <= 0 &&
+           settings.trackLanguages.isEmpty();
 }
 
 bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot)

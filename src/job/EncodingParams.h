@@ -51,13 +51,18 @@ struct TEncodingParams
     /// Normalising: the first pass's measurement, which OnePass applies as one gain. Without one OnePass
     /// normalises in one pass (a script, the command-line view) by loudnorm's dynamic mode.
     std::optional<TLoudnessMeasure> Loudness;
-    CommandLine MeasurePass; // normalising: the first pass, which measures; empty otherwise
+    CommandLine MeasurePass; // normalising or the ITU downmix: the first pass, which measures; else empty
+    bool ItuDownmix = false; // surround becomes stereo by ITU-R BS.775, guarded by the measured true peak
+    QString CutFilter;       // a CUE track's exact range as the first filter (atrim by samples), or empty
 };
 
 /// The marker ParamsAudio takes for settings that cannot be turned into arguments.
 inline constexpr const char* kParamsError = "ERROR";
 /// Seconds before the start that the input is entered quickly; the rest is decoded exactly.
 inline constexpr int kSlowSeekSeconds = 40;
+
+/// The true peak the guarded ITU downmix stays under, dBTP (less a lossy format's margin).
+inline constexpr double kDownmixCeiling = -1;
 
 /// "libmp3lame" for MP3, "copy" for extract mode, empty for WAV, the encoder of an added format.
 QString GetAudioCodecStr(const EncoderSettings& settings);
@@ -84,11 +89,18 @@ void BuildEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
 void GetEncodingParams(TEncodingParams& ep, const EncoderSettings& settings,
                        const TVideoFileInfo& currentFileInfo, const TFileRow* row, const ToolLocator& tools);
 
+/// The ITU downmix's filter: BS.775's matrix to stereo (centre and surrounds at -3 dB, no LFE), in
+/// floats and not scaled down, so that a sum over full scale survives until the guard's gain.
+QString ItuDownmixFilter();
+/// The gain the clip guard gives a downmix of that measured true peak: 0 dB, or as far down as the
+/// peak must go to stay under kDownmixCeiling less the format's margin.
+double DownmixGuardGain(const EncoderSettings& settings, const TLoudnessMeasure& measured);
+
 /// Extract mode with the extension ".WAV" (exactly): the first "-c:a copy" leaves the encoder's
 /// arguments, so ffmpeg writes its default WAV coding. True when it was removed.
 /// True when the command for a file does not hang on ffmpeg's view of its streams (no stream copy,
-/// whose extension is the stream's; no chosen track, whose stream number it maps), so that view can
-/// wait for the banner the encoder run prints.
+/// whose extension is the stream's; no chosen track or preferred language, whose stream number it maps), so
+/// that view can wait for the banner the encoder run prints.
 bool CommandWaitsForNoStreams(const EncoderSettings& settings);
 
 bool ApplyExtractFallback(TEncodingParams& ep, const EncoderSettings& settings, const QString& extWithDot);

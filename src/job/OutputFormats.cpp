@@ -5,6 +5,7 @@
 #include "job/EncoderSettings.h"
 #include "lang/AppStrings.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -16,7 +17,8 @@ constexpr FormatQuality kOpusBitrate{&EncoderSettings::opusBitrate,
                                      kDefaultOpusBitrate,
                                      " -b:a ",
                                      "k",
-                                     "OpusBitrate"};
+                                     "OpusBitrate",
+                                     true};
 constexpr FormatQuality kAacBitrate{&EncoderSettings::aacBitrate,
                                     &TMainModuleStrings::lblFormatBitrate,
                                     kMinAacBitrate,
@@ -24,7 +26,8 @@ constexpr FormatQuality kAacBitrate{&EncoderSettings::aacBitrate,
                                     kDefaultAacBitrate,
                                     " -b:a ",
                                     "k",
-                                    "AacBitrate"};
+                                    "AacBitrate",
+                                    false};
 constexpr FormatQuality kFlacLevel{&EncoderSettings::flacLevel,
                                    &TMainModuleStrings::lblFlacLevel,
                                    kMinFlacLevel,
@@ -32,7 +35,8 @@ constexpr FormatQuality kFlacLevel{&EncoderSettings::flacLevel,
                                    kDefaultFlacLevel,
                                    " -compression_level ",
                                    "",
-                                   "FlacLevel"};
+                                   "FlacLevel",
+                                   false};
 constexpr FormatQuality kVorbisQuality{&EncoderSettings::vorbisQuality,
                                        &TMainModuleStrings::lblVorbisQuality,
                                        kMinVorbisQuality,
@@ -40,7 +44,8 @@ constexpr FormatQuality kVorbisQuality{&EncoderSettings::vorbisQuality,
                                        kDefaultVorbisQuality,
                                        " -q:a ",
                                        "",
-                                       "VorbisQuality"};
+                                       "VorbisQuality",
+                                       false};
 
 // Opus takes these channel layouts; the filter turns any other (5.1 with side channels, as AC-3
 // carries it) into the nearest one instead of the encoder refusing the file.
@@ -206,11 +211,25 @@ QString FormatCodec(const OutputFormatRow& row, const TVideoFileInfo& info, int 
     return QLatin1String(info.AudioStreams[k].BitsPerSample > 16 ? row.wideCodec : row.codec);
 }
 
-QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings)
+QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings, int channels)
 {
     QString options;
-    if (row.quality)
-        options = QLatin1String(row.quality->option) + QString::number(settings.*row.quality->field) +
-                  QLatin1String(row.quality->unit);
+    if (const FormatQuality* q = row.quality) {
+        const int value = settings.*q->field;
+        options = QLatin1String(q->option) +
+                  QString::number(q->perStereoPair ? SurroundBitrate(value, channels) : value) +
+                  QLatin1String(q->unit);
+    }
     return options + QLatin1String(row.muxerOptions);
+}
+
+int SurroundBitrate(int stereoBitrate, int channels)
+{
+    if (channels <= 2)
+        return stereoBitrate;
+    // Vorbis channel mapping 1, as Opus writes 3 to 8 channels: the coupled pairs by channel count.
+    constexpr std::array<int, 9> kCoupled = {0, 0, 1, 1, 2, 2, 2, 3, 3};
+    const int coupled = kCoupled[std::min<size_t>(size_t(channels), kCoupled.size() - 1)];
+    const int lone = std::min(channels, 8) - 2 * coupled;
+    return (stereoBitrate * 3 / 4) * coupled + (stereoBitrate / 2) * lone;
 }

@@ -50,6 +50,7 @@ struct FormatQuality
     const char* option;
     const char* unit;
     const char* profileKey; // its key in [AUDIO] of a profile
+    bool perStereoPair;     // a bitrate for stereo, which more channels share out (surroundBitrate)
 };
 
 /// One output format.
@@ -101,4 +102,9 @@ bool CopiesStream(const OutputFormatRow& row);
 /// lossless source of a SourceDepth format).
 QString FormatCodec(const OutputFormatRow& row, const TVideoFileInfo& info, int audioTrackNo);
 /// The options of the format's own setting and its muxer, each with a leading blank ("" for none).
-QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings);
+/// channels: what the encoder gets (0 unknown), for a bitrate given per stereo pair.
+QString FormatOptions(const OutputFormatRow& row, const EncoderSettings& settings, int channels);
+/// The bitrate of a stereo bitrate setting for more channels, laid out as Opus's surround mapping
+/// does (5.1: two coupled pairs, centre and LFE alone): 3/4 of it per coupled pair, 1/2 per lone
+/// channel; mono and stereo keep it (128 for 5.1: 2 x 96 + 2 x 64 = 320).
+int SurroundBitrate(int stereoBitrate, int channels);

@@ -85,7 +85,32 @@ TTagRec ChapterTrackRec(const TagRowPlace& place)
                                                         : row.colChapterTitle.trimmed();
     rec.TrackNo = QString::number(row.colChapterNo);
     rec.TrackCount = place.chapterCount > 0 ? QString::number(place.chapterCount) : QString();
+    // A sheet's track takes the sheet's texts where it has them, the source's tags elsewhere.
+    const TCueRowFacts& cue = row.cue;
+    if (cue.startFrame < 0)
+        return rec;
+    for (const auto& [field, value] :
+         {std::pair{&rec.Artist, cue.performer}, std::pair{&rec.Album, cue.album},
+          std::pair{&rec.Year, cue.date}, std::pair{&rec.Genre, cue.genre}})
+        if (!value.isEmpty())
+            *field = value;
     return rec;
+}
+
+TTagValues CueTrackValues(const TFileRow& row)
+{
+    const TCueRowFacts& cue = row.cue;
+    if (cue.startFrame < 0)
+        return {};
+    // The whole file's sheet does not describe one track of it.
+    TTagValues values{{QStringLiteral("CUESHEET"), QString()}};
+    if (!cue.songwriter.isEmpty())
+        values.append({QStringLiteral("COMPOSER"), cue.songwriter});
+    if (cue.disc > 0)
+        values.append({QStringLiteral("DISCNUMBER"),
+                       cue.discs > 0 ? QStringLiteral("%1/%2").arg(cue.disc).arg(cue.discs)
+                                     : QString::number(cue.disc)});
+    return values;
 }
 
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds)
@@ -216,8 +241,12 @@ void TagStepOn(const QString& input, const QString& output, const TagSettings& s
     if (settings.tagMode == kTagCopyFromSource) {
         CopyFileTags(input, output, ttAutomatic, writeError);
         // Split chapters come out as the tracks of an album, not as copies of the whole file.
-        if (place.row && IsChapterRow(*place.row))
+        if (place.row && IsChapterRow(*place.row)) {
             WriteFileTags(output, ChapterTrackRec(place), ttAutomatic, writeError);
+            const TTagValues cue = CueTrackValues(*place.row);
+            if (!cue.isEmpty())
+                WriteFileValues(output, cue, ttAutomatic, writeError);
+        }
         ApplyOverrides(input, output, settings, writeError);
         return;
     }

@@ -35,6 +35,9 @@ TTagRec BuildTagRec(const TagSettings& settings, const QString& srcFile, const T
 /// one "Chapter NN") and its number of the file's chapters; every other field keeps the file's own
 /// value.
 TTagRec ChapterTrackRec(const TagRowPlace& place);
+/// The keys a CUE track row sets beyond ChapterTrackRec (composer, disc) and the whole file's
+/// CUESHEET removed; none for any other row.
+TTagValues CueTrackValues(const TFileRow& row);
 /// Tag kinds written into a file with this extension (".MP3", ".m4a" ...), in order.
 QList<TTagType> TagKindsForExt(const QString& ext, TMP3TagsToWrite mp3Kinds, TAACTagsToWrite aacKinds);
 /// Builds the row's record (BuildTagRec) and writes it into the output in the kinds of its

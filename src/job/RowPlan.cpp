@@ -50,7 +50,8 @@ bool MeasuresFirst(const TRowPlanInput& in, const TEncodingParams& ep, bool norm
 {
     if (ep.MeasurePass.IsEmpty())
         return false;
-    return in.measureOnly || (normalize && !in.loudness && !in.job->batchOnly);
+    // The ITU downmix's clip guard needs the downmix's true peak as much as normalising needs its loudness.
+    return in.measureOnly || ((normalize || ep.ItuDownmix) && !in.loudness && !in.job->batchOnly);
 }
 
 QList<TPlanPass> Passes(const TRowPlanInput& in, const TEncodingParams& ep, bool normalize)
@@ -110,6 +111,7 @@ TPlanTags DecideTags(const TRowPlanInput& in, const TEncodingParams& ep)
         tags.chapter = true;
         tags.chapterNo = in.row->colChapterNo;
         tags.chapterTitle = in.row->colChapterTitle;
+        tags.cue = in.row->cue;
     }
     return tags;
 }
@@ -140,7 +142,7 @@ TRowPlanRec BuildRowPlan(const TRowPlanInput& in, TEncodingParams* epOut)
     plan.passes = Passes(in, ep, plan.normalize);
     plan.measureOnly = in.measureOnly;
     plan.scriptOnly = job.batchOnly;
-    plan.readPasses = NormalizeApplies(job.encoder) && !job.batchOnly ? 2 : 1;
+    plan.readPasses = (NormalizeApplies(job.encoder) || ep.ItuDownmix) && !job.batchOnly ? 2 : 1;
     plan.progressSeconds = ProgressSeconds(ep, *in.info);
     plan.expectedSeconds = ExpectedSeconds(ep, *in.info);
     plan.settingsInvalid = ep.SettingsInvalid;
@@ -184,6 +186,7 @@ bool RunPlanTagStep(const TRowPlanRec& plan, const QString& input, const QString
         row.colFileType = 1;
         row.colChapterNo = plan.tags.chapterNo;
         row.colChapterTitle = plan.tags.chapterTitle;
+        row.cue = plan.tags.cue;
     }
     const TagRowPlace place{&row, plan.tags.rowIndex, plan.tags.rowCount, plan.tags.chapterCount};
     TagSettings settings = plan.tags.settings;

@@ -1,6 +1,7 @@
 // One row's conversion decided once: its passes as typed commands, its output name, tags, lengths, gain.
 #pragma once
 
+#include "analysis/CueSheet.h"
 #include "analysis/Metadata.h"
 #include "analysis/VideoFileInfo.h"
 #include "job/CommandLine.h"
@@ -49,6 +50,7 @@ struct TPlanTags
     bool chapter = false;      ///< the row is one chapter of its file
     int chapterNo = -1;        ///< a chapter row's number, from 1
     QString chapterTitle;      ///< a chapter row's title as the file names it
+    TCueRowFacts cue;          ///< a CUE track row's texts (startFrame -1: none)
 
     bool operator==(const TPlanTags&) const = default;
 };

@@ -91,19 +91,35 @@ QJsonObject TagSettingsToJson(const TagSettings& s)
             {QStringLiteral("overrides"), qint64(s.overrides)}};
 }
 
+QJsonObject CueToJson(const TCueRowFacts& c)
+{
+    return {{QStringLiteral("startFrame"), c.startFrame},
+            {QStringLiteral("endFrame"), c.endFrame},
+            {QStringLiteral("performer"), c.performer},
+            {QStringLiteral("songwriter"), c.songwriter},
+            {QStringLiteral("album"), c.album},
+            {QStringLiteral("date"), c.date},
+            {QStringLiteral("genre"), c.genre},
+            {QStringLiteral("disc"), c.disc},
+            {QStringLiteral("discs"), c.discs}};
+}
+
 QJsonObject TagsToJson(const TPlanTags& t)
 {
-    return {{QStringLiteral("write"), t.write},
-            {QStringLiteral("settings"), TagSettingsToJson(t.settings)},
-            {QStringLiteral("coverFile"), t.coverFile},
-            {QStringLiteral("loudnessTags"), t.loudnessTags},
-            {QStringLiteral("paramsAudio"), t.paramsAudio},
-            {QStringLiteral("rowIndex"), t.rowIndex},
-            {QStringLiteral("rowCount"), t.rowCount},
-            {QStringLiteral("chapterCount"), t.chapterCount},
-            {QStringLiteral("chapter"), t.chapter},
-            {QStringLiteral("chapterNo"), t.chapterNo},
-            {QStringLiteral("chapterTitle"), t.chapterTitle}};
+    QJsonObject tags{{QStringLiteral("write"), t.write},
+                     {QStringLiteral("settings"), TagSettingsToJson(t.settings)},
+                     {QStringLiteral("coverFile"), t.coverFile},
+                     {QStringLiteral("loudnessTags"), t.loudnessTags},
+                     {QStringLiteral("paramsAudio"), t.paramsAudio},
+                     {QStringLiteral("rowIndex"), t.rowIndex},
+                     {QStringLiteral("rowCount"), t.rowCount},
+                     {QStringLiteral("chapterCount"), t.chapterCount},
+                     {QStringLiteral("chapter"), t.chapter},
+                     {QStringLiteral("chapterNo"), t.chapterNo},
+                     {QStringLiteral("chapterTitle"), t.chapterTitle}};
+    if (t.cue.startFrame >= 0)
+        tags.insert(QStringLiteral("cue"), CueToJson(t.cue));
+    return tags;
 }
 
 // Reads the values of one object, keeping the first fault with the path of its key. After a fault
@@ -292,6 +308,19 @@ TPlanTags TagsFromJson(Fields f)
     t.chapter = f.Flag("chapter");
     t.chapterNo = f.Int("chapterNo");
     t.chapterTitle = f.Text("chapterTitle");
+    // Only a sheet's track has one.
+    if (f.Has("cue")) {
+        Fields c = f.Object("cue");
+        t.cue.startFrame = c.Integer("startFrame");
+        t.cue.endFrame = c.Integer("endFrame");
+        t.cue.performer = c.Text("performer");
+        t.cue.songwriter = c.Text("songwriter");
+        t.cue.album = c.Text("album");
+        t.cue.date = c.Text("date");
+        t.cue.genre = c.Text("genre");
+        t.cue.disc = c.Int("disc");
+        t.cue.discs = c.Int("discs");
+    }
     return t;
 }
 

@@ -235,7 +235,11 @@
     X(LoudnessTargetHint, "-16 for podcasts and portable players, -23 for broadcast (EBU R128), -14 for streaming services") \
     X(AlbumGainHint, "One gain for all checked files, so the differences between them stay") \
     X(LoudnessNotWithCopy, "Not with stream copy: the audio is copied as it is") \
-    X(LoudnessNoTagsWav, "WAV files keep no ReplayGain tags")
+    X(LoudnessNoTagsWav, "WAV files keep no ReplayGain tags") \
+    X(chItuDownmix, "Surround to stereo at full loudness (ITU)") \
+    X(ItuDownmixHint, "Centre and surrounds at -3 dB, LFE left out, as ITU-R BS.775 mixes them; the gain is lowered only as far as needed to keep the true peak under -1 dBTP") \
+    X(lblTrackLanguages, "Prefer language:") \
+    X(TrackLanguagesHint, "Language codes in order of preference (pol,eng): the first audio track in one of them, else the default track, else the first that is no commentary")
 
 #define VORCASTA_APPSTRINGS_ERRORS(X, XK, XF) \
     X(Caption, "Errors") \

@@ -80,6 +80,7 @@ struct TAppParams
     TFileAnalysis FileAnalysis = faNone;
     QString StyleName;
     bool SplitChapters = false;
+    QString CueEncoding;        // the code page of CUE sheets that are not UTF-8 (empty: the system's)
     bool VerifyOutputs = false; // decode each written file completely before it takes its name
     TFontParams MonospaceFont;
     QString ListFile_Directories;

@@ -5,6 +5,7 @@
 #include "common/FileReplace.h"
 #include "common/IniFile.h"
 #include "common/IniMerge.h"
+#include "job/AudioTrackChoice.h"
 #include "job/Loudness.h"
 #include "job/OutputFormats.h"
 
@@ -114,6 +115,8 @@ IniFile ProfileKeys(const EncoderSettings& settings)
     ini.WriteString(kAudio, QStringLiteral("LoudnessTarget"), QString::number(settings.loudnessTarget));
     ini.WriteString(kAudio, QStringLiteral("TruePeak"), QString::number(settings.truePeak));
     ini.WriteBool(kAudio, QStringLiteral("AlbumGain"), settings.albumGain);
+    ini.WriteString(kAudio, QStringLiteral("Downmix"), DownmixWords().at(settings.downmix));
+    ini.WriteString(kAudio, QStringLiteral("TrackLanguages"), settings.trackLanguages.join(QChar(',')));
     return ini;
 }
 
@@ -179,5 +182,11 @@ bool LoadProfile(const QString& presetFile, EncoderSettings& s)
     s.loudnessTarget = decimal("LoudnessTarget", s.loudnessTarget, kMinLoudnessTarget, kMaxLoudnessTarget);
     s.truePeak = decimal("TruePeak", s.truePeak, kMinTruePeak, kMaxTruePeak);
     s.albumGain = ini.ReadBool(kAudio, QStringLiteral("AlbumGain"), s.albumGain);
+    const qsizetype downmix = DownmixWords().indexOf(
+        ini.ReadString(kAudio, QStringLiteral("Downmix"), DownmixWords().at(s.downmix)).trimmed().toLower());
+    s.downmix = downmix >= 0 ? TDownmix(downmix) : kDownmixDefault;
+    const std::optional<QStringList> languages = TrackLanguageList(
+        ini.ReadString(kAudio, QStringLiteral("TrackLanguages"), s.trackLanguages.join(QChar(','))));
+    s.trackLanguages = languages.value_or(QStringList());
     return true;
 }

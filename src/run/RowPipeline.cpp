@@ -3,6 +3,7 @@
 
 #include "analysis/MediaAnalysis.h"
 #include "common/Files.h"
+#include "job/AudioTrackChoice.h"
 #include "job/InputPath.h"
 #include "job/OutputTags.h"
 #include "lang/AppStrings.h"
@@ -212,6 +213,8 @@ void RowPipeline::BuildCommand(RowRun& run)
     }
     run.plan = BuildRowPlan(in, &run.ep);
     run.measureArgs = PassArgs(run, TPassKind::Measure);
+    // A row whose downmix is measured for its clip guard reads its audio twice without normalising.
+    run.passes = std::max(run.passes, run.plan.readPasses);
     run.expectedSeconds = run.plan.progressSeconds;
     // A length the analysis could not find leaves the planned one standing.
     if (run.plan.expectedSeconds >= 0)
@@ -274,7 +277,7 @@ void RowPipeline::Run(RowRun& run)
         return;
     }
     try {
-        if (run.normalize && !run.loudness && !MeasureLoudness(run))
+        if ((run.normalize || run.ep.ItuDownmix) && !run.loudness && !MeasureLoudness(run))
             return;
         run.pass = run.passes;
         run.exitCode = RunPass(run, run.args);
@@ -300,7 +303,8 @@ void RowPipeline::AfterEncoder(RowRun& run)
 {
     const TConversionJob& job = m_s.job;
     if (!LogTurnedDown(run.args.Arguments())) {
-        const qint64 expectedMs = ExpectedLengthMs(run.ep, run.info, job.encoder.audioTrackNo, run.lines);
+        const qint64 expectedMs = ExpectedLengthMs(
+            run.ep, run.info, SettingsForFile(job.encoder, run.info).audioTrackNo, run.lines);
         // Only a source with damage is read again: its gaps do not show in the progress time. Its
         // length is then what the container promises; MediaInfo's stream length stops at the damage.
         const bool damaged = FindDecodeProblems(run.lines).count > 0;
@@ -360,7 +364,8 @@ bool RowPipeline::MeasureLoudness(RowRun& run)
     run.meter = meter;
     run.lines.clear();
     run.progressScanner.Reset();
-    if (HasUsableLoudness(*measure)) {
+    // Without normalising only the downmix's true peak is wanted, which even silence has.
+    if (HasUsableLoudness(*measure) || !run.normalize) {
         run.loudness = *measure;
     } else {
         run.normalize = false;

@@ -1,6 +1,7 @@
 // The "Audio" panel.
 #include "windows/AudioPanel.h"
 
+#include "job/AudioTrackChoice.h"
 #include "job/AudioTrackList.h"
 #include "job/EncoderValues.h"
 #include "job/OutputFormats.h"
@@ -125,8 +126,17 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     m_lblFormatNote = Named(new QLabel(b), "lblFormatNote");
     m_gbAudioTrackNo = Named(new QGroupBox(b), "gbAudioTrackNo");
     m_cbAudioTrackNo = Named(new QComboBox(m_gbAudioTrackNo), "cbAudioTrackNo");
+    m_lblTrackLanguages = Named(new QLabel(m_gbAudioTrackNo), "lblTrackLanguages");
+    m_edTrackLanguages = Named(new QLineEdit(m_gbAudioTrackNo), "edTrackLanguages");
+    m_edTrackLanguages->setPlaceholderText(QStringLiteral("pol,eng"));
+    m_lblTrackLanguages->setBuddy(m_edTrackLanguages);
+    m_chItuDownmix = Named(new QCheckBox(b), "chItuDownmix");
     auto* trackLayout = new QVBoxLayout(m_gbAudioTrackNo);
     trackLayout->addWidget(m_cbAudioTrackNo);
+    auto* languages = new QHBoxLayout;
+    languages->addWidget(m_lblTrackLanguages);
+    languages->addWidget(m_edTrackLanguages, 1);
+    trackLayout->addLayout(languages);
 
     auto* bitrate = new QHBoxLayout;
     bitrate->addWidget(m_cbAudioBitrate, 1);
@@ -153,6 +163,7 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     grid->addWidget(m_cbAudioSampling, r++, 1);
     grid->addWidget(m_lblAudioChannels, r, 0);
     grid->addWidget(m_cbAudioChannels, r++, 1);
+    grid->addWidget(m_chItuDownmix, r++, 1);
     grid->addWidget(m_lblAudioVolume, r, 0);
     grid->addLayout(volume, r++, 1);
     r = AddLoudnessRows(grid, r);
@@ -163,6 +174,7 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     connect(m_cbOutputFormat, &QComboBox::currentIndexChanged, this, [this] {
         m_values.outputFormat = TOutputFormat(ComboValue(m_cbOutputFormat, m_values.outputFormat));
         UpdateQualityRow();
+        UpdateTrackAndDownmix();
         Q_EMIT Changed();
     });
     connect(m_sbFormatQuality, &QSpinBox::valueChanged, this, [this](int v) {
@@ -198,6 +210,20 @@ AudioPanel::AudioPanel(EncoderSettings& values, QWidget* parent) : CollapsiblePa
     });
     connect(m_cbAudioTrackNo, &QComboBox::currentIndexChanged, this, [this](int i) {
         m_values.audioTrackNo = std::max(i, 0);
+        UpdateTrackAndDownmix();
+        Q_EMIT Changed();
+    });
+    connect(m_chItuDownmix, &QCheckBox::toggled, this, [this](bool on) {
+        m_values.downmix = on ? kDownmixItu : kDownmixDefault;
+        Q_EMIT Changed();
+    });
+    // A list with an unknown code is not taken: the box turns red and the last good list stays.
+    connect(m_edTrackLanguages, &QLineEdit::textEdited, this, [this](const QString& text) {
+        const std::optional<QStringList> list = TrackLanguageList(text);
+        m_edTrackLanguages->setStyleSheet(list ? QString() : QStringLiteral("color: red"));
+        if (!list || *list == m_values.trackLanguages)
+            return;
+        m_values.trackLanguages = *list;
         Q_EMIT Changed();
     });
     connect(m_btnBitratesInfo, &QToolButton::clicked, this, &AudioPanel::BitratesInfoRequested);
@@ -333,6 +359,10 @@ void AudioPanel::ApplyTexts(const TAppStrings& strings)
     m_lblAudioChannels->setText(m.lblAudioChannels);
     m_lblAudioVolume->setText(m.lblAudioVolume);
     m_gbAudioTrackNo->setTitle(m.gbAudioTrackNo);
+    m_lblTrackLanguages->setText(m.lblTrackLanguages);
+    m_edTrackLanguages->setToolTip(m.TrackLanguagesHint);
+    m_chItuDownmix->setText(m.chItuDownmix);
+    m_chItuDownmix->setToolTip(m.ItuDownmixHint);
     m_texts = m;
     m_lblLoudness->setText(m.lblLoudness);
     m_cbLoudness->setToolTip(m.LoudnessHint);
@@ -393,6 +423,14 @@ int* AudioPanel::QualityField()
     return quality ? &(m_values.*quality->field) : nullptr;
 }
 
+void AudioPanel::UpdateTrackAndDownmix()
+{
+    const bool automatic = m_cbAudioTrackNo->currentIndex() <= 0;
+    m_lblTrackLanguages->setEnabled(automatic);
+    m_edTrackLanguages->setEnabled(automatic);
+    m_chItuDownmix->setEnabled(!CopiesStream(FormatRow(m_values.outputFormat)));
+}
+
 void AudioPanel::UpdateQualityRow()
 {
     const OutputFormatRow& format = FormatRow(m_values.outputFormat);
@@ -431,7 +469,14 @@ void AudioPanel::SetValues(const EncoderSettings& v)
     m_cbAudioTrackNo->setCurrentIndex(v.audioTrackNo < m_cbAudioTrackNo->count() ? v.audioTrackNo : 0);
     for (QObject* o : all)
         o->blockSignals(false);
+    {
+        const QSignalBlocker downmix(m_chItuDownmix);
+        m_chItuDownmix->setChecked(v.downmix == kDownmixItu);
+    }
+    m_edTrackLanguages->setText(v.trackLanguages.join(QChar(',')));
+    m_edTrackLanguages->setStyleSheet(QString());
     UpdateQualityRow();
+    UpdateTrackAndDownmix();
     SetLoudnessValues(v);
 }
 

@@ -1,5 +1,5 @@
 // The "Audio" settings panel: output format, LAME mode, preset and bitrate, sampling, channels,
-// volume, loudness and the audio track.
+// volume, downmix, loudness and the audio track (by number or preferred language).
 #pragma once
 
 #include "job/EncoderSettings.h"
@@ -12,6 +12,7 @@ class QDoubleSpinBox;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QSpinBox;
 class QToolButton;
 class TAppStrings;
@@ -87,6 +88,11 @@ class AudioPanel : public CollapsiblePanel
     QDoubleSpinBox* m_sbTruePeak;
     QLabel* m_lblLoudnessNote;
     QString m_targetHint, m_albumHint, m_loudnessNote;
+    QCheckBox* m_chItuDownmix;
     QGroupBox* m_gbAudioTrackNo;
     QComboBox* m_cbAudioTrackNo;
+    QLabel* m_lblTrackLanguages;
+    QLineEdit* m_edTrackLanguages;
+    /// The language box chooses only while the track is Auto, and a stream copy keeps its channels.
+    void UpdateTrackAndDownmix();
 };

@@ -44,125 +44,177 @@ TEST_P(GoodValues, LandInTheirField)
     EXPECT_TRUE(GetParam().holds(s));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SettingOptions, GoodValues,
-    ::testing::Values(
-        GoodCase{"FormatCopy",
-                 {"-FORMAT=Copy"},
-                 [](auto& s) { return s.encoder.outputFormat == kOutputFormatExtract; }},
-        GoodCase{
-            "FormatWav", {"-format=wav"}, [](auto& s) { return s.encoder.outputFormat == kOutputFormatWav; }},
-        GoodCase{"FormatOpusWithItsBitrate",
-                 {"-format=opus", "-opusbitrate=64"},
-                 [](auto& s) {
-                     return s.encoder.outputFormat == kOutputFormatOpus && s.encoder.opusBitrate == 64;
-                 }},
-        GoodCase{
-            "FormatFlacWithItsLevel",
-            {"-format=FLAC", "-flaclevel=8"},
-            [](auto& s) { return s.encoder.outputFormat == kOutputFormatFlac && s.encoder.flacLevel == 8; }},
-        GoodCase{"FormatVorbisWithTheLowestQuality",
-                 {"-format=vorbis", "-vorbisquality=-1"},
-                 [](auto& s) {
-                     return s.encoder.outputFormat == kOutputFormatVorbis && s.encoder.vorbisQuality == -1;
-                 }},
-        GoodCase{"FormatAacAndAlac",
-                 {"-format=alac", "-aacbitrate=256"},
-                 [](auto& s) {
-                     return s.encoder.outputFormat == kOutputFormatAlac && s.encoder.aacBitrate == 256;
-                 }},
-        GoodCase{"LoudnessNormalizeWithItsTargetCeilingAndAlbum",
-                 {"-loudness=Normalize", "-lufs=-23", "-truepeak=-2,5", "-albumgain=on"},
-                 [](auto& s) {
-                     return s.encoder.loudness == kLoudnessNormalize && s.encoder.loudnessTarget == -23 &&
-                            s.encoder.truePeak == -2.5 && s.encoder.albumGain;
-                 }},
-        GoodCase{"LoudnessReplayGain",
-                 {"-loudness=replaygain"},
-                 [](auto& s) { return s.encoder.loudness == kLoudnessReplayGain; }},
-        GoodCase{"BitrateLeavesVbrForCbr",
-                 {"-bitrate=128"},
-                 [](auto& s) { return s.encoder.audioBitrate == "128" && s.encoder.bitrateMode == bmCbr; }},
-        GoodCase{"BitrateWithAbr",
-                 {"-bitrate=96", "-bitratemode=abr"},
-                 [](auto& s) { return s.encoder.audioBitrate == "96" && s.encoder.bitrateMode == bmAbr; }},
-        GoodCase{"BitrateAutoIsTheLanguagesAutoText",
-                 {"-bitrate=AUTO", "-bitratemode=vbr"},
-                 [](auto& s) {
-                     return s.encoder.audioBitrate == "Automatycznie" && s.encoder.bitrateMode == bmPreset;
-                 }},
-        GoodCase{"PresetSelectsVbr",
-                 {"-bitratemode=cbr", "-preset=v0"},
-                 [](auto& s) { return s.encoder.lamePreset == 1 && s.encoder.bitrateMode == bmCbr; }},
-        GoodCase{"PresetAloneSelectsVbr",
-                 {"-preset=insane"},
-                 [](auto& s) { return s.encoder.lamePreset == 0 && s.encoder.bitrateMode == bmPreset; }},
-        GoodCase{"Sampling", {"-sampling=22050"}, [](auto& s) { return s.encoder.audioSampling == "22050"; }},
-        GoodCase{"ChannelsMono",
-                 {"-channels=mono"},
-                 [](auto& s) { return s.encoder.audioChannels == "1 - Mono"; }},
-        GoodCase{
-            "ChannelsTwo", {"-channels=2"}, [](auto& s) { return s.encoder.audioChannels == "2 - Stereo"; }},
-        GoodCase{"VolumeWithPercent", {"-volume=150%"}, [](auto& s) { return s.encoder.volume == 150; }},
-        GoodCase{"AudioTrack", {"-audiotrack=2"}, [](auto& s) { return s.encoder.audioTrackNo == 2; }},
-        GoodCase{"AudioTrackAuto",
-                 {"-audiotrack=3", "-audiotrack=auto"},
-                 [](auto& s) { return s.encoder.audioTrackNo == 0; }},
-        GoodCase{"StartInSecondsWithMs",
-                 {"-start=75.5"},
-                 [](auto& s) {
-                     return s.encoder.timeStart == TimeRangePoint{true, 0, 1, 15, 500} &&
-                            !s.encoder.timeEnd.enabled;
-                 }},
-        GoodCase{"EndAsClockTime",
-                 {"-end=1:02:03.04"},
-                 [](auto& s) {
-                     return s.encoder.timeEnd == TimeRangePoint{true, 1, 2, 3, 40};
-                 }},
-        GoodCase{"EndOff", {"-end=3", "-end=off"}, [](auto& s) { return !s.encoder.timeEnd.enabled; }},
-        GoodCase{"SplitChaptersOff", {"-splitchapters=no"}, [](auto& s) { return !s.splitChapters; }},
-        GoodCase{
-            "OutDirMode", {"-outdirmode=music"}, [](auto& s) { return s.output.outDirMode == kOutDirMusic; }},
-        GoodCase{
-            "CustomDirSelectsCustom",
-            {"-customdir=/tmp/out/"},
-            [](auto& s) { return s.output.outDirMode == kOutDirCustom && s.output.outDir == "/tmp/out"; }},
-        GoodCase{
-            "KeepTreeOn",
-            {"-keeptree=ON"},
-            [](auto& s) { return s.output.keepFolderTree && s.output.outDirMode == kOutDirSameAsInput; }},
-        GoodCase{"KeepTreeOff",
-                 {"-keeptree=on", "-keeptree=no"},
-                 [](auto& s) { return !s.output.keepFolderTree; }},
-        GoodCase{"TagFieldKeepsQuotesAndBlanksAndGoesOverTheCopiedTags",
-                 {"-title= \"Live\" at <FILE_NAME> "},
-                 [](auto& s) {
-                     return s.tags.title == " \"Live\" at <FILE_NAME> " &&
-                            s.tags.tagMode == kTagCopyFromSource && s.tags.overrides == toTitle;
-                 }},
-        GoodCase{"CoverGoesOverTheCopiedTags",
-                 {"-tags=copy", "-cover=c.png"},
-                 [](auto& s) { return s.tags.tagMode == kTagCopyFromSource && s.tags.overrides == toCover; }},
-        GoodCase{"TagFieldsKeepAnExplicitMode",
-                 {"-tags=none", "-artist=Band"},
-                 [](auto& s) { return s.tags.artist == "Band" && s.tags.tagMode == kTagNoMetadata; }},
-        GoodCase{"TrackNumbersTurnAutoNumberingOff",
-                 {"-trackno=3", "-tracks=12"},
-                 [](auto& s) {
-                     return s.tags.trackNo == "3" && s.tags.trackCount == "12" && !s.tags.autoNumbering;
-                 }},
-        GoodCase{"AutoNumberGivenWins",
-                 {"-trackno=3", "-autonumber=on"},
-                 [](auto& s) { return s.tags.autoNumbering; }},
-        GoodCase{"EveryTagField",
-                 {"-album=A", "-year=1999", "-genre=Audiobook", "-comment=c", "-encoderinfo=off"},
-                 [](auto& s) {
-                     return s.tags.album == "A" && s.tags.year == "1999" && s.tags.genre == "Audiobook" &&
-                            s.tags.comment == "c" && !s.tags.addEncoderInfo &&
-                            s.tags.tagMode == kTagCopyFromSource &&
-                            s.tags.overrides == (toAlbum | toYear | toGenre | toComment);
-                 }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SettingOptions, GoodValues,
+                         ::testing::Values(
+                             GoodCase{"FormatCopy",
+                                      {"-FORMAT=Copy"},
+                                      [](auto& s) { return s.encoder.outputFormat == kOutputFormatExtract; }},
+                             GoodCase{"FormatWav",
+                                      {"-format=wav"},
+                                      [](auto& s) { return s.encoder.outputFormat == kOutputFormatWav; }},
+                             GoodCase{"FormatOpusWithItsBitrate",
+                                      {"-format=opus", "-opusbitrate=64"},
+                                      [](auto& s) {
+                                          return s.encoder.outputFormat == kOutputFormatOpus &&
+                                                 s.encoder.opusBitrate == 64;
+                                      }},
+                             GoodCase{"FormatFlacWithItsLevel",
+                                      {"-format=FLAC", "-flaclevel=8"},
+                                      [](auto& s) {
+                                          return s.encoder.outputFormat == kOutputFormatFlac &&
+                                                 s.encoder.flacLevel == 8;
+                                      }},
+                             GoodCase{"FormatVorbisWithTheLowestQuality",
+                                      {"-format=vorbis", "-vorbisquality=-1"},
+                                      [](auto& s) {
+                                          return s.encoder.outputFormat == kOutputFormatVorbis &&
+                                                 s.encoder.vorbisQuality == -1;
+                                      }},
+                             GoodCase{"FormatAacAndAlac",
+                                      {"-format=alac", "-aacbitrate=256"},
+                                      [](auto& s) {
+                                          return s.encoder.outputFormat == kOutputFormatAlac &&
+                                                 s.encoder.aacBitrate == 256;
+                                      }},
+                             GoodCase{"LoudnessNormalizeWithItsTargetCeilingAndAlbum",
+                                      {"-loudness=Normalize", "-lufs=-23", "-truepeak=-2,5", "-albumgain=on"},
+                                      [](auto& s) {
+                                          return s.encoder.loudness == kLoudnessNormalize &&
+                                                 s.encoder.loudnessTarget == -23 &&
+                                                 s.encoder.truePeak == -2.5 && s.encoder.albumGain;
+                                      }},
+                             GoodCase{"LoudnessReplayGain",
+                                      {"-loudness=replaygain"},
+                                      [](auto& s) { return s.encoder.loudness == kLoudnessReplayGain; }},
+                             GoodCase{"BitrateLeavesVbrForCbr",
+                                      {"-bitrate=128"},
+                                      [](auto& s) {
+                                          return s.encoder.audioBitrate == "128" &&
+                                                 s.encoder.bitrateMode == bmCbr;
+                                      }},
+                             GoodCase{"BitrateWithAbr",
+                                      {"-bitrate=96", "-bitratemode=abr"},
+                                      [](auto& s) {
+                                          return s.encoder.audioBitrate == "96" &&
+                                                 s.encoder.bitrateMode == bmAbr;
+                                      }},
+                             GoodCase{"BitrateAutoIsTheLanguagesAutoText",
+                                      {"-bitrate=AUTO", "-bitratemode=vbr"},
+                                      [](auto& s) {
+                                          return s.encoder.audioBitrate == "Automatycznie" &&
+                                                 s.encoder.bitrateMode == bmPreset;
+                                      }},
+                             GoodCase{"PresetSelectsVbr",
+                                      {"-bitratemode=cbr", "-preset=v0"},
+                                      [](auto& s) {
+                                          return s.encoder.lamePreset == 1 && s.encoder.bitrateMode == bmCbr;
+                                      }},
+                             GoodCase{"PresetAloneSelectsVbr",
+                                      {"-preset=insane"},
+                                      [](auto& s) {
+                                          return s.encoder.lamePreset == 0 &&
+                                                 s.encoder.bitrateMode == bmPreset;
+                                      }},
+                             GoodCase{"Sampling",
+                                      {"-sampling=22050"},
+                                      [](auto& s) { return s.encoder.audioSampling == "22050"; }},
+                             GoodCase{"ChannelsMono",
+                                      {"-channels=mono"},
+                                      [](auto& s) { return s.encoder.audioChannels == "1 - Mono"; }},
+                             GoodCase{"ChannelsTwo",
+                                      {"-channels=2"},
+                                      [](auto& s) { return s.encoder.audioChannels == "2 - Stereo"; }},
+                             GoodCase{"VolumeWithPercent",
+                                      {"-volume=150%"},
+                                      [](auto& s) { return s.encoder.volume == 150; }},
+                             GoodCase{"AudioTrack",
+                                      {"-audiotrack=2"},
+                                      [](auto& s) { return s.encoder.audioTrackNo == 2; }},
+                             GoodCase{"DownmixItuAndPreferredLanguages",
+                                      {"-downmix=ITU", "-tracklang=pol, ENG"},
+                                      [](auto& s) {
+                                          return s.encoder.downmix == kDownmixItu &&
+                                                 s.encoder.trackLanguages == QStringList({"pol", "eng"});
+                                      }},
+                             GoodCase{"CueEncodingNamed",
+                                      {"-cueencoding=windows-1250"},
+                                      [](auto& s) { return s.cueEncoding == "windows-1250"; }},
+                             GoodCase{"AudioTrackAuto",
+                                      {"-audiotrack=3", "-audiotrack=auto"},
+                                      [](auto& s) { return s.encoder.audioTrackNo == 0; }},
+                             GoodCase{"StartInSecondsWithMs",
+                                      {"-start=75.5"},
+                                      [](auto& s) {
+                                          return s.encoder.timeStart == TimeRangePoint{true, 0, 1, 15, 500} &&
+                                                 !s.encoder.timeEnd.enabled;
+                                      }},
+                             GoodCase{"EndAsClockTime",
+                                      {"-end=1:02:03.04"},
+                                      [](auto& s) {
+                                          return s.encoder.timeEnd == TimeRangePoint{true, 1, 2, 3, 40};
+                                      }},
+                             GoodCase{"EndOff",
+                                      {"-end=3", "-end=off"},
+                                      [](auto& s) { return !s.encoder.timeEnd.enabled; }},
+                             GoodCase{"SplitChaptersOff",
+                                      {"-splitchapters=no"},
+                                      [](auto& s) { return !s.splitChapters; }},
+                             GoodCase{"OutDirMode",
+                                      {"-outdirmode=music"},
+                                      [](auto& s) { return s.output.outDirMode == kOutDirMusic; }},
+                             GoodCase{"CustomDirSelectsCustom",
+                                      {"-customdir=/tmp/out/"},
+                                      [](auto& s) {
+                                          return s.output.outDirMode == kOutDirCustom &&
+                                                 s.output.outDir == "/tmp/out";
+                                      }},
+                             GoodCase{"KeepTreeOn",
+                                      {"-keeptree=ON"},
+                                      [](auto& s) {
+                                          return s.output.keepFolderTree &&
+                                                 s.output.outDirMode == kOutDirSameAsInput;
+                                      }},
+                             GoodCase{"KeepTreeOff",
+                                      {"-keeptree=on", "-keeptree=no"},
+                                      [](auto& s) { return !s.output.keepFolderTree; }},
+                             GoodCase{"TagFieldKeepsQuotesAndBlanksAndGoesOverTheCopiedTags",
+                                      {"-title= \"Live\" at <FILE_NAME> "},
+                                      [](auto& s) {
+                                          return s.tags.title == " \"Live\" at <FILE_NAME> " &&
+                                                 s.tags.tagMode == kTagCopyFromSource &&
+                                                 s.tags.overrides == toTitle;
+                                      }},
+                             GoodCase{"CoverGoesOverTheCopiedTags",
+                                      {"-tags=copy", "-cover=c.png"},
+                                      [](auto& s) {
+                                          return s.tags.tagMode == kTagCopyFromSource &&
+                                                 s.tags.overrides == toCover;
+                                      }},
+                             GoodCase{"TagFieldsKeepAnExplicitMode",
+                                      {"-tags=none", "-artist=Band"},
+                                      [](auto& s) {
+                                          return s.tags.artist == "Band" && s.tags.tagMode == kTagNoMetadata;
+                                      }},
+                             GoodCase{"TrackNumbersTurnAutoNumberingOff",
+                                      {"-trackno=3", "-tracks=12"},
+                                      [](auto& s) {
+                                          return s.tags.trackNo == "3" && s.tags.trackCount == "12" &&
+                                                 !s.tags.autoNumbering;
+                                      }},
+                             GoodCase{"AutoNumberGivenWins",
+                                      {"-trackno=3", "-autonumber=on"},
+                                      [](auto& s) { return s.tags.autoNumbering; }},
+                             GoodCase{"EveryTagField",
+                                      {"-album=A", "-year=1999", "-genre=Audiobook", "-comment=c",
+                                       "-encoderinfo=off"},
+                                      [](auto& s) {
+                                          return s.tags.album == "A" && s.tags.year == "1999" &&
+                                                 s.tags.genre == "Audiobook" && s.tags.comment == "c" &&
+                                                 !s.tags.addEncoderInfo &&
+                                                 s.tags.tagMode == kTagCopyFromSource &&
+                                                 s.tags.overrides == (toAlbum | toYear | toGenre | toComment);
+                                      }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
 {
@@ -197,6 +249,9 @@ TEST(SettingOptions, BadValuesNameTheParameterAndWhatItAccepts)
         {"-keeptree=tree", "-keeptree accepts on|off"},
         {"-tags=some", "accepts copy|add|none"},
         {"-trackno=3/12", "-trackno accepts NUMBER"},
+        {"-downmix=loud", "-downmix accepts default|itu"},
+        {"-tracklang=pol,polish", "-tracklang accepts LANG[,LANG...]|none"},
+        {"-cueencoding=no-such-page", "-cueencoding accepts CODEPAGE|system"},
     };
     for (const auto& c : cases) {
         SettingOptions options;

@@ -330,7 +330,8 @@ TEST(Loudness, WhatIsEncodedIsWhatIsMeasuredAndKeepsUnderTheCeiling)
     } cases[] = {
         {surround, kOutputFormatMp3, "mp3", "", 0.3},    {surround, kOutputFormatFlac, "flac", "2", 0.1},
         {surround, kOutputFormatFlac, "flac", "1", 0.1}, {surround, kOutputFormatOpus, "opus", "2", 0.3},
-        {bursts, kOutputFormatOpus, "opus", "", 1.0},    {bursts, kOutputFormatMp3, "mp3", "", 1.0}};
+        {bursts, kOutputFormatOpus, "opus", "", 1.0},    {bursts, kOutputFormatMp3, "mp3", "", 1.0},
+        {surround, kOutputFormatOpus, "opus", "", 0.5}};
     for (const auto& c : cases) {
         QTemporaryDir out;
         ConversionRig rig;
@@ -347,6 +348,71 @@ TEST(Loudness, WhatIsEncodedIsWhatIsMeasuredAndKeepsUnderTheCeiling)
         EXPECT_NEAR(MeasureEbur128(output).integrated, -16, c.within);
         EXPECT_LE(FineTruePeak(output), -1.0);
     }
+}
+
+// 5.1 noise, every channel its own: the fronts, centre and LFE at the given amplitude, the surrounds at
+// half of it, as a film's mix keeps them.
+static QString MakeSurround(const QString& folder, const QString& name, double amplitude)
+{
+    QString graph;
+    for (int i = 1; i <= 6; ++i)
+        graph += QStringLiteral("anoisesrc=d=6:c=pink:r=48000:a=%2:seed=%1,lowpass=f=14000[c%1];")
+                     .arg(i)
+                     .arg(i >= 5 ? amplitude / 2 : amplitude);
+    graph += "[c1][c2][c3][c4][c5][c6]join=inputs=6:channel_layout=5.1(side)";
+    const QString file = QDir(folder).filePath(name);
+    EXPECT_TRUE(RunFfmpegForTest({"-filter_complex", graph, "-c:a", "flac", file}));
+    return file;
+}
+
+TEST(Loudness, TheItuDownmixKeepsTheSurroundsLoudnessUnderTheClipGuard)
+{
+    QTemporaryDir work;
+    const QString moderate = MakeSurround(work.path(), "moderate.flac", 0.3);
+    // Its stereo sum would go far over full scale: the guard must lower it, and only so far.
+    const QString loud = MakeSurround(work.path(), "loud.flac", 1.0);
+    const struct
+    {
+        QString source;
+        TOutputFormat format;
+        const char* ext;
+        const char* channels;
+        bool guarded; // the guard lowers the gain
+    } cases[] = {{moderate, kOutputFormatMp3, "mp3", "", false},
+                 {moderate, kOutputFormatWav, "wav", "2", false},
+                 {loud, kOutputFormatMp3, "mp3", "", true},
+                 {loud, kOutputFormatFlac, "flac", "2", true}};
+    for (const auto& c : cases) {
+        QTemporaryDir out;
+        ConversionRig rig;
+        TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+        job.encoder.outputFormat = c.format;
+        job.encoder.audioChannels = *c.channels ? QString::fromLatin1(c.channels) : QStringLiteral("Auto");
+        job.encoder.downmix = kDownmixItu;
+        rig.driver.actConvertExecute(rig.RowsFor({c.source}), job);
+        const QString output = Output(out.path(), c.source, c.ext);
+        SCOPED_TRACE(output.toStdString());
+        ASSERT_EQ(rig.driver.ErrorLog().ErrorCount(), 0) << rig.driver.ErrorLog().Text().toStdString();
+        EXPECT_EQ(ProbeAudio(output).value("channels"), "2");
+        const double peak = FineTruePeak(output);
+        EXPECT_LE(peak, -1.0);
+        if (c.guarded)
+            EXPECT_GT(peak, -2.0); // lowered no further than the ceiling (and a lossy margin)
+        else
+            EXPECT_NEAR(MeasureEbur128(output).integrated, MeasureEbur128(c.source).integrated, 1.0);
+    }
+
+    // Normalised, the downmix is what is measured and brought to the target.
+    QTemporaryDir out;
+    ConversionRig rig;
+    TConversionJob job = ConversionRig::Mp3JobInto(out.path());
+    job.encoder.downmix = kDownmixItu;
+    job.encoder.loudness = kLoudnessNormalize;
+    job.encoder.loudnessTarget = -16;
+    rig.driver.actConvertExecute(rig.RowsFor({loud, moderate}), job);
+    ASSERT_EQ(rig.driver.ErrorLog().ErrorCount(), 0) << rig.driver.ErrorLog().Text().toStdString();
+    for (const QString& source : {loud, moderate})
+        EXPECT_NEAR(MeasureEbur128(Output(out.path(), source, "mp3")).integrated, -16, 0.5);
 }
 
 TEST(Loudness, ReplayGainTagsDescribeTheAudioAndLeaveItAsEncoded)

@@ -489,3 +489,54 @@ TEST(EncodingParams, OpusChannelFilterIsOneArgumentAndQuotedInScripts)
     EXPECT_EQ(args.at(args.indexOf(chain) - 1), "-af");
     EXPECT_TRUE(ep.OnePass.Render(TQuoting::PosixSingle).contains("'" + chain + "'"));
 }
+
+TEST(EncodingParams, SurroundGetsOpusBitratePerChannelAndTheItuDownmixItsGuard)
+{
+    // Opus: 3/4 of the stereo bitrate per coupled pair, 1/2 per lone channel; two channels keep it.
+    const struct
+    {
+        int channels;
+        const char* audio;
+    } opus[] = {{0, "-b:a 128k"}, {2, "-b:a 128k"}, {3, "-b:a 160k"},
+                {4, "-b:a 192k"}, {6, "-b:a 320k"}, {8, "-b:a 416k"}};
+    for (const auto& c : opus) {
+        EncoderSettings s = Mp3Cbr("Auto");
+        s.outputFormat = kOutputFormatOpus;
+        TVideoFileInfo info = FileWithAudio({{384, 1}});
+        info.AudioStreams[0].Channels = quint8(c.channels);
+        EXPECT_TRUE(Build(s, info, nullptr).ParamsAudio.contains(c.audio)) << c.channels;
+    }
+
+    // The ITU downmix measures first; with the measurement its chain lowers the gain only as needed.
+    EncoderSettings s = Mp3Cbr("Auto");
+    s.downmix = kDownmixItu;
+    TVideoFileInfo info = FileWithAudio({{384, 1}});
+    info.AudioStreams[0].Channels = 6;
+    const struct
+    {
+        double peak; // measured true peak of the downmix, dBTP
+        const char* gain;
+    } guard[] = {{+0.6, "volume=-2.10dB,"}, {-1.2, "volume=-0.30dB,"}, {-3, ""}};
+    for (const auto& c : guard) {
+        TEncodingParams ep;
+        ep.fIn = "/in/film.mkv";
+        ep.fOut = "/out/film.mp3";
+        TLoudnessMeasure measured;
+        measured.integrated = -20;
+        measured.truePeak = c.peak;
+        ep.Loudness = measured;
+        BuildEncodingParams(ep, s, info, nullptr);
+        EXPECT_TRUE(ep.ItuDownmix);
+        EXPECT_EQ(ep.AudioFilter, c.gain + ItuDownmixFilter()) << c.peak;
+        EXPECT_FALSE(ep.MeasurePass.IsEmpty());
+    }
+    // Stereo sources, stream copies and the default downmix are left as they were.
+    info.AudioStreams[0].Channels = 2;
+    EXPECT_FALSE(Build(s, info, nullptr).ItuDownmix);
+    info.AudioStreams[0].Channels = 6;
+    s.downmix = kDownmixDefault;
+    EXPECT_FALSE(Build(s, info, nullptr).ItuDownmix);
+    s.downmix = kDownmixItu;
+    s.outputFormat = kOutputFormatWav; // six channels stay six
+    EXPECT_FALSE(Build(s, info, nullptr).ItuDownmix);
+}

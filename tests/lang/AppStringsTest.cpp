@@ -79,14 +79,15 @@ TEST(AppStrings, LanguageFileKeysPerSection)
     // of AIFF (its item and its note), the plain "OK" of a finished row, the message of a manual that
     // is not installed, the media files' filter of Add files and the line naming files left out for
     // their type, four of the job for several machines (its command, its file filter, the album
-    // refusal, a line break refused).
+    // refusal, a line break refused), and four of the ITU downmix and the preferred track language
+    // (check box, label and their hints).
     // Options: 22 keys of the string tables and three of our own (Verify outputs, its hint, Accept
     // all media files).
     // FileInfo: 41 keys of the string tables and two of our own (what a damaged file did not give).
     // Progress: 19 keys of the string tables and three of the time left and one of the loudness pass.
     // CheckUpdate: 11 keys of the string tables, no address set and an empty answer.
     const QMap<QString, int> expected{
-        {"INFO", 1},      {"MAIN", 218}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 25},
+        {"INFO", 1},      {"MAIN", 222}, {"Errors", 5},    {"FileInfo", 43},      {"Options", 25},
         {"Progress", 23}, {"About", 2},  {"ToolsInfo", 1}, {"DirectoryList", 14}, {"CheckUpdate", 13}};
     EXPECT_EQ(counts, expected);
 }

@@ -58,8 +58,12 @@ TEST(Profile, EveryValueSurvivesASaveAndALoad)
     s.loudnessTarget = -23.5;
     s.truePeak = -2;
     s.albumGain = true;
+    s.downmix = kDownmixItu;
+    s.trackLanguages = {"pol", "eng"};
     ASSERT_TRUE(SaveProfile(path, s));
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "Loudness"), "normalize");
+    EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "Downmix"), "itu");
+    EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "TrackLanguages"), "pol,eng");
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "LoudnessTarget"), "-23.5");
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "OutputFormat"), "extract");
     EXPECT_EQ(IniFile::Load(path).ReadString("AUDIO", "AudioBitrate"), "192");
