@@ -1,6 +1,7 @@
 // Checks on the file arguments of the programs.
 #include "app/ArgumentNames.h"
 
+#include "analysis/CueSheet.h"
 #include "app/RunParams.h"
 #include "common/FileSearch.h"
 #include "filelist/FileListModel.h"
@@ -34,7 +35,8 @@ QStringList NamesNotUtf8(int argc, char** argv)
     return names;
 }
 
-QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, const QStringList& underWay)
+QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, const QStringList& underWay,
+                         const QString& cueEncoding)
 {
     const QSet<QString> comingRows(underWay.cbegin(), underWay.cend());
     QStringList leftOut;
@@ -42,7 +44,14 @@ QStringList LeftOutFiles(const QStringList& args, const FileListModel& model, co
         if (WithoutLeadingBlanks(name).startsWith(QChar('-')) ||
             name.endsWith(QStringLiteral(".lst"), Qt::CaseInsensitive))
             continue;
-        const QString file = ExistingNamedFile(name);
+        QString file = ExistingNamedFile(name);
+        // A sheet is listed as the tracks of the file it names.
+        if (!file.isEmpty() && IsCueSheetName(file) &&
+            !comingRows.contains(QFileInfo(file).absoluteFilePath())) {
+            QString error;
+            const std::optional<TCueSheet> sheet = ReadCueSheetFile(file, cueEncoding, &error);
+            file = sheet ? sheet->file : QString();
+        }
         if (file.isEmpty())
             leftOut << name;
         // The list's own duplicate test: another name of a listed file (a link) is listed once, like

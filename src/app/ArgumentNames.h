@@ -17,4 +17,4 @@ QString ShownBytes(const QByteArray& raw);
 /// duplicate test, so a link to a listed file is listed. underWay: full names of files still being
 /// added, which will be rows.
 QStringList LeftOutFiles(const QStringList& args, const FileListModel& model,
-                         const QStringList& underWay = {});
+                         const QStringList& underWay = {}, const QString& cueEncoding = {});

@@ -93,9 +93,14 @@ QStringList SettingArgs(const RunSettings& settings, const QString& autoText)
         QStringLiteral("-albumgain=") + OnOff(e.albumGain),
         QStringLiteral("-audiotrack=") +
             (e.audioTrackNo == 0 ? QStringLiteral("auto") : QString::number(e.audioTrackNo)),
+        QStringLiteral("-downmix=") + DownmixWords().value(e.downmix),
+        QStringLiteral("-tracklang=") +
+            (e.trackLanguages.isEmpty() ? QStringLiteral("none") : e.trackLanguages.join(QChar(','))),
         QStringLiteral("-start=") + RangeValue(e.timeStart),
         QStringLiteral("-end=") + RangeValue(e.timeEnd),
         QStringLiteral("-splitchapters=") + OnOff(settings.splitChapters),
+        QStringLiteral("-cueencoding=") +
+            (settings.cueEncoding.isEmpty() ? QStringLiteral("system") : settings.cueEncoding),
     };
     AddTagArgs(args, settings.tags);
     return args;

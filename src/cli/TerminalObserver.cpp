@@ -38,9 +38,13 @@ void TerminalObserver::RowStarted(const TRowStarted&)
 
 void TerminalObserver::RowFinished(const TRowFinished& row)
 {
-    // A script run reports no rows as converted.
-    if (row.batchOnly)
+    // A script run reports no rows as converted; a row that could not go into it failed, and the
+    // run's log says why.
+    if (row.batchOnly) {
+        if (row.outcome == TRowOutcome::Failed)
+            m_outcomes.insert(row.row, row.outcome);
         return;
+    }
     m_outcomes.insert(row.row, row.outcome);
     if (row.row < 0 || row.row >= m_rows.size())
         return;

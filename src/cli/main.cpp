@@ -184,11 +184,11 @@ void OverrideSettings(AppSession& s, const SettingOptions& settings, bool mirror
 
 // Files and folders named that gave no row: one line each. True when there was any.
 bool ReportLeftOut(const QStringList& problems, const QStringList& args, const FileListModel& model,
-                   const QStringList& underWay)
+                   const QStringList& underWay, const QString& cueEncoding)
 {
     for (const QString& problem : problems)
         Err() << problem << Qt::endl;
-    const QStringList leftOut = LeftOutFiles(args, model, underWay);
+    const QStringList leftOut = LeftOutFiles(args, model, underWay, cueEncoding);
     for (const QString& name : leftOut)
         Err() << (IsTerminal(stderr) ? VisibleControls(name) : name)
               << (QFileInfo::exists(name) ? QStringLiteral(": not a media file (or not readable), left out")
@@ -438,7 +438,8 @@ int main(int argc, char** argv)
     if (!UsableAfterStartUp(session))
         return kExitUnusable;
     const QStringList underWay = later ? later->UnderWay() : QStringList();
-    const bool leftOut = ReportLeftOut(named.problems, named.args, model, underWay);
+    const bool leftOut =
+        ReportLeftOut(named.problems, named.args, model, underWay, session.params.CueEncoding);
     QList<TFileRow> rows(model.Rows().begin(), model.Rows().end());
     NoteAddedFolders(rows, named);
     if (jobLine) {

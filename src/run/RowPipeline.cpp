@@ -180,7 +180,10 @@ bool RowPipeline::AddJobLine(RowRun& run)
     const TJobPlace place{run.index, run.rowCount, IsChapterRow(run.row) ? run.row.colChapterNo : 0,
                           run.chapterCount};
     QString error;
-    if (m_s.jobFile.Add(run.input, run.name.path, place, &error))
+    // Another host would read the image without its sheet: the track's range and texts stay here.
+    if (run.row.cue.startFrame >= 0)
+        error = QStringLiteral("a CUE sheet's track cannot go into a job file; convert it on this machine");
+    else if (m_s.jobFile.Add(run.input, run.name.path, place, &error))
         return true;
     m_s.log.Add(run.index, QStringLiteral("File no %1 \"%2\": %3").arg(run.index + 1).arg(run.input, error),
                 true);

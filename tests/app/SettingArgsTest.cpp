@@ -38,6 +38,9 @@ RunSettings Unusual()
     e.loudnessTarget = -23.25;
     e.truePeak = -0.1;
     e.audioTrackNo = 2;
+    e.downmix = kDownmixItu;
+    e.trackLanguages = {QStringLiteral("pol"), QStringLiteral("eng")};
+    s.cueEncoding = QStringLiteral("windows-1250");
     e.timeStart = {true, 0, 1, 2, 345};
     e.timeEnd = {true, 1, 0, 0, 5};
     s.splitChapters = false;
@@ -68,6 +71,9 @@ TEST(SettingArgs, GiveTheSameSettingsOverOtherOnes)
             EXPECT_EQ(g.audioChannels, w.audioChannels);
             EXPECT_EQ(g.volume, w.volume);
             EXPECT_EQ(g.audioTrackNo, w.audioTrackNo);
+            EXPECT_EQ(g.downmix, w.downmix);
+            EXPECT_EQ(g.trackLanguages, w.trackLanguages);
+            EXPECT_EQ(got.cueEncoding, wanted.cueEncoding);
             EXPECT_EQ(g.opusBitrate, w.opusBitrate);
             EXPECT_EQ(g.aacBitrate, w.aacBitrate);
             EXPECT_EQ(g.flacLevel, w.flacLevel);

@@ -1021,3 +1021,29 @@ TEST_F(Cli, AFileKeptWithoutItsTagsIsNamedAndEndsWithWarnings)
     EXPECT_TRUE(text.out.contains("OK with warnings\t" + source + "\t" + outDir + " text/short.mp3"))
         << text.out.toStdString() << text.err.toStdString();
 }
+
+// A sheet named on the command line is its tracks: converted as such, never reported as left out;
+// a job for other machines refuses the tracks, which would reach them without their sheet.
+TEST_F(Cli, ASheetNamedIsItsTracksAndStaysOnThisMachine)
+{
+    ASSERT_TRUE(RunFfmpegForTest(
+        {"-f", "lavfi", "-i", "sine=duration=4", "-c:a", "flac", m_work.filePath("album.flac")}));
+    QFile sheet(m_work.filePath("rip.cue"));
+    ASSERT_TRUE(sheet.open(QIODevice::WriteOnly));
+    sheet.write("TITLE \"Record\"\nFILE \"album.flac\" WAVE\n  TRACK 01 AUDIO\n    TITLE \"One\"\n"
+                "    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"Two\"\n    INDEX 01 00:02:00\n");
+    sheet.close();
+    const CliRun run = Run({"-autoconvert", "-format=wav", m_work.filePath("rip.cue"), "-outdir=" + Out("")});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains("left out")) << run.err.toStdString();
+    EXPECT_EQ(QDir(Out("")).entryList(QDir::Files),
+              QStringList({"album - 01 - One.wav", "album - 02 - Two.wav"}));
+
+    const QString jobs = m_work.filePath("jobs.txt");
+    const CliRun job = Run({"-savejobs=" + jobs, "-format=wav", m_work.filePath("rip.cue"),
+                            "-outdir=" + m_work.filePath("job-out")});
+    EXPECT_EQ(job.exitCode, 1) << job.err.toStdString();
+    EXPECT_TRUE(job.err.contains("a CUE sheet's track cannot go into a job file")) << job.err.toStdString();
+    EXPECT_TRUE(ReadAll(jobs).isEmpty());
+    EXPECT_TRUE(QDir(m_work.filePath("job-out")).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}

@@ -189,7 +189,8 @@ report_once "$work/jobs-flac.txt" "$work/res-flac.jsonl"
 
 # No shared storage: names relative to the working folder; GNU parallel sends each input and
 # brings its output back (rsync on both sides). Without rsync the same lines run in a folder of
-# their own on the host, the files copied there and back by hand.
+# their own on the host, the files copied there and back by hand. Debian's rsync quotes the names
+# GNU parallel has quoted already; RSYNC_OLD_ARGS=1 leaves the quoting to GNU parallel.
 rel=$work/rel
 mkdir -p "$rel/in"
 cp "$few"/* "$rel/in/"
@@ -199,7 +200,7 @@ cp "$few"/* "$rel/in/"
 grep -q "$rel" "$rel/jobs.txt" && fail "a relative job line names the working folder"
 : >"$rel/res.jsonl"
 if command -v rsync >/dev/null; then
-  (cd "$rel" && parallel --ssh "ssh -F $ssh_dir/config" --sshloginfile "$work/hosts-one" --colsep '\t' \
+  (cd "$rel" && RSYNC_OLD_ARGS=1 parallel --ssh "ssh -F $ssh_dir/config" --sshloginfile "$work/hosts-one" --colsep '\t' \
     --workdir ... --transferfile {2} --return {3} --cleanup '{=1 uq()=}' <jobs.txt >>res.jsonl) || true
 else
   n=0
