@@ -2,8 +2,8 @@
 # Starts the real desktop program under Xvfb with a few generated media files and saves pictures of
 # the main window (settings area open and folded), the progress window during a conversion (held
 # still, and a real one of long files with its time left), the error log window, the Output panel
-# with the folder tree kept, the Audio panel normalising the loudness and writing AIFF, the
-# command-line window, the file properties window, the Directories editor, the opened profile list,
+# with the folder tree kept and with names from tags, the Audio panel with the ITU downmix and
+# preferred languages, normalising the loudness and writing AIFF, the command-line window, the file properties window, the Directories editor, the opened profile list,
 # the file list after a run (finished, renamed and failed rows), its footer and its column menu, the
 # Options window, and the tools info, update check and About windows in English, Polish and German,
 # the main window in French and Czech, and the main and progress windows in the dark styles, to
@@ -119,6 +119,15 @@ for lang in English German Polish; do
 done
 EXTRA_INI=$'fpOutputExpanded=0\r\nfpProfileExpanded=0\r\n' \
   LAST_PROFILE=$'OutputFormat=extract\r\nLoudness=normalize\r\n' shoot English 0 "audio-loudness-copy-English" "$media"
+
+# The Output panel naming outputs from tags, and the Audio panel with the ITU downmix and preferred
+# track languages.
+for lang in English German Polish; do
+  EXTRA_INI=$'OutDirMode=CUSTOM\r\nOutDir=/tmp\r\nNamePattern=%artist%/%album%/%track% %title%\r\nfpProfileExpanded=0\r\nfpAudioExpanded=0\r\n' \
+    shoot "$lang" 0 "output-names-from-tags-$lang" "$media"
+  EXTRA_INI=$'fpOutputExpanded=0\r\nfpProfileExpanded=0\r\n' LAST_PROFILE=$'Downmix=itu\r\nTrackLanguages=pol,eng\r\n' \
+    shoot "$lang" 0 "audio-downmix-languages-$lang" "$media"
+done
 
 # The Audio panel with AIFF chosen: its note in the format's setting row.
 for lang in English German Polish; do
