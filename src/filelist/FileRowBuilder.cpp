@@ -55,21 +55,28 @@ void FillAnalysisCells(TFileRow& row, const TAddedFileFacts& facts, const TRowTe
     row.colAudioStreamSize = static_cast<double>(a.StreamSize);
 }
 
-TFileRow ChapterRow(const TFileRow& fileRow, const TAddedFileFacts& facts, int index, const TRowTexts& texts)
+// A piece of the file below its row: a chapter or a sheet's track, checked and ready.
+TFileRow PieceRow(const TFileRow& fileRow, const TRowTexts& texts)
 {
-    const TMediaChapter& ch = facts.info.Chapters[static_cast<size_t>(index)];
     TFileRow row;
     row.colFileType = 1;
     row.colActive = true;
     row.colFileName = kChapterIndent + fileRow.colFileName;
     row.colFullFileName = kChapterIndent + fileRow.colFullFileName;
     row.colDirectory = fileRow.colDirectory;
+    row.colStatus = texts.ready;
+    return row;
+}
+
+TFileRow ChapterRow(const TFileRow& fileRow, const TAddedFileFacts& facts, int index, const TRowTexts& texts)
+{
+    const TMediaChapter& ch = facts.info.Chapters[static_cast<size_t>(index)];
+    TFileRow row = PieceRow(fileRow, texts);
     row.colChapterTitle = ch.Title;
     row.colChapterNo = index + 1;
     row.colDuration = ch.DurationMs;
     row.colChapterStart = ch.StartTimeMs;
     row.colChapterEnd = ch.EndTimeMs;
-    row.colStatus = texts.ready;
     row.colSize = ChapterSizeEstimate(static_cast<double>(facts.size), facts.info.Duration, ch.DurationMs);
     return row;
 }
@@ -82,18 +89,12 @@ int FrameMs(qint64 frame)
 TFileRow CueTrackRow(const TFileRow& fileRow, const TAddedFileFacts& facts, const TCueTrack& track,
                      const TRowTexts& texts)
 {
-    TFileRow row;
-    row.colFileType = 1;
-    row.colActive = true;
-    row.colFileName = kChapterIndent + fileRow.colFileName;
-    row.colFullFileName = kChapterIndent + fileRow.colFullFileName;
-    row.colDirectory = fileRow.colDirectory;
+    TFileRow row = PieceRow(fileRow, texts);
     row.colChapterTitle = track.title;
     row.colChapterNo = track.number;
     row.colChapterStart = FrameMs(track.startFrame);
     row.colChapterEnd = track.endFrame >= 0 ? FrameMs(track.endFrame) : int(facts.info.Duration);
     row.colDuration = std::max(row.colChapterEnd - row.colChapterStart, 0);
-    row.colStatus = texts.ready;
     row.colSize =
         ChapterSizeEstimate(static_cast<double>(facts.size), facts.info.Duration, int(row.colDuration));
     row.cue = CueRowFacts(*facts.sheet, track);
