@@ -235,6 +235,14 @@ CliOptions ParseCliOptions(const QStringList& args)
                 AddError(options, QStringLiteral("-pictures= takes on or off"));
             continue;
         }
+        if (upper.startsWith(QLatin1String("-PLAYLISTS="))) {
+            const QString value = upper.trimmed().mid(11);
+            if (value == QLatin1String("ON") || value == QLatin1String("OFF"))
+                options.playlists = value == QLatin1String("ON");
+            else
+                AddError(options, QStringLiteral("-playlists= takes on or off"));
+            continue;
+        }
         if (upper.trimmed() == QLatin1String("-WATCH")) {
             options.watch = true;
             continue;
@@ -268,8 +276,10 @@ CliOptions ParseCliOptions(const QStringList& args)
         AddError(options, line);
     if (!options.mirror.isEmpty() && !options.saveScript.isEmpty())
         AddError(options, QStringLiteral("-mirror= converts; it cannot be saved as a script"));
-    if (options.mirror.isEmpty() && (options.watch || options.prune || options.settle || options.pictures))
-        AddError(options, QStringLiteral("-watch, -prune=, -pictures= and -settle= go with -mirror="));
+    if (options.mirror.isEmpty() &&
+        (options.watch || options.prune || options.settle || options.pictures || options.playlists))
+        AddError(options,
+                 QStringLiteral("-watch, -prune=, -pictures=, -playlists= and -settle= go with -mirror="));
     if (!options.mirror.isEmpty() && !options.autoConvert)
         options.programArgs << QStringLiteral("-autoconvert");
     options.autoConvert = options.autoConvert || !options.mirror.isEmpty();
@@ -354,6 +364,8 @@ QString CliUsage()
                "                       is gone (never another file; default off)\n"
                "  -pictures=on|off     with -mirror: copy each folder's cover.jpg, folder.jpg, front.png\n"
                "                       ... beside its outputs (not with -name; default off)\n"
+               "  -playlists=on|off    with -mirror: a relative playlist in each output folder,\n"
+               "                       FOLDER.m3u8, listing its outputs in name order (default off)\n"
                "  -watch               with -mirror: keep running, converting files as they come or\n"
                "                       change and (with -prune=on) removing the outputs of deleted ones\n"
                "  -settle=SECONDS      with -mirror: a file waits until it has not changed for this\n"

@@ -25,6 +25,7 @@ struct CliOptions
     bool prune = false;            // -prune=on: a mirror removes the outputs whose source is gone
     bool watch = false;            // -watch: the mirror keeps running and follows SOURCE
     bool pictures = false;         // -pictures=on: a mirror copies the folders' cover pictures too
+    bool playlists = false;        // -playlists=on: a mirror keeps a playlist in each output folder
     std::optional<int> settle;     // -settle=SECONDS: a changed file waits this long unchanged
     bool help = false;
     bool version = false;

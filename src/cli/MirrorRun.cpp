@@ -8,6 +8,7 @@
 #include "app/SessionJob.h"
 #include "job/OutputFormats.h"
 #include "mirror/MirrorDatabase.h"
+#include "mirror/MirrorPlaylists.h"
 #include "mirror/MirrorRecorder.h"
 #include "mirror/MirrorSettings.h"
 
@@ -118,8 +119,20 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
               << Qt::endl;
     else
         m_out << "0 converted" << Qt::endl;
+    KeepPlaylists();
     PrintSummary();
     return m_scan.problems.isEmpty() ? 0 : kExitFailed;
+}
+
+void MirrorRun::KeepPlaylists()
+{
+    if (!m_options.playlists || !m_db)
+        return;
+    const TMirrorPlaylists lists = WriteMirrorPlaylists(m_target, m_db->LoadAll());
+    for (const QString& problem : lists.problems) {
+        m_err << problem << Qt::endl;
+        m_scan.problems << problem;
+    }
 }
 
 void MirrorRun::PrintSummary() const
@@ -141,6 +154,7 @@ void MirrorRun::PrintSummary() const
 
 int MirrorRun::Finish(int exitCode)
 {
+    KeepPlaylists();
     PrintSummary();
     if (m_recorder && m_recorder->DiskFull()) {
         m_err << m_target

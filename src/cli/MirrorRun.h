@@ -37,6 +37,8 @@ class MirrorRun
 
   private:
     void PrintSummary() const;
+    /// With -playlists=on: each output folder's playlist made equal to what the state holds.
+    void KeepPlaylists();
 
     const CliOptions& m_options;
     QTextStream& m_out;
