@@ -120,6 +120,18 @@ bool AdoptByName(const TMirrorScanInput& in, const QString& relative, const TMir
     return true;
 }
 
+// A run killed after it claimed the name but before the state named it left the claim behind: an
+// empty file under the name this source gets. Left there, the next conversion would be renamed
+// past it into a numbered double.
+void DropStaleClaim(const TMirrorScanInput& in, const QString& relative)
+{
+    if (in.fixedExt.isEmpty())
+        return;
+    const QFileInfo claim(in.target + QChar('/') + ExpectedOutput(in, relative));
+    if (claim.isFile() && !claim.isSymLink() && claim.size() == 0)
+        QFile::remove(claim.absoluteFilePath());
+}
+
 void Prune(const TMirrorScanInput& in, MirrorDatabase& db, const QHash<QString, TMirrorRecord>& records,
            const QSet<QString>& seen, TMirrorScan& scan)
 {
@@ -292,6 +304,7 @@ TMirrorScan ScanMirror(const TMirrorScanInput& in, MirrorDatabase& db, const std
             ++scan.adopted;
             continue;
         }
+        DropStaleClaim(in, relative);
         scan.convert << absolute;
         scan.sourceOf.insert(absolute, now);
     }

@@ -275,7 +275,8 @@ TEST_F(Mirror, RunsKilledAtAnyMomentLeaveNoPartialAndConvertNothingTwice)
     EXPECT_EQ(found.size(), kFiles + 1);
     std::sort(outputs.begin(), outputs.end());
     std::sort(found.begin(), found.end());
-    EXPECT_EQ(found, outputs); // no hidden leftover, no numbered double
+    // No hidden leftover, no numbered double.
+    EXPECT_EQ(found.join('\n').toStdString(), outputs.join('\n').toStdString());
     for (const QString& source : sources)
         EXPECT_TRUE(DecodesCleanly(OutputOf(source))) << source.toStdString();
     // Each killed run may lose the files its two encoders were writing; nothing finished runs again.
@@ -469,4 +470,20 @@ TEST_F(Mirror, FolderPicturesAreCopiedAndPrunedLikeOutputs)
     EXPECT_EQ(RunMirror({"-pictures=on", "-prune=on"}).exitCode, 0);
     EXPECT_FALSE(QFileInfo::exists(m_target + relative + "/Cover.JPG"));
     EXPECT_TRUE(QFileInfo(OutputOf(source)).size() > 0);
+}
+
+// A run killed between claiming a name and recording it leaves an empty file under that name: the
+// next run converts into it, never past it into a numbered double.
+TEST_F(Mirror, AClaimLeftByAKilledRunIsTakenNotDoubled)
+{
+    MakeTree(2);
+    const QString source = Sources()[0];
+    const QString claim = OutputOf(source);
+    QDir().mkpath(QFileInfo(claim).absolutePath());
+    QFile(claim).open(QIODevice::WriteOnly);
+    const MirrorResult run = RunMirror();
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_EQ(run.converted, 2);
+    EXPECT_TRUE(DecodesCleanly(claim));
+    EXPECT_EQ(Files(m_target, false).size(), 2) << Files(m_target, false).join('\n').toStdString();
 }
