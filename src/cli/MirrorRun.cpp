@@ -3,6 +3,7 @@
 #include "MirrorRun.h"
 
 #include "CliOptions.h"
+#include "JsonResults.h"
 #include "app/AppLifecycle.h"
 #include "app/RunParams.h"
 #include "app/SessionJob.h"
@@ -114,9 +115,7 @@ int MirrorRun::Prepare(const std::function<void(AppSession&)>& settings, const s
     if (!m_scan.convert.isEmpty())
         return -1;
     if (m_options.json)
-        m_out << R"({"type":"summary","converted":0,"warnings":0,"skipped":0,"failed":0,"aborted":0,)"
-              << R"("notConverted":0,"exitCode":)" << (m_scan.problems.isEmpty() ? 0 : kExitFailed) << '}'
-              << Qt::endl;
+        m_out << SummaryJson({}, m_scan.problems.isEmpty() ? 0 : kExitFailed) << Qt::endl;
     else
         m_out << "0 converted" << Qt::endl;
     KeepPlaylists();
